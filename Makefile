@@ -1,0 +1,34 @@
+# The two everyday commands: `make run` and `make test`.
+BUILD ?= build
+BUILD_ASAN ?= build-asan
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: run test test-sanitize bench bootstrap build
+
+bootstrap:
+	bash scripts/bootstrap
+
+# Configures once (Ninja when present), then builds.
+define configure
+	@gen=""; command -v ninja >/dev/null 2>&1 && gen="-G Ninja"; \
+	if [ ! -f $(1)/CMakeCache.txt ]; then cmake -S . -B $(1) $$gen $(2); else cmake -S . -B $(1) $(2); fi
+	cmake --build $(1) -j $(JOBS)
+endef
+
+build: bootstrap
+	$(call configure,$(BUILD),)
+
+run: build
+	$(BUILD)/src/tallivo
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: bootstrap
+	$(call configure,$(BUILD_ASAN),-DCMAKE_BUILD_TYPE=Debug -DTALLIVO_SANITIZE=ON)
+	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS)
+
+bench: bootstrap
+	$(call configure,build-bench,-DCMAKE_BUILD_TYPE=Release -DTALLIVO_BUILD_BENCH=ON -DTALLIVO_BUILD_TESTS=OFF)
+	build-bench/bench/tallivo_bench

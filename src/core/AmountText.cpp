@@ -1,0 +1,2 @@
+#include "AmountText.h"
+// placeholder, being written

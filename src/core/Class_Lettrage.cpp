@@ -1,0 +1,1 @@
+#include "Class_Lettrage.h"
