@@ -14,7 +14,7 @@
 namespace tallivo {
 
 class TLettrage {
-public:
+ public:
   // Position is the combination mask reached: every multiple of 1000 during a
   // run, then Conbination() (or 0 after an early return) once at the end, when
   // IsRunning() is already false.
@@ -63,7 +63,7 @@ public:
   static constexpr int MaxMontants = 20;
   static constexpr int32_t NotifyEvery = 1000;
 
-private:
+ private:
   struct TMontant {
     float Value;
     std::optional<TDecimalAmount> Exact;
