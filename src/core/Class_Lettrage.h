@@ -41,7 +41,7 @@ class TLettrage {
   void Abort();
   void Stop();
 
-  float Target() const { return FTarget; }
+  float Target() const { return FTarget.Value; }
   // Keeps Value's shortest decimal for matching; a different 32-bit value
   // also recomputes Conbination() from the current count.
   void SetTarget(float Value);
@@ -64,22 +64,14 @@ class TLettrage {
   static constexpr int32_t NotifyEvery = 1000;
 
  private:
-  struct TMontant {
-    float Value;
-    std::optional<TDecimalAmount> Exact;
-  };
-  class TSearchTables;
-  friend class TSearchTables;
-
-  int Append(TMontant Montant);
-  void ChangeTarget(float Value, std::optional<TDecimalAmount> Exact);
+  int Append(const TAmount& Montant);
+  void ChangeTarget(const TAmount& Value);
   void Execute();
   void Notify(int32_t Position);
 
-  std::vector<TMontant> FMontant;
+  std::vector<TAmount> FMontant;
   std::vector<std::u16string> FResultat;
-  float FTarget = 0.0f;
-  std::optional<TDecimalAmount> FTargetExact = TDecimalAmount{};
+  TAmount FTarget{0.0f, TDecimalAmount{}};
   int32_t FConbination = 0;
   TProgressEvent FOnProgress;
   bool FIsRunning = false;

@@ -17,6 +17,13 @@ struct TDecimalAmount {
   friend bool operator==(const TDecimalAmount&, const TDecimalAmount&) = default;
 };
 
+// An amount as the engine holds it: the 32-bit value it is shown and, when
+// no exact form exists, matched by, and its exact decimal when there is one.
+struct TAmount {
+  float Value = 0.0f;
+  std::optional<TDecimalAmount> Exact;
+};
+
 // The exact value of a scanned text; std::nullopt when it has more than 18
 // significant digits.
 std::optional<TDecimalAmount> DecimalFromScanned(const TScannedNumber& Number);
