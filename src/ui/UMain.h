@@ -1,0 +1,83 @@
+#pragma once
+// TFormMain: Tallivo's one window. The controls come from UMain.ui; this class
+// holds the engine and the event handlers, each named after its control and
+// event.
+
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+#include "Class_Lettrage.h"
+
+class QKeyEvent;
+class QLabel;
+
+namespace tallivo {
+
+namespace Ui {
+class TFormMain;
+}
+
+class TPanelAnimation;
+
+class TFormMain : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TFormMain(QWidget* parent = nullptr);
+  ~TFormMain() override;
+
+  TLettrage& Lettrage() const { return *TheLettrage; }
+
+  // Window events.
+  void FormCreate();
+  void FormActivate();
+  // Whether the window may close: asks the user.
+  bool FormCloseQuery();
+
+  // Amount list.
+  void Btn_AjouterClick();
+  // True when the key was handled and the field must not see it.
+  bool Ed_AjoutMontantKeyDown(const QKeyEvent& Event);
+  void Btn_EffacerClick();
+  void Btn_EffacerToutClick();
+
+  // Search run.
+  void Btn_RechercherClick();
+  void Avancement(TLettrage& Sender, int32_t Position);
+  void Arreter();
+  void Btn_AnnulerClick();
+
+  // Help and welcome panels.
+  void Btn_AideClick();
+  void Btn_ExempleClick();
+  void LabelLinkClick(QLabel& Sender);
+  void LabelLinkMouseMove(QLabel& Sender);
+
+  void Btn_QuitterClick();
+
+  // Panel switching.
+  void AfficherPanneau(TPanelAnimation& TheAnimation);
+  void Inverser(TPanelAnimation& Sender);
+  void FA_ExecuterFinish();
+
+ protected:
+  bool event(QEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
+
+ private:
+  void CreateAnimations();
+  void ConnectHandlers();
+  void PlaceAtScreenCentre();
+  void StartSearchRun();
+
+  std::unique_ptr<Ui::TFormMain> ui;
+  std::unique_ptr<TLettrage> TheLettrage;
+  TPanelAnimation* FA_Accueil = nullptr;
+  TPanelAnimation* FA_Aide = nullptr;
+  TPanelAnimation* FA_Executer = nullptr;
+  TPanelAnimation* FA_Resultat = nullptr;
+};
+
+}  // namespace tallivo
