@@ -1,13 +1,20 @@
 #include "UMain.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QLoggingCategory>
+#include <QPointer>
 #include <QScreen>
+#include <algorithm>
+#include <array>
 #include <initializer_list>
 
 #include "ActivityIndicator.h"
+#include "AmountItem.h"
 #include "ErrorDisplay.h"
 #include "LinkLabel.h"
 #include "MessageDialogs.h"
@@ -15,6 +22,7 @@
 #include "StyleBook.h"
 #include "StyledButton.h"
 #include "SvgImage.h"
+#include "WebAddress.h"
 #include "ui_UMain.h"
 
 namespace tallivo {
@@ -29,6 +37,29 @@ constexpr int ClientHeight = 276;
 constexpr double PanelInView = 290.0;
 constexpr double PanelOutOfView = 780.0;
 constexpr double SlideSeconds = 1.5;
+
+// Off unless asked for: QT_LOGGING_RULES="tallivo.search.debug=true".
+Q_LOGGING_CATEGORY(SearchLog, "tallivo.search", QtInfoMsg)
+
+// The built-in example: its sum is 145 and 88 hundredths.
+constexpr std::array<float, 18> ExampleAmounts{
+    10.42f, 175.23f, -12.0f, 69.61f, 117.85f, 5.69f,   46.0f, 20.0f,  47.07f,
+    72.6f,  32.99f,  32.64f, 15.88f, 63.56f,  115.44f, 25.0f, 17.78f, 2.75f,
+};
+
+// Removes every character of code 32 or less (spaces, tabs, line breaks and
+// the other control characters) from both ends.
+QString TrimBlanks(const QString& Text) {
+  qsizetype First = 0;
+  qsizetype Last = Text.size();
+  while (First < Last && Text[First].unicode() <= 32) ++First;
+  while (Last > First && Text[Last - 1].unicode() <= 32) --Last;
+  return Text.mid(First, Last - First);
+}
+
+QString FromU16(const std::u16string& Text) {
+  return QString::fromStdU16String(Text);
+}
 
 }  // namespace
 
@@ -132,8 +163,21 @@ bool TFormMain::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 void TFormMain::closeEvent(QCloseEvent* Event) {
+  if (FCloseAfterRun) {
+    // Asked and answered during the run: the window closes once it has
+    // returned, and not before.
+    Event->setAccepted(!FSearchRunning);
+    return;
+  }
   bool CanClose = false;
   RunHandler(this, [&] { CanClose = FormCloseQuery(); });
+  if (CanClose && FSearchRunning) {
+    // The run is below this event on the stack and still uses the window:
+    // stop it, and close once it has returned (StartSearchRun).
+    FCloseAfterRun = true;
+    TheLettrage->Abort();
+    CanClose = false;
+  }
   Event->setAccepted(CanClose);
 }
 
@@ -166,44 +210,173 @@ void TFormMain::Btn_QuitterClick() {
 // Amount list
 
 void TFormMain::Btn_AjouterClick() {
-  // TODO: not wired yet; comes with the amount list editing.
+  QLineEdit& Field = *ui->Ed_AjoutMontant;
+  if (TrimBlanks(Field.text()).isEmpty()) return;
+
+  // Either "." or "," is taken as the decimal separator, whatever the locale.
+  const QChar Decimal(FormatSettings.DecimalSeparator);
+  Field.setText(TrimBlanks(Field.text().replace(u'.', Decimal)));
+  Field.setText(TrimBlanks(Field.text().replace(u',', Decimal)));
+
+  // A text that is no amount throws from here: the field keeps its
+  // normalised text for the user to mend, and no item is added.
+  const QString Text = Field.text();
+  const float Value = StrToAmount(Text.toStdU16String(), FormatSettings);
+  AddAmountItem(*ui->TheListeMontants, Text, Value);
+
+  Field.clear();
+  Field.setFocus();
 }
 
-bool TFormMain::Ed_AjoutMontantKeyDown(const QKeyEvent& /*Event*/) {
-  // TODO: not wired yet; Enter will run Btn_AjouterClick().
-  return false;
+bool TFormMain::Ed_AjoutMontantKeyDown(const QKeyEvent& Event) {
+  if (Event.key() != Qt::Key_Return && Event.key() != Qt::Key_Enter) return false;
+  // Handled even when the amount is refused, so that the key goes no further
+  // (the field would report it as returnPressed).
+  RunHandler(this, [this] { Btn_AjouterClick(); });
+  return true;
 }
 
 void TFormMain::Btn_EffacerClick() {
-  // TODO: not wired yet; comes with the amount list editing.
+  QListWidget& List = *ui->TheListeMontants;
+  const QList<QListWidgetItem*> Selected = List.selectedItems();
+  if (Selected.isEmpty()) return;
+  const int Row = List.row(Selected.front());
+  delete List.takeItem(Row);
+  // The selection stays in place, so that "Effacer" again deletes the next
+  // amount; an emptied list has none.
+  if (List.count() == 0) return;
+  List.setCurrentRow(std::min(Row, List.count() - 1), QItemSelectionModel::ClearAndSelect);
 }
 
 void TFormMain::Btn_EffacerToutClick() {
-  // TODO: not wired yet; comes with the amount list editing.
+  if (ShowMessageDialog(this, QStringLiteral("confirmez l'éffacement de la liste"),
+                        TDialogKind::Information,
+                        TDialogButton::Yes | TDialogButton::No) == TDialogResult::Yes)
+    ui->TheListeMontants->clear();
+  ui->Ed_Cible->clear();
+  ui->memoResultat->clear();
+  AfficherPanneau(*FA_Accueil);
 }
 
 // ---------------------------------------------------------------------------
 // Search run
 
 void TFormMain::Btn_RechercherClick() {
-  // TODO: not wired yet; comes with the search run.
-}
+  // Only "." is rewritten here; the engine reads the text as the user wrote
+  // it and matches the sum exactly as written.
+  const QString Sum = ui->Ed_Cible->text().replace(u'.', QChar(FormatSettings.DecimalSeparator));
+  ui->Ed_Cible->setText(Sum);
+  bool Readable = true;
+  try {
+    TheLettrage->SetTarget(Sum.toStdU16String());
+  } catch (const EConvertError&) {
+    Readable = false;
+  } catch (const EOverflow&) {
+    Readable = false;
+  }
+  if (!Readable) {
+    ShowMessageDialog(this, Sum + QStringLiteral(" n'est pas un montant correct"),
+                      TDialogKind::Warning, TDialogButton::Ok);
+    return;
+  }
 
-void TFormMain::Avancement(TLettrage& /*Sender*/, int32_t /*Position*/) {
-  // TODO: not wired yet; comes with the search run.
-}
+  QListWidget& List = *ui->TheListeMontants;
+  if (List.count() < 3) {
+    ShowMessageDialog(this, QStringLiteral("Il faut au moins 3 montants"), TDialogKind::Warning,
+                      TDialogButton::Ok);
+    return;
+  }
 
-void TFormMain::Arreter() {
-  // TODO: not wired yet; comes with the search run.
-}
-
-void TFormMain::Btn_AnnulerClick() {
-  // TODO: not wired yet; comes with the search run.
+  ui->LbNbTest->setText(QStringLiteral("0"));
+  ui->LbNbSolution->setText(QStringLiteral("0"));
+  ui->memoResultat->clear();
+  TheLettrage->Clear();
+  // Every item was read when it was added; Add() says -1 for a text it cannot
+  // read, which the list never holds.
+  for (int Row = 0; Row < List.count(); ++Row)
+    TheLettrage->Add(List.item(Row)->text().toStdU16String());
+  ui->LbNbPossible->setText(FromU16(IntToStr(TheLettrage->Conbination())));
+  AfficherPanneau(*FA_Executer);
 }
 
 void TFormMain::StartSearchRun() {
-  // TODO: not wired yet; the run (TheLettrage->Start()) starts here once the
-  // progress panel is in view, and returns when it is over.
+  // The commands that would refill the engine or send the progress panel
+  // away are refused while the run goes on, so a run never starts inside
+  // another; this is the last guard.
+  if (FSearchRunning) return;
+  // Disabling the focused command ("Rechercher", as a rule) moves the focus
+  // on; it goes back once the run is over, unless the user moved it meanwhile.
+  const QPointer<QWidget> FocusBefore = QApplication::focusWidget();
+  FSearchRunning = true;
+  FollowRunState();
+  const QPointer<QWidget> FocusDuringRun = QApplication::focusWidget();
+  FRunClock.start();
+  FFinalNotificationNs = -1;
+  FNotifications = 0;
+
+  const auto EndOfRun = [this] {
+    FSearchRunning = false;
+    FollowRunState();
+  };
+  try {
+    TheLettrage->Start();
+  } catch (...) {
+    EndOfRun();
+    throw;
+  }
+  EndOfRun();
+  if (FocusBefore != nullptr && FocusBefore != FocusDuringRun &&
+      QApplication::focusWidget() == FocusDuringRun && FocusBefore->isEnabled())
+    FocusBefore->setFocus(Qt::OtherFocusReason);
+
+  if (FFinalNotificationNs >= 0)
+    qCDebug(SearchLog).nospace() << TheLettrage->Conbination() << " combinations, "
+                                 << FNotifications << " notifications: final notification "
+                                 << static_cast<double>(FFinalNotificationNs) / 1e6
+                                 << " ms after the progress panel's arrival";
+  else
+    qCDebug(SearchLog).nospace() << "run stopped after " << FNotifications << " notifications, "
+                                 << static_cast<double>(FRunClock.nsecsElapsed()) / 1e6
+                                 << " ms after the progress panel's arrival";
+
+  if (FCloseAfterRun) close();
+}
+
+void TFormMain::Avancement(TLettrage& Sender, int32_t Position) {
+  ++FNotifications;
+  if (!Sender.IsRunning()) FFinalNotificationNs = FRunClock.nsecsElapsed();
+  // Handles what is pending and returns at once: waiting for the next event
+  // (the indicator ticks every 30 ms) would hold the run at every
+  // notification.
+  QCoreApplication::processEvents();
+  ui->LbNbTest->setText(FromU16(IntToStr(Position)));
+  ui->LbNbSolution->setText(FromU16(IntToStr(Sender.Soluce())));
+  if (!Sender.IsRunning()) Arreter();
+}
+
+void TFormMain::Arreter() {
+  QStringList Lines;
+  for (const std::u16string& Line : TheLettrage->Resultat()) Lines << FromU16(Line);
+  ui->memoResultat->setPlainText(Lines.join(u'\n'));
+  AfficherPanneau(*FA_Resultat);
+  TheLettrage->Stop();
+  ui->AniIndicator->setEnabled(false);
+  // Disabled again by the progress panel's departure.
+  ui->Btn_Annuler->setEnabled(true);
+}
+
+void TFormMain::Btn_AnnulerClick() {
+  ui->Btn_Annuler->setEnabled(false);
+  TheLettrage->Abort();
+  Arreter();
+}
+
+void TFormMain::FollowRunState() {
+  const bool Idle = !FSearchRunning;
+  ui->Btn_Rechercher->setEnabled(Idle);
+  ui->Btn_Aide->setEnabled(Idle);
+  ui->Btn_EffacerTout->setEnabled(Idle);
+  ui->Btn_Exemple->setEnabled(Idle && FExempleByPanels);
 }
 
 // ---------------------------------------------------------------------------
@@ -214,15 +387,32 @@ void TFormMain::Btn_AideClick() {
 }
 
 void TFormMain::Btn_ExempleClick() {
-  // TODO: not wired yet; comes with the built-in example.
+  QListWidget& List = *ui->TheListeMontants;
+  // Nothing else keeps the user's list: ask before it is replaced.
+  if (List.count() > 0 &&
+      ShowMessageDialog(this,
+                        QStringLiteral("La liste des montants sera remplacée par l'exemple. "
+                                       "Continuer ?"),
+                        TDialogKind::Confirmation,
+                        TDialogButton::Yes | TDialogButton::No) != TDialogResult::Yes)
+    return;
+
+  ui->Ed_Cible->setText(QStringLiteral("145") + QChar(FormatSettings.DecimalSeparator) +
+                        QStringLiteral("88"));
+  List.clear();
+  for (const float Amount : ExampleAmounts)
+    AddAmountItem(List, FromU16(FloatToStrF(Amount, ffNumber, 8, 2, FormatSettings)), Amount);
+  Btn_RechercherClick();
 }
 
-void TFormMain::LabelLinkClick(QLabel& /*Sender*/) {
-  // TODO: not wired yet; opens the label's address.
+void TFormMain::LabelLinkClick(QLabel& Sender) {
+  OpenWebAddress(Sender.text());
 }
 
-void TFormMain::LabelLinkMouseMove(QLabel& /*Sender*/) {
-  // TODO: not wired yet; shows the hand pointer.
+void TFormMain::LabelLinkMouseMove(QLabel& Sender) {
+  // Set on the label, the hand shows wherever the mouse is over a link and
+  // nowhere else.
+  Sender.setCursor(Qt::PointingHandCursor);
 }
 
 // ---------------------------------------------------------------------------
@@ -245,7 +435,8 @@ void TFormMain::AfficherPanneau(TPanelAnimation& TheAnimation) {
 
 void TFormMain::Inverser(TPanelAnimation& Sender) {
   Sender.SetInverse(!Sender.Inverse());
-  ui->Btn_Exemple->setEnabled(!Sender.Inverse());
+  FExempleByPanels = !Sender.Inverse();
+  FollowRunState();
 }
 
 void TFormMain::FA_ExecuterFinish() {

@@ -3,6 +3,7 @@
 // holds the engine and the event handlers, each named after its control and
 // event.
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -71,6 +72,9 @@ class TFormMain : public QWidget {
   void ConnectHandlers();
   void PlaceAtScreenCentre();
   void StartSearchRun();
+  // Enables the commands that a run refuses, or disables them while it goes
+  // on; "Charger l'exemple" also follows the panels' slides.
+  void FollowRunState();
 
   std::unique_ptr<Ui::TFormMain> ui;
   std::unique_ptr<TLettrage> TheLettrage;
@@ -78,6 +82,19 @@ class TFormMain : public QWidget {
   TPanelAnimation* FA_Aide = nullptr;
   TPanelAnimation* FA_Executer = nullptr;
   TPanelAnimation* FA_Resultat = nullptr;
+
+  // True while TheLettrage->Start() is on the stack.
+  bool FSearchRunning = false;
+  // What the last finished slide of the help, results or welcome panel asks
+  // of "Charger l'exemple": true after an arrival, false after a departure.
+  bool FExempleByPanels = false;
+  // The user confirmed closing during a run: the window closes, without
+  // asking again, once the run has returned.
+  bool FCloseAfterRun = false;
+  // Diagnostics of the current run (category tallivo.search).
+  QElapsedTimer FRunClock;
+  qint64 FFinalNotificationNs = -1;
+  int FNotifications = 0;
 };
 
 }  // namespace tallivo

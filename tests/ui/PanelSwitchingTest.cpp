@@ -39,6 +39,17 @@ class TPanelSwitchingTest : public QObject {
         60000);
   }
 
+  // The controls that follow the panels.
+  QString ControlsState() {
+    return QStringLiteral("Exemple %1, Annuler %2, indicator %3")
+        .arg(Find("Btn_Exemple")->isEnabled() ? "on" : "off",
+             Find("Btn_Annuler")->isEnabled() ? "on" : "off",
+             Find<TActivityIndicator>("AniIndicator")->IsMoving() ? "moving" : "still");
+  }
+  // ControlsState() and PanelXs() at the last notification of a run.
+  QString DuringRun;
+  QList<int> XsDuringRun;
+
   // The window as it rests: the x of each panel in the order welcome, help,
   // progress, results.
   QList<int> PanelXs() {
@@ -59,13 +70,20 @@ class TPanelSwitchingTest : public QObject {
     Log.clear();
     for (TPanelAnimation* A : Form->findChildren<TPanelAnimation*>()) {
       connect(A, &TPanelAnimation::Finished, this, [this, A] {
-        Log << QStringLiteral("%1 %2 | Exemple %3, Annuler %4, indicator %5")
-                   .arg(A->objectName(), A->Inverse() ? "out" : "in",
-                        Find("Btn_Exemple")->isEnabled() ? "on" : "off",
-                        Find("Btn_Annuler")->isEnabled() ? "on" : "off",
-                        Find<TActivityIndicator>("AniIndicator")->IsMoving() ? "moving" : "still");
+        Log << QStringLiteral("%1 %2 | %3")
+                   .arg(A->objectName(), A->Inverse() ? "out" : "in", ControlsState());
       });
     }
+    DuringRun.clear();
+    XsDuringRun.clear();
+    // The progress panel's arrival starts a run, here of an empty list, which
+    // ends at its one notification; what the run saw is kept from there.
+    TLettrage::TProgressEvent Avancement = Form->Lettrage().OnChange();
+    Form->Lettrage().SetOnChange([this, Avancement](TLettrage& Sender, int32_t Position) {
+      DuringRun = ControlsState();
+      XsDuringRun = PanelXs();
+      Avancement(Sender, Position);
+    });
   }
 
   void cleanup() {
@@ -126,16 +144,16 @@ class TPanelSwitchingTest : public QObject {
   }
 
   // The progress panel's arrival enables "Arrêter" and sets the indicator
-  // moving; its departure stops both; its slides never touch
-  // "Charger l'exemple".
+  // moving before the run starts; the run's end stops the indicator and
+  // brings the results panel, and the progress panel's departure disables
+  // "Arrêter"; its slides never touch "Charger l'exemple".
   void progressPanelArrivalAndDeparture() {
     Form->AfficherPanneau(*Animation("FA_Executer"));
     WaitForRest();
-    Form->AfficherPanneau(*Animation("FA_Resultat"));
-    WaitForRest();
+    QCOMPARE(DuringRun, QStringLiteral("Exemple off, Annuler on, indicator moving"));
     QCOMPARE(Log, QStringList({
                       "FA_Accueil out | Exemple off, Annuler off, indicator still",
-                      "FA_Executer in | Exemple off, Annuler on, indicator moving",
+                      "FA_Executer in | Exemple off, Annuler on, indicator still",
                       "FA_Executer out | Exemple off, Annuler off, indicator still",
                       "FA_Resultat in | Exemple on, Annuler off, indicator still",
                   }));
@@ -161,12 +179,17 @@ class TPanelSwitchingTest : public QObject {
     QCOMPARE(Animation("FA_Aide")->Delay(), 1.5);
     WaitForRest();
 
-    QCOMPARE(Log, QStringList({
-                      "FA_Accueil out | Exemple off, Annuler off, indicator still",
-                      "FA_Aide in | Exemple on, Annuler off, indicator still",
-                      "FA_Executer in | Exemple on, Annuler on, indicator moving",
-                  }));
-    QCOMPARE(PanelXs(), QList<int>({780, 290, 290, 780}));
+    // As the progress panel arrives, the help panel is in view beside it;
+    // "Charger l'exemple" waits for the run to end.
+    QCOMPARE(XsDuringRun, QList<int>({780, 290, 290, 780}));
+    QCOMPARE(DuringRun, QStringLiteral("Exemple off, Annuler on, indicator moving"));
+    QCOMPARE(Log.mid(0, 3), QStringList({
+                                "FA_Accueil out | Exemple off, Annuler off, indicator still",
+                                "FA_Aide in | Exemple on, Annuler off, indicator still",
+                                "FA_Executer in | Exemple on, Annuler on, indicator still",
+                            }));
+    // The run's end sends both away for the results.
+    QCOMPARE(PanelXs(), QList<int>({780, 780, 780, 290}));
   }
 
   // Asking for the panel that is leaving does nothing: its flag still says

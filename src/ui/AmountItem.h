@@ -1,0 +1,21 @@
+#pragma once
+// The items of the amount list: one amount each, kept as the text it was
+// given, drawn against the trailing edge in a colour that tells its sign.
+
+#include <QColor>
+#include <QString>
+
+class QListWidget;
+class QListWidgetItem;
+
+namespace tallivo {
+
+// Blue for an amount of 0 or more (-0 included), red below 0.
+inline constexpr QRgb AmountColourPositive = 0xFF0000FF;
+inline constexpr QRgb AmountColourNegative = 0xFFFF0000;
+
+// Appends an item showing Text, coloured by the sign of Value, and returns it
+// (List owns it). Text is shown as given: the value only chooses the colour.
+QListWidgetItem* AddAmountItem(QListWidget& List, const QString& Text, float Value);
+
+}  // namespace tallivo

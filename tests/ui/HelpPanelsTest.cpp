@@ -1,0 +1,158 @@
+// The help and welcome panels: the question before the example replaces a
+// list, and the two link labels.
+
+#include <QMouseEvent>
+#include <QTest>
+#include <memory>
+
+#include "DialogAnswers.h"
+#include "FormDriver.h"
+#include "LinkLabel.h"
+#include "WebAddress.h"
+
+using namespace tallivo;
+
+Q_DECLARE_METATYPE(tallivo::TDialogResult)
+
+class THelpPanelsTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TFormMain> Form;
+  std::unique_ptr<TFormatSettingsScope> Settings;
+  QList<QUrl> Opened;
+
+  template <typename T = QWidget>
+  T* Find(const char* Name) {
+    return FindIn<T>(*Form, Name);
+  }
+
+ private slots:
+  void initTestCase() { TPanelAnimation::SetTimeScale(0.1); }
+  void cleanupTestCase() { TPanelAnimation::SetTimeScale(1.0); }
+
+  void init() {
+    Settings = std::make_unique<TFormatSettingsScope>(DecimalComma);
+    Opened.clear();
+    SetWebAddressOpener([this](const QUrl& Url) { Opened << Url; });
+    Form = std::make_unique<TFormMain>();
+    Form->show();
+    QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+  }
+
+  void cleanup() {
+    Form.reset();
+    SetWebAddressOpener({});
+    Settings.reset();
+  }
+
+  void exampleAsksBeforeReplacing_data() {
+    QTest::addColumn<QStringList>("Before");
+    QTest::addColumn<TDialogResult>("Answer");
+    QTest::addColumn<bool>("Asked");
+    QTest::addColumn<bool>("Loaded");
+    QTest::newRow("empty list: loaded without a question")
+        << QStringList{} << TDialogResult::None << false << true;
+    QTest::newRow("Oui: the list is replaced")
+        << QStringList{"7"} << TDialogResult::Yes << true << true;
+    QTest::newRow("Non: nothing changes") << QStringList{"7"} << TDialogResult::No << true << false;
+    QTest::newRow("Esc: nothing changes")
+        << QStringList{"7"} << TDialogResult::None << true << false;
+  }
+
+  // Nothing else keeps the user's list: "Charger l'exemple" asks before
+  // replacing one, and only "Oui" goes on.
+  void exampleAsksBeforeReplacing() {
+    QFETCH(QStringList, Before);
+    QFETCH(TDialogResult, Answer);
+    QFETCH(bool, Asked);
+    QFETCH(bool, Loaded);
+    TDialogAnswers Answers;
+    AddAmounts(*Form, Before);
+    Find<QLineEdit>("Ed_Cible")->setText("9");
+    QVERIFY(ShowHelpPanel(*Form));
+
+    Answers.Queue(Answer);
+    QTest::mouseClick(Find<QPushButton>("Btn_Exemple"), Qt::LeftButton);
+
+    QCOMPARE(Answers.Requests.size(), size_t(Asked ? 1 : 0));
+    if (Asked) {
+      QCOMPARE(Answers.Requests[0].Text,
+               QStringLiteral("La liste des montants sera remplacée par l'exemple. Continuer ?"));
+      QCOMPARE(Answers.Requests[0].Kind, TDialogKind::Confirmation);
+      QCOMPARE(Answers.Requests[0].Buttons, TDialogButton::Yes | TDialogButton::No);
+    }
+    if (!Loaded) {
+      QCOMPARE(ItemTexts(*Form), Before);
+      QCOMPARE(Find<QLineEdit>("Ed_Cible")->text(), QStringLiteral("9"));
+      QVERIFY(PanelInView(*Form, "FA_Aide"));
+      return;
+    }
+    QCOMPARE(ItemTexts(*Form), ExampleItems(u','));
+    QCOMPARE(Find<QLineEdit>("Ed_Cible")->text(), QStringLiteral("145,88"));
+    QVERIFY(WaitForResults(*Form));
+    QCOMPARE(MemoLines(*Form), ExampleLines(u','));
+  }
+
+  void linkOpensItsText_data() {
+    QTest::addColumn<QString>("Link");
+    QTest::addColumn<QString>("Address");
+    QTest::addColumn<bool>("Opens");
+    // An empty address keeps the label's own text.
+    QTest::newRow("help panel link: the definition") << "LabelLink"
+                                                     << "" << true;
+    QTest::newRow("welcome panel link: the home page") << "LbInfoLink"
+                                                       << "" << true;
+    QTest::newRow("http opens") << "LbInfoLink"
+                                << "http://example.org/a" << true;
+    QTest::newRow("scheme in capitals opens") << "LabelLink"
+                                              << "HTTPS://EXAMPLE.ORG/" << true;
+    QTest::newRow("file address opens nothing") << "LabelLink"
+                                                << "file:///etc/passwd" << false;
+    QTest::newRow("mail address opens nothing") << "LbInfoLink"
+                                                << "mailto:someone@example.org" << false;
+    QTest::newRow("no scheme opens nothing") << "LbInfoLink"
+                                             << "www.example.org" << false;
+  }
+
+  // A click on a link asks the desktop to open the label's own text, when it
+  // is a web address; nothing else in the window changes.
+  void linkOpensItsText() {
+    QFETCH(QString, Link);
+    QFETCH(QString, Address);
+    QFETCH(bool, Opens);
+    TDialogAnswers Answers;
+    auto* Label = Form->findChild<TLinkLabel*>(Link);
+    QVERIFY(Label != nullptr);
+    if (!Address.isEmpty()) Label->setText(Address);
+
+    QTest::mouseClick(Label, Qt::LeftButton, {}, Label->rect().center());
+
+    QCOMPARE(Opened, Opens ? QList<QUrl>{QUrl(Label->text())} : QList<QUrl>{});
+    QVERIFY(Answers.Requests.empty());
+    QVERIFY(PanelsAtRest(*Form));
+  }
+
+  void handPointerOverLinks_data() {
+    QTest::addColumn<QString>("Link");
+    QTest::newRow("help panel link") << "LabelLink";
+    QTest::newRow("welcome panel link") << "LbInfoLink";
+  }
+
+  // Over a link the pointer is the hand; the rest of the window keeps its
+  // own.
+  void handPointerOverLinks() {
+    QFETCH(QString, Link);
+    auto* Label = Form->findChild<TLinkLabel*>(Link);
+    QVERIFY(Label != nullptr);
+    QMouseEvent Move(QEvent::MouseMove, QPointF(5, 5), Label->mapToGlobal(QPointF(5, 5)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Label, &Move);
+
+    QCOMPARE(Label->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(Form->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(Find("Gb_ListeMontants")->cursor().shape(), Qt::ArrowCursor);
+  }
+};
+
+QTEST_MAIN(THelpPanelsTest)
+#include "HelpPanelsTest.moc"
