@@ -20,16 +20,9 @@ const QColor Blue = QColor::fromRgba(0xFF0000FF);
 const QColor Red = QColor::fromRgba(0xFFFF0000);
 }  // namespace
 
-class TAmountListTest : public QObject {
+class TAmountListTest : public QObject, protected TFormFixture {
   Q_OBJECT
 
-  std::unique_ptr<TFormMain> Form;
-  std::unique_ptr<TFormatSettingsScope> Settings;
-
-  template <typename T = QWidget>
-  T* Find(const char* Name) {
-    return FindIn<T>(*Form, Name);
-  }
   QLineEdit* AmountField() { return Find<QLineEdit>("Ed_AjoutMontant"); }
   QListWidget* List() { return Find<QListWidget>("TheListeMontants"); }
 
@@ -37,17 +30,8 @@ class TAmountListTest : public QObject {
   void initTestCase() { TPanelAnimation::SetTimeScale(0.1); }
   void cleanupTestCase() { TPanelAnimation::SetTimeScale(1.0); }
 
-  void init() {
-    Settings = std::make_unique<TFormatSettingsScope>(DecimalComma);
-    Form = std::make_unique<TFormMain>();
-    Form->show();
-    QVERIFY(QTest::qWaitForWindowActive(Form.get()));
-  }
-
-  void cleanup() {
-    Form.reset();
-    Settings.reset();
-  }
+  void init() { QVERIFY(OpenForm()); }
+  void cleanup() { CloseForm(); }
 
   void addTypedAmount_data() {
     QTest::addColumn<TFormatSettings>("Locale");

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 #include "AmountText.h"
 #include "PanelAnimation.h"
@@ -38,6 +39,30 @@ template <typename T = QWidget>
 T* FindIn(const tallivo::TFormMain& Form, const char* Name) {
   return Form.findChild<T*>(QString::fromLatin1(Name));
 }
+
+// A fresh window for every test, shown and active, with the number settings
+// pinned to a decimal comma until the test ends. Test classes derive from it
+// and call OpenForm() from init() and CloseForm() from cleanup().
+class TFormFixture {
+ protected:
+  bool OpenForm() {
+    Settings = std::make_unique<TFormatSettingsScope>(DecimalComma);
+    Form = std::make_unique<tallivo::TFormMain>();
+    Form->show();
+    return QTest::qWaitForWindowActive(Form.get());
+  }
+  void CloseForm() {
+    Form.reset();
+    Settings.reset();
+  }
+  template <typename T = QWidget>
+  T* Find(const char* Name) {
+    return FindIn<T>(*Form, Name);
+  }
+
+  std::unique_ptr<TFormatSettingsScope> Settings;
+  std::unique_ptr<tallivo::TFormMain> Form;
+};
 
 // No panel moving nor waiting to move.
 inline bool PanelsAtRest(const tallivo::TFormMain& Form) {

@@ -14,35 +14,24 @@ using namespace tallivo;
 
 Q_DECLARE_METATYPE(tallivo::TDialogResult)
 
-class THelpPanelsTest : public QObject {
+class THelpPanelsTest : public QObject, protected TFormFixture {
   Q_OBJECT
 
-  std::unique_ptr<TFormMain> Form;
-  std::unique_ptr<TFormatSettingsScope> Settings;
   QList<QUrl> Opened;
-
-  template <typename T = QWidget>
-  T* Find(const char* Name) {
-    return FindIn<T>(*Form, Name);
-  }
 
  private slots:
   void initTestCase() { TPanelAnimation::SetTimeScale(0.1); }
   void cleanupTestCase() { TPanelAnimation::SetTimeScale(1.0); }
 
   void init() {
-    Settings = std::make_unique<TFormatSettingsScope>(DecimalComma);
     Opened.clear();
     SetWebAddressOpener([this](const QUrl& Url) { Opened << Url; });
-    Form = std::make_unique<TFormMain>();
-    Form->show();
-    QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+    QVERIFY(OpenForm());
   }
 
   void cleanup() {
-    Form.reset();
+    CloseForm();
     SetWebAddressOpener({});
-    Settings.reset();
   }
 
   void exampleAsksBeforeReplacing_data() {

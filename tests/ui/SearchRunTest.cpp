@@ -16,16 +16,9 @@ using namespace tallivo;
 Q_DECLARE_METATYPE(tallivo::TDialogResult)
 Q_DECLARE_METATYPE(tallivo::TFormatSettings)
 
-class TSearchRunTest : public QObject {
+class TSearchRunTest : public QObject, protected TFormFixture {
   Q_OBJECT
 
-  std::unique_ptr<TFormMain> Form;
-  std::unique_ptr<TFormatSettingsScope> Settings;
-
-  template <typename T = QWidget>
-  T* Find(const char* Name) {
-    return FindIn<T>(*Form, Name);
-  }
   QString Text(const char* Label) { return LabelText(*Form, Label); }
   QPushButton* Button(const char* Name) { return Find<QPushButton>(Name); }
 
@@ -48,17 +41,8 @@ class TSearchRunTest : public QObject {
   void initTestCase() { TPanelAnimation::SetTimeScale(0.1); }
   void cleanupTestCase() { TPanelAnimation::SetTimeScale(1.0); }
 
-  void init() {
-    Settings = std::make_unique<TFormatSettingsScope>(DecimalComma);
-    Form = std::make_unique<TFormMain>();
-    Form->show();
-    QVERIFY(QTest::qWaitForWindowActive(Form.get()));
-  }
-
-  void cleanup() {
-    Form.reset();
-    Settings.reset();
-  }
+  void init() { QVERIFY(OpenForm()); }
+  void cleanup() { CloseForm(); }
 
   void builtInExample_data() {
     QTest::addColumn<TFormatSettings>("Locale");
