@@ -29,8 +29,6 @@ class TMaskSearch {
 
   // Masks [First, Last] are tested together; they must lie in one block.
   uint32_t BlockSize() const { return uint32_t{1} << Low; }
-  // True when decimal sums are compared, false for 32-bit sums.
-  bool IsExact() const { return Exact; }
 
   // Appends to Found, in increasing order, the selected bits (Mask restricted
   // to the amounts) of every mask in [First, Last] that selects at least one
