@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 
+#include "AccessibleNames.h"
 #include "ActivityIndicator.h"
 #include "AmountItem.h"
 #include "AmountText.h"
@@ -76,6 +77,7 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
   ui->LabelLink->ShadowEffect()->setObjectName(QStringLiteral("ShadowEffect"));
   ui->LbInfoLink->ShadowEffect()->setObjectName(QStringLiteral("ShadowEffectVorkan"));
   ApplyStyleBook(*this);
+  NameControlsForScreenReaders(*this);
 
   FMemoFiller = new TResultsMemoFiller(*ui->memoResultat);
   CreateAnimations();
