@@ -12,6 +12,7 @@ struct AmountCase {
   const char* name;
   const char* field;
   const char* canonical;  // nullptr: refused
+  friend void PrintTo(const AmountCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ReadFecAmountTest : public ::testing::TestWithParam<AmountCase> {};
@@ -66,6 +67,7 @@ struct SumCase {
   const char* b;
   const char* difference;  // a − b
   const char* sum;         // a + b
+  friend void PrintTo(const SumCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class FecArithmeticTest : public ::testing::TestWithParam<SumCase> {};
@@ -102,6 +104,7 @@ TEST(FecArithmetic, OverflowThrows) {
 struct DateCase {
   const char* text;
   bool valid;
+  friend void PrintTo(const DateCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 };
 
 class IsFecDateTest : public ::testing::TestWithParam<DateCase> {};

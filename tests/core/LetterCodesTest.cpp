@@ -12,6 +12,7 @@ struct NextCase {
   const char* name;
   const char* code;
   const char* next;
+  friend void PrintTo(const NextCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class NextLetterCodeTest : public ::testing::TestWithParam<NextCase> {};
