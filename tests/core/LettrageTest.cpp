@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "AmountText.h"
 #include "Class_Lettrage.h"
-#include "LiteralLettrage.h"
 
 namespace tallivo {
 namespace {
@@ -154,44 +154,59 @@ const SearchCase SearchCases[] = {
      u"0,01",
      {u"0,00 + 0,01 = 0,01", u"0,01 = 0,01"},
      2},
+    // The values below have no int64 form at their common scale: the sums
+    // widen instead of losing the cents.
+    {"SmallestFloatDoesNotHideTheMatch",
+     {u"1,10", u"2,20", u"5", u"1e-45"},
+     u"3,30",
+     {u"1,10 + 2,20 = 3,30"},
+     1},
+    // In 32 bits 3.4E38 + 1 is 3.4E38: the pair of opposites would lose the 1.
+    {"OppositeLargestValuesKeepTheOne",
+     {u"3,4E38", u"1", u"-3,4E38"},
+     u"1",
+     {u"1,00 = 1,00", u"3,4E38 + 1,00 + -3,4E38 = 1,00"},
+     2},
+    // Twenty-five digits: both round to one float, yet differ by exactly 1.
+    {"TwentyFiveDigitsDifferByOne",
+     {u"1234567890123456789012345", u"-1234567890123456789012344", u"7"},
+     u"1",
+     {u"1,2345679E24 + -1,2345679E24 = 1,00"},
+     1},
+    {"TwentyFiveDecimalsAddUpToOne",
+     {u"0,1234567890123456789012345", u"0,8765432109876543210987655", u"0,9"},
+     u"1",
+     {u"0,12 + 0,88 = 1,00"},
+     1},
+    {"TwentyFiveDecimalsOneUnitShort",
+     {u"0,1234567890123456789012345", u"0,8765432109876543210987654", u"0,9"},
+     u"1",
+     {u"Information - Pas de solution"},
+     0},
+    // 1E-50 is not zero; with its opposite it cancels out.
+    {"TinyValueIsNotZero",
+     {u"1E-50", u"1,10", u"2,20", u"-1E-50"},
+     u"3,30",
+     {u"1,10 + 2,20 = 3,30", u"0,00 + 1,10 + 2,20 + 0,00 = 3,30"},
+     2},
+    // A target that is zero in 32 bits keeps its notice, but only its exact
+    // value matches.
+    {"TinyTargetShowsTheZeroNoticeYetMatchesExactly",
+     {u"1E-50", u"5", u"-5", u"0"},
+     u"1E-50",
+     {u"Attention - Le montant a rechercher est zéro! ", u"0,00 = 0,00",
+      u"0,00 + 5,00 + -5,00 = 0,00", u"0,00 + 0,00 = 0,00", u"0,00 + 5,00 + -5,00 + 0,00 = 0,00"},
+     4},
+    // 27 digits at the common scale: past int64, within 128 bits.
+    {"TwentyDecimalsBesideMillions",
+     {u"1234567,12", u"0,00000000000000000001", u"-1234567,12"},
+     u"0,00000000000000000001",
+     {u"0,00 = 0,00", u"1 234 567,10 + 0,00 + -1 234 567,10 = 0,00"},
+     2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LettrageSearch, ::testing::ValuesIn(SearchCases),
                          [](const auto& row) { return std::string(row.param.name); });
-
-// A value with no exact form of at most 18 digits (1E-50, thirty digits)
-// makes the run compare 32-bit sums in list order, like the plain loop.
-TEST_F(LettrageTest, ValueWithoutExactFormFallsBackToFloatSums) {
-  EXPECT_EQ(Run({u"1,10", u"2,20", u"1E-50"}, u"3,30"), Lines{u"Information - Pas de solution"});
-  EXPECT_EQ(Run({u"0,10", u"0,20", u"123456789012345678901234567890"}, u"0,30"),
-            Lines{u"0,10 + 0,20 = 0,30"});
-}
-
-// Random lists of the fallback kind checked against the plain 32-bit loop,
-// so that the shared low-half sums keep the list-order rounding.
-TEST_F(LettrageTest, FloatFallbackAgreesWithPlainLoop) {
-  std::mt19937 rng(7);
-  std::uniform_int_distribution<int> cents(-300000, 300000);
-  for (int round = 0; round < 40; ++round) {
-    const int n = 3 + round % 12;
-    std::vector<float> amounts;
-    engine_.Clear();
-    for (int j = 0; j < n; ++j) {
-      amounts.push_back(static_cast<float>(cents(rng)) / 100.0f);
-      engine_.Add(amounts.back());
-    }
-    engine_.Add(u"1E-50");  // float 0, no exact form
-    amounts.push_back(0.0f);
-    const float target = amounts[0] + amounts[2] + (round % 2 ? amounts[1] : 0.0f);
-    engine_.SetTarget(target);
-    engine_.Start();
-    const auto expected = reference::LiteralSearch(amounts, target, FormatSettings);
-    Lines got;
-    std::copy_if(engine_.Resultat().begin(), engine_.Resultat().end(), std::back_inserter(got),
-                 [](const auto& line) { return line.find(u" = ") != std::u16string::npos; });
-    EXPECT_EQ(got, expected.Lines) << "round " << round << Show(got);
-  }
-}
 
 // Random lists of whole cents, mixed signs and duplicates, checked against a
 // naive enumeration in integer cents.
@@ -230,6 +245,40 @@ TEST_F(LettrageTest, ExactSearchAgreesWithNaiveCentEnumeration) {
     }
     EXPECT_EQ(Run(texts, target), expected) << "round " << round << Show(engine_.Resultat());
   }
+}
+
+// In a 16-amount list the cents beside a million must count, whether or not
+// an amount of the list (here 1e-45) needs wider sums than int64.
+class LettrageMillionAndCents : public LettrageTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LettrageMillionAndCents, SameLinesWithOrWithoutTinyAmount) {
+  std::vector<std::u16string> amounts = {u"0,01", u"0,02", u"0,03", u"1000000", u"-0,03"};
+  for (int j = 0; j < 11; ++j) amounts.push_back(IntToStr(101 + 10 * j));
+  if (GetParam()) amounts.push_back(u"1e-45");
+  const Lines lines = Run(amounts, u"1000000");
+  EXPECT_EQ(lines, (Lines{u"1 000 000,00 = 1 000 000,00",
+                          u"0,01 + 0,02 + 1 000 000,00 + -0,03 = 1 000 000,00",
+                          u"0,03 + 1 000 000,00 + -0,03 = 1 000 000,00"}))
+      << Show(lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LettrageMillionAndCents, ::testing::Bool(),
+                         [](const auto& row) { return row.param ? "With1e45" : "Without"; });
+
+// An infinity or a NaN handed over as a float has no value: it matches
+// nothing, and neither does such a target.
+TEST_F(LettrageTest, NonFiniteFloatsMatchNothing) {
+  engine_.SetTarget(3.0f);
+  for (float a :
+       {std::numeric_limits<float>::infinity(), 1.0f, std::numeric_limits<float>::quiet_NaN(), 2.0f,
+        -std::numeric_limits<float>::infinity()})
+    engine_.Add(a);
+  engine_.Start();
+  EXPECT_EQ(engine_.Resultat(), Lines{u"1,00 + 2,00 = 3,00"}) << Show(engine_.Resultat());
+
+  engine_.SetTarget(std::numeric_limits<float>::infinity());
+  engine_.Start();
+  EXPECT_EQ(engine_.Resultat(), Lines{u"Information - Pas de solution"});
 }
 
 struct EarlyCase {
