@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
+#include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,36 @@ class LettrageTest : public ::testing::Test {
     Fill(amounts, target);
     engine_.Start();
     return engine_.Resultat();
+  }
+
+  // Every result line against its positions: a match line is exactly the
+  // texts of the amounts at those positions; any other line is a notice.
+  void ExpectLinesMatchPositions(const std::vector<std::u16string>& amounts) {
+    const Lines& lines = engine_.Resultat();
+    int32_t matches = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const auto positions = engine_.MatchPositions(i);
+      if (!positions) {
+        EXPECT_TRUE(lines[i].starts_with(u"Attention - ") ||
+                    lines[i].starts_with(u"Information - "))
+            << "line " << i << ": " << ToUtf8(lines[i]);
+        continue;
+      }
+      ++matches;
+      ASSERT_FALSE(positions->empty()) << "no run writes the empty combination";
+      EXPECT_TRUE(std::is_sorted(positions->begin(), positions->end()));
+      std::u16string rebuilt;
+      for (int p : *positions) {
+        ASSERT_LT(static_cast<size_t>(p), amounts.size());
+        if (!rebuilt.empty()) rebuilt += u" + ";
+        rebuilt += FloatToStrF(StrToAmount(amounts[static_cast<size_t>(p)], FormatSettings),
+                               ffNumber, 8, 2, FormatSettings);
+      }
+      rebuilt += u" = " + FloatToStrF(engine_.Target(), ffNumber, 8, 2, FormatSettings);
+      EXPECT_EQ(lines[i], rebuilt) << "line " << i;
+    }
+    EXPECT_EQ(matches, engine_.Soluce());
+    EXPECT_THROW(engine_.MatchPositions(lines.size()), std::out_of_range);
   }
 
   TFormatSettings saved_{};
@@ -95,6 +128,49 @@ TEST_F(LettrageTest, ExampleFromFloatsMatchesTheSame) {
   EXPECT_EQ(engine_.Resultat(), ExampleLines) << Show(engine_.Resultat());
 }
 
+using Positions = std::optional<std::vector<int>>;
+
+std::vector<Positions> AllPositions(const TLettrage& engine) {
+  std::vector<Positions> all;
+  for (size_t i = 0; i < engine.Resultat().size(); ++i) all.push_back(engine.MatchPositions(i));
+  return all;
+}
+
+// The positions of each line in the example; its text stays as it was.
+TEST_F(LettrageTest, ExampleLinesGiveTheirPositions) {
+  EXPECT_EQ(Run(Example, u"145,88"), ExampleLines);
+  EXPECT_EQ(AllPositions(engine_),
+            (std::vector<Positions>{std::vector<int>{0, 2, 5, 6, 7, 10, 15, 16},
+                                    std::vector<int>{3, 11, 12, 15, 17}}));
+}
+
+struct NoticeCase {
+  const char* name;
+  std::vector<std::u16string> amounts;
+  std::u16string target;
+  std::vector<Positions> positions;
+};
+
+class LettrageNoticePositions : public LettrageTest,
+                                public ::testing::WithParamInterface<NoticeCase> {};
+
+// Notices have no positions, wherever they stand among the matches.
+TEST_P(LettrageNoticePositions, NoticesHaveNone) {
+  Run(GetParam().amounts, GetParam().target);
+  EXPECT_EQ(AllPositions(engine_), GetParam().positions) << Show(engine_.Resultat());
+}
+
+const NoticeCase NoticeCases[] = {
+    {"ZeroTargetBeforeItsMatch", {u"5", u"-5", u"3"}, u"0", {std::nullopt, std::vector<int>{0, 1}}},
+    {"ZeroTargetAlone", {u"5", u"6", u"7"}, u"0", {std::nullopt}},
+    {"NoSolution", {u"1", u"2", u"4"}, u"8", {std::nullopt}},
+    {"EmptyList", {}, u"1", {std::nullopt}},
+    {"TooMany", std::vector<std::u16string>(21, u"1"), u"1", {std::nullopt}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LettrageNoticePositions, ::testing::ValuesIn(NoticeCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 struct SearchCase {
   const char* name;
   std::vector<std::u16string> amounts;
@@ -111,6 +187,7 @@ TEST_P(LettrageSearch, FindsExactlyTheseLines) {
   EXPECT_EQ(engine_.Soluce(), c.soluce);
   ASSERT_FALSE(positions_.empty());
   EXPECT_EQ(positions_.back(), engine_.Conbination());
+  ExpectLinesMatchPositions(c.amounts);
 }
 
 const SearchCase SearchCases[] = {
@@ -331,6 +408,7 @@ TEST_F(LettrageTest, AbortAtThreeThousandStopsRightThere) {
   Run(amounts, u"3");
   EXPECT_EQ(positions_, (std::vector<int32_t>{1000, 2000, 3000}));
   EXPECT_EQ(engine_.Resultat(), Lines{u"1,00 + 2,00 = 3,00"});
+  EXPECT_EQ(AllPositions(engine_), std::vector<Positions>{std::vector<int>({0, 1})});
   EXPECT_FALSE(engine_.IsRunning());
   EXPECT_GE(engine_.TimeFinish(), engine_.TimeStart());
   EXPECT_GT(engine_.TimeFinish(), 0.0);
@@ -371,6 +449,7 @@ TEST_F(LettrageTest, AmountsChangedFromNotificationApplyFromNextMask) {
   // Masks 1 to 999 see only amounts of 2; from 1000 on the amounts are 1:
   // single bits at 1024 only.
   EXPECT_EQ(engine_.Resultat(), Lines{u"1,00 = 1,00"});
+  EXPECT_EQ(AllPositions(engine_), std::vector<Positions>{std::vector<int>{10}});
   EXPECT_EQ(positions_.back(), 2048) << "the number of masks was read once";
 }
 
@@ -389,6 +468,9 @@ TEST_F(LettrageTest, StartFromNotificationRunsNestedSearch) {
   // The outer 1000, the inner 1000 and 2000, the inner final 2048; nothing after.
   EXPECT_EQ(positions_, (std::vector<int32_t>{1000, 1000, 2000, 2048}));
   EXPECT_EQ(engine_.Soluce(), 1);
+  std::vector<int> all(11);
+  std::iota(all.begin(), all.end(), 0);
+  EXPECT_EQ(AllPositions(engine_), std::vector<Positions>{all}) << "the inner run's lines only";
   EXPECT_FALSE(engine_.IsRunning());
 }
 
@@ -445,6 +527,15 @@ TEST_F(LettrageTest, TwentyZerosWithZeroTargetListsEveryCombination) {
   EXPECT_EQ(engine_.Soluce(), 1048575);
   ASSERT_EQ(engine_.Resultat().size(), 1048576u);
   EXPECT_EQ(engine_.Resultat()[1], u"0,00 = 0,00");
+  // The empty combination (the last mask) writes no line: the last one
+  // takes every amount.
+  EXPECT_EQ(engine_.MatchPositions(0), std::nullopt);
+  EXPECT_EQ(engine_.MatchPositions(1), std::vector<int>{0});
+  EXPECT_EQ(engine_.MatchPositions(3), (std::vector<int>{0, 1}));
+  std::vector<int> all(20);
+  std::iota(all.begin(), all.end(), 0);
+  EXPECT_EQ(engine_.MatchPositions(1048575), all);
+  EXPECT_THROW(engine_.MatchPositions(1048576), std::out_of_range);
 }
 
 }  // namespace
