@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 namespace tallivo {
 
@@ -102,9 +103,21 @@ void TMaskSearch::Build(const std::vector<T>& Scaled, T ScaledTarget) {
   sums.HighSum = PartialSums(Scaled, Low, Bits);
   std::vector<T> lowSum = PartialSums(Scaled, 0, Low);
   sums.LowIndex.reserve(lowSum.size());
-  for (uint32_t l = 0; l < lowSum.size(); ++l)
-    if (!(l & Excluded)) sums.LowIndex.emplace_back(std::move(lowSum[l]), l);
-  std::sort(sums.LowIndex.begin(), sums.LowIndex.end());
+  if constexpr (std::is_same_v<T, TBigInt>) {
+    // Big integers are sorted through their positions: moving them about
+    // costs more than comparing them.
+    std::vector<uint32_t> order;
+    for (uint32_t l = 0; l < lowSum.size(); ++l)
+      if (!(l & Excluded)) order.push_back(l);
+    std::sort(order.begin(), order.end(), [&](uint32_t A, uint32_t B) {
+      return lowSum[A] < lowSum[B] || (lowSum[A] == lowSum[B] && A < B);
+    });
+    for (uint32_t l : order) sums.LowIndex.emplace_back(std::move(lowSum[l]), l);
+  } else {
+    for (uint32_t l = 0; l < lowSum.size(); ++l)
+      if (!(l & Excluded)) sums.LowIndex.emplace_back(lowSum[l], l);
+    std::sort(sums.LowIndex.begin(), sums.LowIndex.end());
+  }
   Index = std::move(sums);
 }
 
