@@ -56,7 +56,10 @@ std::optional<TDecimalAmount> DecimalFromScanned(const TScannedNumber& Number) {
 std::optional<TDecimalAmount> DecimalFromFloat(float Value) {
   if (!std::isfinite(Value)) return std::nullopt;
   char buffer[64];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, Value);
+  // The scientific form: the plain one writes some large floats (2166890752)
+  // with every digit of their exact value when that is fewer characters.
+  const auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::scientific);
   if (ec != std::errc{}) return std::nullopt;
   std::string_view text(buffer, static_cast<size_t>(end - buffer));
 

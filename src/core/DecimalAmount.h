@@ -34,8 +34,9 @@ struct TAmount {
 // two billion digits).
 std::optional<TDecimalAmount> DecimalFromScanned(const TScannedNumber& Number);
 
-// The shortest decimal that reads back to Value (std::to_chars' shortest
-// form); std::nullopt for an infinity or a NaN.
+// The decimal with the fewest significant digits that reads back to Value
+// (std::to_chars' shortest scientific form: 2166890752.0f gives 21668908e2);
+// std::nullopt for an infinity or a NaN.
 std::optional<TDecimalAmount> DecimalFromFloat(float Value);
 
 // Value * 10^Decimals as an integer, or std::nullopt when that is not an

@@ -82,6 +82,9 @@ const FloatCase FloatCases[] = {
     {"MinusZero", -0.0f, TDecimalAmount{0, 0}},
     {"PowerOfTwo24", 16777216.0f, TDecimalAmount{16777216, 0}},
     {"Large", 1e10f, TDecimalAmount{1, 10}},
+    // Its exact value, 2166890752, is fewer characters but more digits.
+    {"LargeWithEightDigits", 2166890752.0f, TDecimalAmount{21668908, 2}},
+    {"LargeOddInteger", 123456792.0f, TDecimalAmount{12345679, 1}},
     {"Largest", std::numeric_limits<float>::max(), TDecimalAmount{34028235, 31}},
     {"SmallestSubnormal", std::numeric_limits<float>::denorm_min(), TDecimalAmount{1, -45}},
     {"Infinity", std::numeric_limits<float>::infinity(), std::nullopt},
