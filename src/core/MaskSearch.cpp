@@ -23,13 +23,44 @@ std::vector<T> PartialSums(const std::vector<T>& Values, int From, int To) {
   return sums;
 }
 
-// X must lie within +-(2^127 - 1).
-__int128 ToInt128(const TBigInt& X) {
-  const TBigInt magnitude = abs(X);
+// Value * 10^Decimals in T (int64_t or __int128), or std::nullopt when that
+// is not an integer or leaves T. Never overflows; the result is never T's
+// lowest value, so its magnitude fits T as well.
+template <class T>
+std::optional<T> ScaleFixed(const TDecimalAmount& Value, int32_t Decimals) {
+  if (Value.Mantissa == 0) return T{0};
+  const int64_t shift = static_cast<int64_t>(Value.Exponent) + Decimals;
+  constexpr int Bits = static_cast<int>(sizeof(T)) * 8 - 1;
+  // 10^shift past 2^Bits leaves T whatever the mantissa.
+  if (shift < 0 || shift > Bits / 3 || boost::multiprecision::msb(abs(Value.Mantissa)) >= Bits)
+    return std::nullopt;
+  const TBigInt magnitude = abs(Value.Mantissa);
   const auto low = static_cast<uint64_t>(magnitude & std::numeric_limits<uint64_t>::max());
-  const auto high = static_cast<uint64_t>(magnitude >> 64);
-  const auto m = static_cast<__int128>((static_cast<unsigned __int128>(high) << 64) | low);
-  return X < 0 ? -m : m;
+  T result = static_cast<T>(low);
+  if constexpr (sizeof(T) > sizeof(uint64_t))
+    result |= static_cast<T>(static_cast<uint64_t>(magnitude >> 64)) << 64;
+  if (Value.Mantissa < 0) result = -result;
+  for (int64_t k = 0; k < shift; ++k)
+    if (__builtin_mul_overflow(result, T{10}, &result)) return std::nullopt;
+  return result;
+}
+
+// Scales every amount (0 for one without an exact value) and the target into
+// T; false when one of them, or the sum of all their magnitudes, leaves T.
+template <class T>
+bool ScaleAll(const std::vector<TAmount>& Amounts, const TDecimalAmount& Target, int32_t Decimals,
+              std::vector<T>& Scaled, T& ScaledTarget) {
+  const auto target = ScaleFixed<T>(Target, Decimals);
+  if (!target) return false;
+  ScaledTarget = *target;
+  T magnitudes = ScaledTarget < 0 ? -ScaledTarget : ScaledTarget;
+  for (size_t j = 0; j < Scaled.size(); ++j) {
+    if (!Amounts[j].Exact) continue;
+    const auto s = ScaleFixed<T>(*Amounts[j].Exact, Decimals);
+    if (!s || __builtin_add_overflow(magnitudes, *s < 0 ? -*s : *s, &magnitudes)) return false;
+    Scaled[j] = *s;
+  }
+  return true;
 }
 
 }  // namespace
@@ -59,41 +90,25 @@ void TMaskSearch::BuildIndex(const std::vector<TAmount>& Amounts, const TAmount&
     else
       Excluded |= uint32_t{1} << j;
   }
-  const TDecimalAmount zero{};
-  auto exactOf = [&](size_t J) -> const TDecimalAmount& {
-    return Amounts[J].Exact ? *Amounts[J].Exact : zero;
-  };
-
-  // Ordinary lists: every scaled value and every sum of their magnitudes in int64.
-  constexpr int64_t Int64Max = std::numeric_limits<int64_t>::max();
+  // Ordinary lists in int64, then 128 bits: the narrowest width that holds
+  // every scaled value and the sum of all their magnitudes.
   std::vector<int64_t> small(bits, 0);
-  std::optional<int64_t> target = ScaleDecimal(*TargetAmount.Exact, decimals, Int64Max);
-  bool fits = target.has_value();
-  int64_t magnitudes = fits ? (*target < 0 ? -*target : *target) : 0;
-  for (size_t j = 0; fits && j < bits; ++j) {
-    const auto s = ScaleDecimal(exactOf(j), decimals, Int64Max);
-    fits = s && !__builtin_add_overflow(magnitudes, *s < 0 ? -*s : *s, &magnitudes);
-    if (fits) small[j] = *s;
+  int64_t smallTarget = 0;
+  if (ScaleAll(Amounts, *TargetAmount.Exact, decimals, small, smallTarget)) {
+    Build(small, smallTarget);
+    return;
   }
-  if (fits) {
-    Build(small, *target);
+  std::vector<__int128> wide(bits, 0);
+  __int128 wideTarget = 0;
+  if (ScaleAll(Amounts, *TargetAmount.Exact, decimals, wide, wideTarget)) {
+    Build(wide, wideTarget);
     return;
   }
 
   std::vector<TBigInt> big(bits);
-  const TBigInt bigTarget = *ScaleDecimal(*TargetAmount.Exact, decimals);
-  TBigInt bound = abs(bigTarget);
-  for (size_t j = 0; j < bits; ++j) {
-    big[j] = *ScaleDecimal(exactOf(j), decimals);
-    bound += abs(big[j]);
-  }
-  if (bound <= (TBigInt{1} << 127) - 1) {
-    std::vector<__int128> wide(bits);
-    for (size_t j = 0; j < bits; ++j) wide[j] = ToInt128(big[j]);
-    Build(wide, ToInt128(bigTarget));
-    return;
-  }
-  Build(big, bigTarget);
+  for (size_t j = 0; j < bits; ++j)
+    if (const auto& exact = Amounts[j].Exact) big[j] = *ScaleDecimal(*exact, decimals);
+  Build(big, *ScaleDecimal(*TargetAmount.Exact, decimals));
 }
 
 template <class T>
