@@ -19,6 +19,7 @@
 #include "LinkLabel.h"
 #include "MessageDialogs.h"
 #include "PanelAnimation.h"
+#include "ResultsExport.h"
 #include "StyleBook.h"
 #include "StyledButton.h"
 #include "SvgImage.h"
@@ -82,6 +83,8 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
 
   CreateAnimations();
   ConnectHandlers();
+  // Added commands: context menus, shortcuts, drag and drop.
+  new TResultsExport(*ui->memoResultat, *FA_Resultat);
   FormCreate();
   PlaceAtScreenCentre();
 }
