@@ -36,7 +36,7 @@ bool IsCombinationLine(const QString& Line) {
          !Line.startsWith(QStringLiteral("Information - "));
 }
 
-QList<TResultRow> ResultRows(const QStringList& Lines) {
+QList<TResultRow> ResultRows(const QStringList& Lines, QChar ThousandSeparator) {
   QList<TResultRow> Rows;
   int Combination = 0;
   for (const QString& Line : Lines) {
@@ -47,7 +47,10 @@ QList<TResultRow> ResultRows(const QStringList& Lines) {
     const qsizetype SumAt = Line.lastIndexOf(SumMark);
     const QString Amounts = SumAt < 0 ? Line : Line.left(SumAt);
     if (Amounts.isEmpty()) continue;
-    for (const QString& Amount : Amounts.split(PlusMark)) Rows.push_back({Combination, Amount});
+    for (QString Amount : Amounts.split(PlusMark)) {
+      if (!ThousandSeparator.isNull()) Amount.remove(ThousandSeparator);
+      Rows.push_back({Combination, Amount});
+    }
   }
   return Rows;
 }
@@ -111,7 +114,8 @@ TResultsExport::TResultsExport(QPlainTextEdit& Memo, TPanelAnimation& Results)
 
 QList<TResultRow> TResultsExport::Rows() const {
   const QString Text = FMemo.toPlainText();
-  return ResultRows(Text.isEmpty() ? QStringList() : Text.split(u'\n'));
+  return ResultRows(Text.isEmpty() ? QStringList() : Text.split(u'\n'),
+                    QChar(FormatSettings.ThousandSeparator));
 }
 
 void TResultsExport::FollowPanel() {

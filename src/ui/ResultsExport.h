@@ -3,7 +3,13 @@
 // the clipboard as tab-separated rows, "Enregistrer les résultats…" writes
 // them as a CSV file. Both give one row per amount of each combination line:
 // the combination's 1-based number among the combination lines, and the
-// amount exactly as the line writes it. Notices are left out.
+// amount as the line writes it, less its group separators. Notices are left
+// out.
+//
+// The group separators go because spreadsheets take a grouped amount for text
+// when the group separator is not theirs: LibreOffice Calc in French reads
+// "1 234,56" with the narrow no-break space (U+202F, the French locale's
+// separator) as text, not as a number.
 
 #include <QByteArray>
 #include <QList>
@@ -29,9 +35,10 @@ struct TResultRow {
 };
 
 // The rows of Lines: for each combination line "a + b + … = sum", one row per
-// amount a, b, … in the line's order. The empty combination (" = 0,00")
-// takes a number but gives no row. Reads no number.
-QList<TResultRow> ResultRows(const QStringList& Lines);
+// amount a, b, … in the line's order, each without ThousandSeparator (NUL
+// for none). The empty combination (" = 0,00") takes a number but gives no
+// row. Reads no number.
+QList<TResultRow> ResultRows(const QStringList& Lines, QChar ThousandSeparator);
 
 // "Combinaison\tMontant", then one "number\tamount" per row; every row ends
 // with "\n".

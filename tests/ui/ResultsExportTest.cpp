@@ -97,30 +97,39 @@ class TResultsExportTest : public QObject, protected TFormFixture {
 
   void resultRows_data() {
     QTest::addColumn<QStringList>("Lines");
+    QTest::addColumn<QChar>("Group");
     QTest::addColumn<QList<TResultRow>>("Rows");
     QTest::newRow("one amount per row, numbered by line")
-        << QStringList{"1,00 + -2,00 = -1,00", "-1,00 = -1,00"}
+        << QStringList{"1,00 + -2,00 = -1,00", "-1,00 = -1,00"} << QChar(u' ')
         << QList<TResultRow>{{1, "1,00"}, {1, "-2,00"}, {2, "-1,00"}};
     // A notice is neither copied nor counted: the combination after it is 1.
     QTest::newRow("notices skipped and not numbered")
         << QStringList{"Attention - Le montant a rechercher est zéro! ", "5,00 + -5,00 = 0,00",
                        "Information - Pas de solution"}
-        << QList<TResultRow>{{1, "5,00"}, {1, "-5,00"}};
+        << QChar(u' ') << QList<TResultRow>{{1, "5,00"}, {1, "-5,00"}};
     // The empty combination is a combination line with no amount.
     QTest::newRow("empty combination numbered, no row")
-        << QStringList{" = 0,00", "2,00 = 0,00"} << QList<TResultRow>{{2, "2,00"}};
-    // Grouped amounts stay as the line writes them, blanks and all.
-    QTest::newRow("grouped amounts kept whole")
-        << QStringList{"1 234,56 + -1 000 000,00 = -998 765,44"}
-        << QList<TResultRow>{{1, "1 234,56"}, {1, "-1 000 000,00"}};
+        << QStringList{" = 0,00", "2,00 = 0,00"} << QChar(u' ') << QList<TResultRow>{{2, "2,00"}};
+    // The French locale's narrow no-break space would make Calc read text.
+    QTest::newRow("narrow no-break space groups dropped")
+        << QStringList{QString("1\u202F234,56 + -1\u202F000\u202F000,00 = -998\u202F765,44")}
+        << QChar(0x202F) << QList<TResultRow>{{1, "1234,56"}, {1, "-1000000,00"}};
+    QTest::newRow("comma groups dropped with a decimal point")
+        << QStringList{"1,234.56 + 7.00 = 1,241.56"} << QChar(u',')
+        << QList<TResultRow>{{1, "1234.56"}, {1, "7.00"}};
+    QTest::newRow("no group separator: amounts as written")
+        << QStringList{"1234,56 + -0,50 = 1234,06"} << QChar()
+        << QList<TResultRow>{{1, "1234,56"}, {1, "-0,50"}};
     QTest::newRow("a line that merely starts like a notice word is a combination")
-        << QStringList{"Attention-1,00 = 1,00"} << QList<TResultRow>{{1, "Attention-1,00"}};
+        << QStringList{"Attention-1,00 = 1,00"} << QChar(u' ')
+        << QList<TResultRow>{{1, "Attention-1,00"}};
   }
 
   void resultRows() {
     QFETCH(QStringList, Lines);
+    QFETCH(QChar, Group);
     QFETCH(QList<TResultRow>, Rows);
-    QCOMPARE(ResultRows(Lines), Rows);
+    QCOMPARE(ResultRows(Lines, Group), Rows);
   }
 
   void resultsCsv_data() {
