@@ -12,6 +12,7 @@
 #include "FileDialogs.h"
 #include "MessageDialogs.h"
 #include "PanelAnimation.h"
+#include "ResultsMemoFiller.h"
 
 namespace tallivo {
 
@@ -113,6 +114,11 @@ TResultsExport::TResultsExport(QPlainTextEdit& Memo, TPanelAnimation& Results)
 }
 
 QList<TResultRow> TResultsExport::Rows() const {
+  // A long result list reaches the memo a slice at a time: let it finish (or
+  // be cancelled) so that every line is taken.
+  if (const auto* Filler =
+          FMemo.findChild<TResultsMemoFiller*>(QString(), Qt::FindDirectChildrenOnly))
+    while (Filler->IsFilling()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   const QString Text = FMemo.toPlainText();
   return ResultRows(Text.isEmpty() ? QStringList() : Text.split(u'\n'),
                     QChar(FormatSettings.ThousandSeparator));
