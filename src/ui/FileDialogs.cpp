@@ -1,6 +1,8 @@
 #include "FileDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <utility>
 
@@ -14,9 +16,12 @@ TFileDialogAnswerer& Answerer() {
 }
 
 // The folder the dialogs open in: the last one used in this session, else the
-// user's documents.
+// user's documents folder when there is one, else their home.
 QString& LastFolder() {
-  static QString Folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  static QString Folder = [] {
+    const QString Documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(Documents).isDir() ? Documents : QDir::homePath();
+  }();
   return Folder;
 }
 
@@ -33,6 +38,8 @@ QString Ask(QWidget* Parent, const TFileDialogRequest& Request) {
     Dialog.setAcceptMode(QFileDialog::AcceptSave);
     Dialog.setFileMode(QFileDialog::AnyFile);
     Dialog.setDefaultSuffix(Request.DefaultSuffix);
+    if (!Request.ProposedName.isEmpty())
+      Dialog.selectFile(QDir(LastFolder()).filePath(Request.ProposedName));
   }
   const bool Chosen = Dialog.exec() == QDialog::Accepted && !Dialog.selectedFiles().isEmpty();
   if (Parent != nullptr && Parent->window()->isVisible()) Parent->window()->activateWindow();

@@ -20,6 +20,8 @@ struct TFileDialogRequest {
   QString Filter;
   // Added to a name typed without one (Save only); empty for none.
   QString DefaultSuffix;
+  // The file name proposed at opening (Save only); empty for none.
+  QString ProposedName;
 };
 
 // Asks for an existing file to open. Returns its path, or an empty string

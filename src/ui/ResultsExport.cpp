@@ -135,10 +135,12 @@ void TResultsExport::CopierTableurClick() {
 void TResultsExport::EnregistrerResultatsClick() {
   if (FResults.Inverse()) return;
   QWidget* Window = FMemo.window();
-  const QString Path =
-      AskSaveFileName(Window, {TFileDialogMode::Save, QStringLiteral("Enregistrer les résultats"),
-                               QStringLiteral("Fichiers CSV (*.csv);;Tous les fichiers (*)"),
-                               QStringLiteral("csv")});
+  const QString Path = AskSaveFileName(
+      Window, {.Mode = TFileDialogMode::Save,
+               .Caption = QStringLiteral("Enregistrer les résultats"),
+               .Filter = QStringLiteral("Fichiers CSV (*.csv);;Tous les fichiers (*)"),
+               .DefaultSuffix = QStringLiteral("csv"),
+               .ProposedName = QStringLiteral("resultats.csv")});
   if (Path.isEmpty()) return;
 
   const QString Why =
