@@ -22,6 +22,8 @@ class QMenu;
 
 namespace tallivo {
 
+struct TAmountReading;
+
 // Whether a pasted text holds more than one line once its final line breaks
 // are left aside (a spreadsheet ends even a single cell with one).
 bool HoldsSeveralLines(const QString& Text);
@@ -51,6 +53,9 @@ class TAmountImport : public QObject {
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
+  // Appends Reading's amounts, or warns with its faulty lines, or with
+  // NothingRead when it holds no amount. True when added.
+  bool AddReading(const TAmountReading& Reading, const QString& NothingRead);
   void PasteIntoField();
   void RerouteFieldPaste(QMenu& Menu);
   bool FilterDrop(QEvent& Event);

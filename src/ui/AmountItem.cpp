@@ -15,4 +15,11 @@ QListWidgetItem* AddAmountItem(QListWidget& List, const QString& Text, float Val
   return Item;
 }
 
+QListWidgetItem* AddAmountItem(QListWidget& List, const QString& Text, float Value,
+                               const QString& Exact) {
+  QListWidgetItem* Item = AddAmountItem(List, Text, Value);
+  Item->setData(AmountExactRole, Exact);
+  return Item;
+}
+
 }  // namespace tallivo

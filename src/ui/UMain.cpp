@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "ActivityIndicator.h"
+#include "AmountImport.h"
 #include "AmountItem.h"
 #include "ErrorDisplay.h"
 #include "LinkLabel.h"
@@ -89,6 +90,7 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
   ConnectHandlers();
   // Added commands: context menus, shortcuts, drag and drop.
   new TResultsExport(*ui->memoResultat, *FA_Resultat);
+  new TAmountImport(*ui->TheListeMontants, *ui->Ed_AjoutMontant, *this);
   FormCreate();
   PlaceAtScreenCentre();
 }
