@@ -14,6 +14,7 @@
 #include "AmountImport.h"
 #include "AmountReader.h"
 #include "AmountText.h"
+#include "MessageDialogs.h"
 #include "UMain.h"
 
 namespace {
@@ -38,8 +39,8 @@ QString MakeColumn(int Lines) {
         Column << Minus + Amount;
         break;
       case 1:
-        Column << (C < 0 ? QStringLiteral("(") + Amount + QStringLiteral(")") : Amount) +
-                      QStringLiteral(" €");
+        Column << (C < 0 ? QStringLiteral("(") + Amount + QStringLiteral(" €)")
+                         : Amount + QStringLiteral(" €"));
         break;
       case 2:
         Column << Amount + Minus;
@@ -73,14 +74,18 @@ void BM_PasteIntoList(benchmark::State& State) {
   Form.show();
   auto* List = Form.findChild<QListWidget*>(QStringLiteral("TheListeMontants"));
   auto* Import = Form.findChild<TAmountImport*>(QStringLiteral("AmountImport"));
+  // A refused column would open a warning and wait for a user.
+  SetDialogAnswerer([](const TDialogRequest&) { return TDialogResult::Ok; });
   for (auto _ : State) {
     if (!Import->AddAmountsFromText(Text)) State.SkipWithError("the column was refused");
-    // The items drawn, as the user sees them.
+    // Laid out and drawn, as the user sees them.
+    QCoreApplication::processEvents();
     List->repaint();
     State.PauseTiming();
     List->clear();
     State.ResumeTiming();
   }
+  SetDialogAnswerer({});
   State.SetItemsProcessed(State.iterations() * State.range(0));
 }
 BENCHMARK(BM_PasteIntoList)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -61,6 +61,10 @@ TAmountImport::TAmountImport(QListWidget& List, QLineEdit& Field, QWidget& Windo
   setObjectName(QStringLiteral("AmountImport"));
   TContextMenu::Of(List);
   List.setToolTip(ListToolTip);
+  // Every item is one line in the same font. Without this the view measures
+  // each item when laying out, which took longer than reading a 10 000-line
+  // paste.
+  List.setUniformItemSizes(true);
 
   FColler = new QAction(QStringLiteral("Coller des montants"), &List);
   FColler->setObjectName(QStringLiteral("ActCollerMontants"));

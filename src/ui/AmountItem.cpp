@@ -5,8 +5,12 @@
 
 namespace tallivo {
 
-QListWidgetItem* AddAmountItem(QListWidget& List, const QString& Text, float Value) {
-  auto* Item = new QListWidgetItem(Text, &List);
+namespace {
+
+// Built whole before it joins the list: each change to an item already in the
+// list is signalled to the view, which made a long paste several times slower.
+QListWidgetItem* NewAmountItem(const QString& Text, float Value) {
+  auto* Item = new QListWidgetItem(Text);
   // Not "Value < 0": -0 compares equal to 0 and is shown as a positive amount.
   const bool Positive = Value >= 0.0f;
   Item->setForeground(
@@ -15,10 +19,19 @@ QListWidgetItem* AddAmountItem(QListWidget& List, const QString& Text, float Val
   return Item;
 }
 
+}  // namespace
+
+QListWidgetItem* AddAmountItem(QListWidget& List, const QString& Text, float Value) {
+  QListWidgetItem* Item = NewAmountItem(Text, Value);
+  List.addItem(Item);
+  return Item;
+}
+
 QListWidgetItem* AddAmountItem(QListWidget& List, const QString& Text, float Value,
                                const QString& Exact) {
-  QListWidgetItem* Item = AddAmountItem(List, Text, Value);
+  QListWidgetItem* Item = NewAmountItem(Text, Value);
   Item->setData(AmountExactRole, Exact);
+  List.addItem(Item);
   return Item;
 }
 
