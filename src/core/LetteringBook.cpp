@@ -110,6 +110,7 @@ TLetterOutcome TLetteringBook::Letter(std::size_t Line, const TRowOf& RowOf) {
   std::sort(Group.Items.begin(), Group.Items.end(),
             [](const TLetteredItem& A, const TLetteredItem& B) { return A.Row < B.Row; });
   Group.Code = FCodes.Take();
+  for (const TLetteredItem& Lettered : Group.Items) FLettered.insert(Lettered.Item.Id);
   FGroups.push_back(std::move(Group));
   return Outcome;
 }
@@ -119,6 +120,7 @@ std::optional<TLetterGroup> TLetteringBook::Undo() {
   TLetterGroup Group = std::move(FGroups.back());
   FGroups.pop_back();
   FCodes.Release(Group.Code);
+  for (const TLetteredItem& Lettered : Group.Items) FLettered.erase(Lettered.Item.Id);
   return Group;
 }
 
@@ -136,10 +138,7 @@ std::optional<std::string> TLetteringBook::CodeOfLine(std::size_t Line) const {
 }
 
 bool TLetteringBook::IsLettered(TItemId Id) const {
-  for (const TLetterGroup& Group : FGroups)
-    for (const TLetteredItem& Lettered : Group.Items)
-      if (Lettered.Item.Id == Id) return true;
-  return false;
+  return FLettered.contains(Id);
 }
 
 std::vector<TFecLettering> TLetteringBook::FecLetterings() const {
@@ -200,6 +199,14 @@ std::u16string LetteringsTable(const std::vector<TLetterGroup>& Groups, char16_t
       Table +=
           Ascii(Group.Code) + u'\t' + WithSeparator(Lettered.Item.Amount, DecimalSeparator) + u'\n';
   return Table;
+}
+
+std::u16string OppositeAmountText(std::string_view Canonical, char16_t DecimalSeparator) {
+  std::string_view Digits = Canonical;
+  const bool Negative = !Digits.empty() && Digits.front() == '-';
+  if (Negative) Digits.remove_prefix(1);
+  const bool Zero = Digits.find_first_not_of("0.") == std::string_view::npos;
+  return (Negative || Zero ? u"" : u"-") + WithSeparator(Digits, DecimalSeparator);
 }
 
 }  // namespace tallivo

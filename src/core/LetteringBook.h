@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "FecWriter.h"
@@ -140,6 +141,9 @@ class TLetteringBook {
   std::optional<TBookItem> FCounterpart;
   bool FEdited = false;
   std::vector<TLetterGroup> FGroups;
+  // The ids in FGroups: the greying of a million result lines asks about
+  // every item of each.
+  std::unordered_set<TItemId> FLettered;
   std::vector<TFecLettering> FSaved;
 };
 
@@ -151,5 +155,11 @@ std::u16string LetterRefusalMessage(const TLetterOutcome& Outcome, char16_t Deci
 // group in the order they were made, items by row; amounts as their exact
 // decimal with DecimalSeparator and no grouping. Every row ends with "\n".
 std::u16string LetteringsTable(const std::vector<TLetterGroup>& Groups, char16_t DecimalSeparator);
+
+// The sum a counterpart search looks for: the opposite of Canonical (an exact
+// decimal as CanonicalDecimal writes it), with DecimalSeparator, digits kept
+// as written: "-1234.50" gives "1234,50", "12" gives "-12", "0.00" stays
+// "0,00". Never throws but bad_alloc.
+std::u16string OppositeAmountText(std::string_view Canonical, char16_t DecimalSeparator);
 
 }  // namespace tallivo

@@ -19,6 +19,7 @@ namespace Ui {
 class TFormMain;
 }
 
+class TLetteringCommands;
 class TPanelAnimation;
 class TResultsMemoFiller;
 
@@ -30,6 +31,8 @@ class TFormMain : public QWidget {
   ~TFormMain() override;
 
   TLettrage& Lettrage() const { return *TheLettrage; }
+  // Lettering of the results, and the searches' link to it.
+  TLetteringCommands& Lettering() const { return *FLettering; }
 
   // Window events.
   void FormCreate();
@@ -93,6 +96,7 @@ class TFormMain : public QWidget {
   TPanelAnimation* FA_Resultat = nullptr;
 
   TResultsMemoFiller* FMemoFiller = nullptr;
+  TLetteringCommands* FLettering = nullptr;
   TPanelCommand FPendingPanelCommand = nullptr;
 
   // True while TheLettrage->Start() is on the stack.

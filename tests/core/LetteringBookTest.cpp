@@ -309,5 +309,13 @@ TEST(LetteringBook, TableHasOneRowPerLetteredAmount) {
   EXPECT_EQ(LetteringsTable({}, u','), u"Code\tMontant\n");
 }
 
+// The counterpart's sum keeps the digits as written, and a zero gets no sign.
+TEST(LetteringBook, OppositeAmountKeepsTheDigits) {
+  EXPECT_EQ(OppositeAmountText("-1234.50", u','), u"1234,50");
+  EXPECT_EQ(OppositeAmountText("12", u','), u"-12");
+  EXPECT_EQ(OppositeAmountText("0.00", u'.'), u"0.00");
+  EXPECT_EQ(OppositeAmountText("0.015", u','), u"-0,015");
+}
+
 }  // namespace
 }  // namespace tallivo

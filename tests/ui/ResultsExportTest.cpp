@@ -120,6 +120,10 @@ class TResultsExportTest : public QObject, protected TFormFixture {
     QTest::newRow("no group separator: amounts as written")
         << QStringList{"1234,56 + -0,50 = 1234,06"} << QChar()
         << QList<TResultRow>{{1, "1234,56"}, {1, "-0,50"}};
+    // A lettered line's code is no amount.
+    QTest::newRow("lettering code left out")
+        << QStringList{"AAB : 10,42 + -3,00 = 7,42"} << QChar(u' ')
+        << QList<TResultRow>{{1, "10,42"}, {1, "-3,00"}};
     QTest::newRow("a line that merely starts like a notice word is a combination")
         << QStringList{"Attention-1,00 = 1,00"} << QChar(u' ')
         << QList<TResultRow>{{1, "Attention-1,00"}};
@@ -169,7 +173,8 @@ class TResultsExportTest : public QObject, protected TFormFixture {
       if (!Entry->isSeparator()) Names << Entry->objectName();
     QVERIFY2(Names.contains("edit-copy"), qPrintable(Names.join(' ')));
     QVERIFY(Names.indexOf("edit-copy") < Names.indexOf("ActCopierTableur"));
-    QCOMPARE(Names.mid(Names.size() - 2),
+    // Other commands may follow: the menu is extended by adding actions.
+    QCOMPARE(Names.mid(Names.indexOf("ActCopierTableur"), 2),
              (QStringList{"ActCopierTableur", "ActEnregistrerResultats"}));
     QCOMPARE(Action("ActCopierTableur")->text(), QStringLiteral("Copier pour un tableur"));
     QCOMPARE(Action("ActEnregistrerResultats")->text(),
