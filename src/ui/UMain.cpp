@@ -19,12 +19,14 @@
 
 #include "AccessibleNames.h"
 #include "ActivityIndicator.h"
+#include "AmountImport.h"
 #include "AmountItem.h"
 #include "AmountText.h"
 #include "ErrorDisplay.h"
 #include "LinkLabel.h"
 #include "MessageDialogs.h"
 #include "PanelAnimation.h"
+#include "ResultsExport.h"
 #include "ResultsMemoFiller.h"
 #include "StyleBook.h"
 #include "StyledButton.h"
@@ -82,6 +84,9 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
   FMemoFiller = new TResultsMemoFiller(*ui->memoResultat);
   CreateAnimations();
   ConnectHandlers();
+  // Added commands: context menus, shortcuts, drag and drop.
+  new TResultsExport(*ui->memoResultat, *FA_Resultat);
+  new TAmountImport(*ui->TheListeMontants, *ui->Ed_AjoutMontant, *this);
   FormCreate();
   PlaceAtScreenCentre();
 }
