@@ -59,7 +59,8 @@ bool Scaled(const std::string& Digits, int Shift, int64_t Limit, int64_t& Out) {
 }
 
 std::string ScaleName(int Scale) {
-  return Scale == 1 ? "1 décimale" : std::to_string(Scale) + " décimales";
+  // French keeps the singular below two.
+  return std::to_string(Scale) + (Scale < 2 ? " décimale" : " décimales");
 }
 
 }  // namespace

@@ -30,11 +30,11 @@ bool TOrderedListing::BySize(std::size_t Limit, unsigned __int128 Known,
   const unsigned __int128 wanted = std::min<unsigned __int128>(Limit, Known);
   FWanted = start + static_cast<size_t>(wanted);
   for (int size = 1; size <= FMaxSize && Out.size() < FWanted; ++size) {
-    if (!FOracle.PrepareSize(size) || FClock.Now() > Deadline) {
+    // The walk for a size asks only about the sizes below it.
+    if (!FOracle.PrepareSize(size - 1) || FClock.Now() > Deadline) {
       Out.resize(start);
       return false;
     }
-    if (!FOracle.ReachExactly(0, size, FSum)) continue;
     Exactly(0, size, FSum, 0);
     if (FLate) {
       Out.resize(start);

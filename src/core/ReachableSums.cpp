@@ -17,9 +17,11 @@ constexpr double CellSeconds = 0.6e-9;
 // that covers every step) and, when sized, by number of amounts.
 class TCountTable {
  public:
-  TCountTable(TSumWindow Cover, int Layers)
+  // Sized: by number of amounts, Layers of them (sizes 0 to Layers - 1).
+  TCountTable(TSumWindow Cover, bool Sized, int Layers)
       : FLo(Cover.Lo),
         FWidth(Cover.Width()),
+        FSized(Sized),
         FLayers(Layers),
         FCells(static_cast<size_t>(FWidth) * static_cast<size_t>(Layers), 0) {}
 
@@ -43,7 +45,7 @@ class TCountTable {
     const int64_t lo = std::max(Window.Lo, FLo + Value) - FLo;
     const int64_t hi = std::min(Window.Hi, FLo + FWidth - 1 + Value) - FLo;
     constexpr int64_t Chunk = int64_t{1} << 18;
-    if (FLayers == 1) {
+    if (!FSized) {
       uint64_t* c = Layer(0);
       if (Value > 0) {
         for (int64_t top = hi; top >= lo; top -= Chunk) {
@@ -76,6 +78,7 @@ class TCountTable {
  private:
   int64_t FLo;
   int64_t FWidth;
+  bool FSized;
   int FLayers;
   std::vector<uint64_t> FCells;
 };
@@ -150,7 +153,7 @@ unsigned __int128 TReachableSums::Count(int64_t Sum) {
   const double total = front.Cells + back.Cells;
   double done = 0;
   auto count = [&](const THalfPlan& plan, bool forward, int amounts) {
-    TCountTable table(plan.Cover, Layers(FSetup.MaxSize, amounts, FSized));
+    TCountTable table(plan.Cover, FSized, Layers(FSetup.MaxSize, amounts, FSized));
     table.Layer(0)[0 - plan.Cover.Lo] = 1;
     for (int j = 0; j < amounts; ++j) {
       const int64_t value = v[static_cast<size_t>(forward ? j : n - 1 - j)];
@@ -218,7 +221,7 @@ TNearestSums TReachableSums::NearestWithin(int64_t Lo, int64_t Hi, int64_t AtMos
   const int n = static_cast<int>(v.size());
   const THalfPlan plan = PlanHalf(FWindows, n, n, true, Lo, Hi);
   TNearestSums out;
-  if (plan.Cover.Empty()) return out;
+  if (plan.Cover.Empty() || FSetup.MaxSize == 0) return out;
   const int layers = FSized ? FSetup.MaxSize : 1;
   if (TSumBitset::BytesFor(plan.Cover.Lo, plan.Cover.Hi) * (layers + 1) > FSetup.MemoryBudget)
     throw ELongSearchRefused(

@@ -24,7 +24,7 @@ struct TSearchSetup {
   double MemoryBudget = 0;  // bytes
   // Up to this many matches, the reachable-sums method lists them all and
   // sorts them; above, it searches the size order directly.
-  std::size_t SortAllUpTo = 20000;
+  std::size_t SortAllUpTo = 100'000;
   // Up to this many matches within the sizes that hold the first Limit, the
   // meet-in-the-middle method walks them all; above, it searches the size
   // order directly.
