@@ -123,10 +123,11 @@ TSolved TMeetInTheMiddle::Solve(int64_t Sum, std::size_t Limit) {
         const auto& rightMasks = FRight.Masks(b);
         ForEachPair(FLeft.Sums(a), FRight.Sums(b), Sum,
                     [&](size_t i0, size_t i1, size_t j0, size_t j1) {
-                      for (size_t i = i0; i < i1; ++i)
+                      for (size_t i = i0; i < i1; ++i) {
                         for (size_t j = j0; j < j1; ++j)
                           first.Offer(Join(leftMasks[i], rightMasks[j]));
-                      FClock.Step(0.0);
+                        if (j1 - j0 > 0xFFFF || i % 0x400 == 0) FClock.Step(0.0);
+                      }
                       return true;
                     });
       }

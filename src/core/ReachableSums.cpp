@@ -173,10 +173,12 @@ unsigned __int128 TReachableSums::Count(int64_t Sum) {
       uint64_t* to = b.Layer(k);
       const uint64_t* from = b.Layer(k - 1);
       for (int64_t s = 0, width = back.Cover.Width(); s < width; ++s) to[s] += from[s];
+      FClock.Step(1.0);
     }
   unsigned __int128 result = 0;
   const TSumWindow meet = front.Steps.back();
   for (int64_t s = meet.Lo; s <= meet.Hi; ++s) {
+    if ((s & 0xFFFF) == 0) FClock.Step(1.0);
     for (int k = 0; k < a.Layers(); ++k) {
       const uint64_t left = a.At(k, s);
       if (left == 0) continue;
@@ -235,8 +237,10 @@ TNearestSums TReachableSums::NearestWithin(int64_t Lo, int64_t Hi, int64_t AtMos
   for (int j = 0; j < n; ++j) {
     const int64_t value = v[static_cast<size_t>(j)];
     if (FSized) {
-      for (int k = std::min(j, layers - 1); k >= 1; --k)
+      for (int k = std::min(j, layers - 1); k >= 1; --k) {
         sets[static_cast<size_t>(k)].OrShifted(sets[static_cast<size_t>(k - 1)], value);
+        FClock.Step(static_cast<double>(j) / n);
+      }
       sets[0].Set(value);
     } else {
       next = sets[0];

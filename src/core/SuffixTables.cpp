@@ -59,7 +59,7 @@ bool TSuffixTables::PrepareSize(int Size) {
         layer[f].Set(FValues[f]);
       else
         layer[f].OrShifted(FExactly[size - 2][f + 1], FValues[f]);
-      if (from % 16 == 0) FClock.Step(0.0);
+      FClock.Step(0.0);
     }
     FExactly.push_back(std::move(layer));
   }
