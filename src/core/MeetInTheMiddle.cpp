@@ -115,6 +115,7 @@ TSolved TMeetInTheMiddle::Solve(int64_t Sum, std::size_t Limit) {
   }
   if (walked <= FSetup.WalkAllUpTo) {
     TFirstCombinations first(Limit);
+    size_t offered = 0;
     for (int k = 1; k <= lastSize; ++k)
       for (int a = 0; a < FLeft.Sizes() && a <= k; ++a) {
         const int b = k - a;
@@ -126,7 +127,11 @@ TSolved TMeetInTheMiddle::Solve(int64_t Sum, std::size_t Limit) {
                       for (size_t i = i0; i < i1; ++i) {
                         for (size_t j = j0; j < j1; ++j)
                           first.Offer(Join(leftMasks[i], rightMasks[j]));
-                        if (j1 - j0 > 0xFFFF || i % 0x400 == 0) FClock.Step(0.0);
+                        offered += j1 - j0;
+                        if (offered >= 0x10000) {
+                          offered = 0;
+                          FClock.Step(0.0);
+                        }
                       }
                       return true;
                     });
