@@ -80,8 +80,9 @@ void TMeetInTheMiddle::Build(int64_t Lo, int64_t Hi) {
     throw ELongSearchRefused(TooLong);
   // The right half need only complete the left sums actually found.
   const TSumWindow r = FWindows.Useful(FSplit, n, Lo, Hi);
-  const int64_t lo = std::max(r.Lo, Lo - FLeft.Most());
-  const int64_t hi = std::min(r.Hi, Hi - FLeft.Least());
+  const bool none = FLeft.Entries() == 0;
+  const int64_t lo = none ? 1 : std::max(r.Lo, Lo - FLeft.Most());
+  const int64_t hi = none ? 0 : std::min(r.Hi, Hi - FLeft.Least());
   if (!FRight.Build(FRightValues, FSetup.MaxSize, lo, hi, cap, FClock))
     throw ELongSearchRefused(TooLong);
 }
