@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "PowersOfTen.h"
+#include "TextDecoding.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && __has_include(<fpu_control.h>)
 #include <fpu_control.h>
@@ -104,58 +105,6 @@ void AppendAscii(std::u16string& Out, std::string_view Ascii) {
   }
 }
 
-// Strict UTF-8 decoding (no overlong forms, no surrogates, nothing above
-// U+10FFFF); std::nullopt for anything malformed.
-std::optional<std::u16string> Utf8ToUtf16(std::string_view Text) {
-  std::u16string Out;
-  size_t I = 0;
-  while (I < Text.size()) {
-    const auto Lead = static_cast<unsigned char>(Text[I]);
-    // Trailing bytes, the lead byte's payload, the smallest code point that
-    // needs this length (anything below is an overlong form).
-    struct TSequence {
-      int Trail;
-      char32_t Bits;
-      char32_t Min;
-    };
-    TSequence Sequence;
-    if (Lead < 0x80) {
-      Sequence = {0, Lead, 0};
-    } else if ((Lead & 0xE0) == 0xC0) {
-      Sequence = {1, Lead & 0x1Fu, 0x80};
-    } else if ((Lead & 0xF0) == 0xE0) {
-      Sequence = {2, Lead & 0x0Fu, 0x800};
-    } else if ((Lead & 0xF8) == 0xF0) {
-      Sequence = {3, Lead & 0x07u, 0x10000};
-    } else {
-      return std::nullopt;
-    }
-    const int Trail = Sequence.Trail;
-    char32_t C = Sequence.Bits;
-    if (Text.size() - I <= static_cast<size_t>(Trail)) {
-      return std::nullopt;
-    }
-    for (int J = 1; J <= Trail; ++J) {
-      const auto Next = static_cast<unsigned char>(Text[I + static_cast<size_t>(J)]);
-      if ((Next & 0xC0) != 0x80) {
-        return std::nullopt;
-      }
-      C = (C << 6) | (Next & 0x3Fu);
-    }
-    if (C < Sequence.Min || C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF)) {
-      return std::nullopt;
-    }
-    if (C >= 0x10000) {
-      Out.push_back(static_cast<char16_t>(0xD800 + ((C - 0x10000) >> 10)));
-      Out.push_back(static_cast<char16_t>(0xDC00 + ((C - 0x10000) & 0x3FF)));
-    } else {
-      Out.push_back(static_cast<char16_t>(C));
-    }
-    I += static_cast<size_t>(Trail) + 1;
-  }
-  return Out;
-}
-
 // One locale string to one separator: nullptr (no locale) and anything that
 // is not exactly one UTF-16 unit give the default.
 char16_t SeparatorFromLocale(const char* Text, char16_t Default, char16_t IfEmpty) {
@@ -165,8 +114,11 @@ char16_t SeparatorFromLocale(const char* Text, char16_t Default, char16_t IfEmpt
   if (*Text == '\0') {
     return IfEmpty;
   }
-  const std::optional<std::u16string> Units = Utf8ToUtf16(Text);
-  return Units && Units->size() == 1 ? (*Units)[0] : Default;
+  if (!IsValidUtf8(Text)) {
+    return Default;
+  }
+  const std::u16string Units = DecodeAs(Text, TTextEncoding::Utf8);
+  return Units.size() == 1 ? Units[0] : Default;
 }
 
 // The digits of a non-zero magnitude, 0.D[0]D[1]... x 10^Exponent.
