@@ -18,6 +18,7 @@ class TBoundOracle final : public TSuffixOracle {
   bool ReachExactly(int From, int Size, int64_t Sum) const override;
   bool ReachAtMost(int From, int Size, int64_t Sum) const override;
   bool PrepareSize(int) override { return true; }
+  bool PrepareAnySize() override { return true; }
 
  private:
   bool HasValueFrom(int From, int64_t Value) const;

@@ -62,6 +62,7 @@ void TOrderedListing::ByPositions(std::size_t Limit, std::vector<TMask>& Out) {
   FDeadline = std::chrono::steady_clock::time_point::max();
   FLate = false;
   FWanted = Out.size() + Limit;
+  FOracle.PrepareAnySize();  // loose answers when it cannot: slower, still right
   if (Limit == 0 || FMaxSize == 0 || !FOracle.ReachAtMost(0, FMaxSize, FSum)) return;
   AtMost(0, 0, FSum, 0);
 }

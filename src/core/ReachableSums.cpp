@@ -127,7 +127,7 @@ TReachableSums::TCost TReachableSums::Estimate(const std::vector<int64_t>& Value
   TCost cost;
   const double counts = 8.0 * (static_cast<double>(front.Cover.Width()) * frontLayers +
                                static_cast<double>(back.Cover.Width()) * backLayers);
-  const double tables = TSuffixTables::BaseBytes(Values, Sum);
+  const double tables = TSuffixTables::AnySizeBytes(Values, Sum);
   cost.Bytes = std::max(counts, tables * 2);  // the count is freed before the tables are built
   cost.Seconds = CellSeconds * (front.Cells * frontLayers + back.Cells * backLayers) +
                  tables * 8 / 64 * 2e-9 * 4;

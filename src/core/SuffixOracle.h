@@ -19,6 +19,9 @@ class TSuffixOracle {
   // Makes ReachExactly as sharp as it can be for sizes up to Size; false when
   // that would take more memory than the method has left.
   virtual bool PrepareSize(int Size) = 0;
+  // Makes ReachAtMost as sharp as it can be; false when that would take more
+  // memory than the method has left (ReachAtMost then stays loose).
+  virtual bool PrepareAnySize() = 0;
 };
 
 }  // namespace tallivo

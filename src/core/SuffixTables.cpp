@@ -1,5 +1,7 @@
 #include "SuffixTables.h"
 
+#include <algorithm>
+
 #include "SearchClock.h"
 
 namespace tallivo {
@@ -16,7 +18,7 @@ std::vector<TSumWindow> Windows(const std::vector<int64_t>& Values, int64_t Sum)
 
 }  // namespace
 
-double TSuffixTables::BaseBytes(const std::vector<int64_t>& Values, int64_t Sum) {
+double TSuffixTables::AnySizeBytes(const std::vector<int64_t>& Values, int64_t Sum) {
   double bytes = 0;
   for (const auto& w : Windows(Values, Sum)) bytes += TSumBitset::BytesFor(w.Lo, w.Hi);
   return bytes;
@@ -28,32 +30,61 @@ TSuffixTables::TSuffixTables(const std::vector<int64_t>& Values, int64_t Sum, do
       FCount(static_cast<int>(Values.size())),
       FBudget(MemoryBudget),
       FClock(Clock),
-      FWindows(Windows(Values, Sum)) {
-  for (const auto& w : FWindows) FLayerBytes += TSumBitset::BytesFor(w.Lo, w.Hi);
-  FBytes = FLayerBytes;
-  FAny.resize(FWindows.size());
-  auto& last = FAny.back();
-  last = TSumBitset(FWindows.back().Lo, FWindows.back().Hi);
-  last.Set(0);
+      FWindows(Windows(Values, Sum)),
+      FLeast(Values.size() + 1),
+      FMost(Values.size() + 1) {
+  for (int from = 0; from <= FCount; ++from) {
+    std::vector<int64_t> rest(Values.begin() + from, Values.end());
+    std::sort(rest.begin(), rest.end());
+    auto& least = FLeast[static_cast<size_t>(from)];
+    auto& most = FMost[static_cast<size_t>(from)];
+    least.assign(rest.size() + 1, 0);
+    most.assign(rest.size() + 1, 0);
+    for (size_t k = 0; k < rest.size(); ++k) {
+      least[k + 1] = least[k] + rest[k];
+      most[k + 1] = most[k] + rest[rest.size() - 1 - k];
+    }
+  }
+}
+
+bool TSuffixTables::PrepareAnySize() {
+  if (!FAny.empty()) return true;
+  double bytes = 0;
+  for (const auto& w : FWindows) bytes += TSumBitset::BytesFor(w.Lo, w.Hi);
+  if (FBytes + bytes > FBudget) return false;
+  FBytes += bytes;
+  std::vector<TSumBitset> any(FWindows.size());
+  any.back() = TSumBitset(FWindows.back().Lo, FWindows.back().Hi);
+  any.back().Set(0);
   for (int from = FCount - 1; from >= 0; --from) {
     const auto f = static_cast<size_t>(from);
-    FAny[f] = TSumBitset(FWindows[f].Lo, FWindows[f].Hi);
-    FAny[f].OrShifted(FAny[f + 1], 0);
-    FAny[f].OrShifted(FAny[f + 1], FValues[f]);
-    FClock.Step(static_cast<double>(FCount - from) / static_cast<double>(FCount));
+    any[f] = TSumBitset(FWindows[f].Lo, FWindows[f].Hi);
+    any[f].OrShifted(any[f + 1], 0);
+    any[f].OrShifted(any[f + 1], FValues[f]);
+    FClock.Step(0.0);
   }
+  FAny = std::move(any);
+  return true;
 }
 
 bool TSuffixTables::PrepareSize(int Size) {
   while (static_cast<int>(FExactly.size()) < Size) {
-    if (FBytes + FLayerBytes > FBudget) return false;
-    FBytes += FLayerBytes;
     const size_t size = FExactly.size() + 1;
+    // Size amounts from From on sum within their least and most.
+    std::vector<TSumWindow> windows(FWindows.size());
+    double bytes = 0;
+    for (size_t f = 0; f < FWindows.size(); ++f) {
+      if (size > FLeast[f].size() - 1) continue;  // fewer amounts left: nothing
+      windows[f] = {std::max(FWindows[f].Lo, FLeast[f][size]),
+                    std::min(FWindows[f].Hi, FMost[f][size])};
+      bytes += TSumBitset::BytesFor(windows[f].Lo, windows[f].Hi);
+    }
+    if (FBytes + bytes > FBudget) return false;
+    FBytes += bytes;
     std::vector<TSumBitset> layer(FWindows.size());
-    layer.back() = TSumBitset(FWindows.back().Lo, FWindows.back().Hi);  // no amount left
     for (int from = FCount - 1; from >= 0; --from) {
       const auto f = static_cast<size_t>(from);
-      layer[f] = TSumBitset(FWindows[f].Lo, FWindows[f].Hi);
+      layer[f] = TSumBitset(windows[f].Lo, windows[f].Hi);
       layer[f].OrShifted(layer[f + 1], 0);
       if (size == 1)
         layer[f].Set(FValues[f]);
@@ -66,21 +97,33 @@ bool TSuffixTables::PrepareSize(int Size) {
   return true;
 }
 
+bool TSuffixTables::WithinBounds(int From, int Size, int64_t Sum) const {
+  const auto f = static_cast<size_t>(From);
+  const auto s = static_cast<size_t>(Size);
+  return FWindows[f].Holds(Sum) && FLeast[f][s] <= Sum && Sum <= FMost[f][s];
+}
+
 bool TSuffixTables::ReachExactly(int From, int Size, int64_t Sum) const {
   if (Size == 0) return Sum == 0;
   if (Size > FCount - From) return false;
   if (Size <= static_cast<int>(FExactly.size()))
     return FExactly[static_cast<size_t>(Size - 1)][static_cast<size_t>(From)].Test(Sum);
-  return FAny[static_cast<size_t>(From)].Test(Sum);
+  if (!FAny.empty() && !FAny[static_cast<size_t>(From)].Test(Sum)) return false;
+  return WithinBounds(From, Size, Sum);
 }
 
 bool TSuffixTables::ReachAtMost(int From, int Size, int64_t Sum) const {
   if (Sum == 0) return true;
   if (Size <= 0) return false;
-  if (Size >= FCount - From || Size > static_cast<int>(FExactly.size()))
-    return FAny[static_cast<size_t>(From)].Test(Sum);
-  for (int k = 1; k <= Size; ++k)
-    if (FExactly[static_cast<size_t>(k - 1)][static_cast<size_t>(From)].Test(Sum)) return true;
+  const int left = FCount - From;
+  if (Size <= static_cast<int>(FExactly.size()) && Size < left) {
+    for (int k = 1; k <= Size; ++k)
+      if (FExactly[static_cast<size_t>(k - 1)][static_cast<size_t>(From)].Test(Sum)) return true;
+    return false;
+  }
+  if (!FAny.empty()) return FAny[static_cast<size_t>(From)].Test(Sum);
+  for (int k = 1; k <= std::min(Size, left); ++k)
+    if (WithinBounds(From, k, Sum)) return true;
   return false;
 }
 
