@@ -76,25 +76,26 @@ void TMeetInTheMiddle::Build(int64_t Lo, int64_t Hi) {
   const int n = static_cast<int>(FSetup.Values.size());
   const size_t cap = EntryCap(FSetup.MemoryBudget);
   const TSumWindow l = FWindows.Useful(0, FSplit, Lo, Hi);
-  if (!FLeft.Build(FLeftValues, FSetup.MaxSize, l.Lo, l.Hi, cap, FClock))
-    throw ELongSearchRefused(TooLong);
+  {
+    const auto part = FClock.Part(0.0, 0.5);
+    if (!FLeft.Build(FLeftValues, FSetup.MaxSize, l.Lo, l.Hi, cap, FClock))
+      throw ELongSearchRefused(TooLong);
+  }
   // The right half need only complete the left sums actually found.
   const TSumWindow r = FWindows.Useful(FSplit, n, Lo, Hi);
   const bool none = FLeft.Entries() == 0;
   const int64_t lo = none ? 1 : std::max(r.Lo, Lo - FLeft.Most());
   const int64_t hi = none ? 0 : std::min(r.Hi, Hi - FLeft.Least());
+  const auto part = FClock.Part(0.5, 1.0);
   if (!FRight.Build(FRightValues, FSetup.MaxSize, lo, hi, cap, FClock))
     throw ELongSearchRefused(TooLong);
 }
 
-TSolved TMeetInTheMiddle::Solve(int64_t Sum, std::size_t Limit) {
-  Build(Sum, Sum);
-  TSolved out;
-  const int maxSize = FSetup.MaxSize;
-  // Matches by number of amounts, each size pair walked once.
-  std::vector<unsigned __int128> bySize(static_cast<size_t>(maxSize) + 1, 0);
-  for (int a = 0; a < FLeft.Sizes(); ++a)
-    for (int b = 0; b < FRight.Sizes() && a + b <= maxSize; ++b) {
+std::vector<unsigned __int128> TMeetInTheMiddle::CountBySize(int64_t Sum) {
+  // Each size pair walked once.
+  std::vector<unsigned __int128> bySize(static_cast<size_t>(FSetup.MaxSize) + 1, 0);
+  for (int a = 0; a < FLeft.Sizes(); ++a) {
+    for (int b = 0; b < FRight.Sizes() && a + b <= FSetup.MaxSize; ++b) {
       if (a + b == 0) continue;  // the empty combination
       ForEachPair(FLeft.Sums(a), FRight.Sums(b), Sum,
                   [&](size_t i0, size_t i1, size_t j0, size_t j1) {
@@ -102,8 +103,25 @@ TSolved TMeetInTheMiddle::Solve(int64_t Sum, std::size_t Limit) {
                         static_cast<unsigned __int128>(i1 - i0) * (j1 - j0);
                     return true;
                   });
-      FClock.Step(0.0);
+      FClock.Step(static_cast<double>(a) / FLeft.Sizes());
     }
+  }
+  return bySize;
+}
+
+TSolved TMeetInTheMiddle::Solve(int64_t Sum, std::size_t Limit) {
+  {
+    const auto part = FClock.Part(0.0, 0.6);
+    Build(Sum, Sum);
+  }
+  std::vector<unsigned __int128> bySize;
+  {
+    const auto part = FClock.Part(0.6, 0.7);
+    bySize = CountBySize(Sum);
+  }
+  const auto part = FClock.Part(0.7, 1.0);
+  TSolved out;
+  const int maxSize = FSetup.MaxSize;
   for (auto c : bySize) out.Count += c;
   if (out.Count == 0 || Limit == 0) return out;
 

@@ -33,6 +33,8 @@ class TMeetInTheMiddle final : public TSubsetMethod {
   // Builds both halves' sums that can end within [Lo, Hi]; throws
   // ELongSearchRefused when they do not fit.
   void Build(int64_t Lo, int64_t Hi);
+  // The matches of Sum by number of amounts, once built.
+  std::vector<unsigned __int128> CountBySize(int64_t Sum);
   TMask Join(uint32_t Left, uint32_t Right) const;
 
   TSearchSetup FSetup;

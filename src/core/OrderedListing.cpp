@@ -30,7 +30,9 @@ bool TOrderedListing::BySize(std::size_t Limit, unsigned __int128 Known,
   const unsigned __int128 wanted = std::min<unsigned __int128>(Limit, Known);
   FWanted = start + static_cast<size_t>(wanted);
   for (int size = 1; size <= FMaxSize && Out.size() < FWanted; ++size) {
-    // The walk for a size asks only about the sizes below it.
+    // The walk for a size asks only about the sizes below it. Until matches
+    // turn up, each size prepared counts for a little.
+    FClock.Step(1.0 - 4.0 / (size + 4));
     if (!FOracle.PrepareSize(size - 1) || FClock.Now() > Deadline) {
       Out.resize(start);
       return false;

@@ -18,12 +18,10 @@ constexpr double CellSeconds = 0.6e-9;
 class TCountTable {
  public:
   // Sized: by number of amounts, Layers of them (sizes 0 to Layers - 1).
-  TCountTable(TSumWindow Cover, bool Sized, int Layers)
-      : FLo(Cover.Lo),
-        FWidth(Cover.Width()),
-        FSized(Sized),
-        FLayers(Layers),
-        FCells(static_cast<size_t>(FWidth) * static_cast<size_t>(Layers), 0) {}
+  TCountTable(TSumWindow Cover, bool Sized, int Layers, TSearchClock& Clock)
+      : FLo(Cover.Lo), FWidth(Cover.Width()), FSized(Sized), FLayers(Layers) {
+    Clock.Zeroed(FCells, static_cast<size_t>(FWidth) * static_cast<size_t>(Layers));
+  }
 
   uint64_t* Layer(int K) {
     return FCells.data() + static_cast<size_t>(K) * static_cast<size_t>(FWidth);
@@ -153,7 +151,7 @@ unsigned __int128 TReachableSums::Count(int64_t Sum) {
   const double total = front.Cells + back.Cells;
   double done = 0;
   auto count = [&](const THalfPlan& plan, bool forward, int amounts) {
-    TCountTable table(plan.Cover, FSized, Layers(FSetup.MaxSize, amounts, FSized));
+    TCountTable table(plan.Cover, FSized, Layers(FSetup.MaxSize, amounts, FSized), FClock);
     table.Layer(0)[0 - plan.Cover.Lo] = 1;
     for (int j = 0; j < amounts; ++j) {
       const int64_t value = v[static_cast<size_t>(forward ? j : n - 1 - j)];
@@ -212,7 +210,11 @@ std::vector<TMask> TReachableSums::List(int64_t Sum, std::size_t Limit, unsigned
 
 TSolved TReachableSums::Solve(int64_t Sum, std::size_t Limit) {
   TSolved out;
-  out.Count = Count(Sum);
+  {
+    const auto part = FClock.Part(0.0, 0.4);
+    out.Count = Count(Sum);
+  }
+  const auto part = FClock.Part(0.4, 1.0);
   out.Matches = List(Sum, Limit, out.Count, out.Order);
   return out;
 }
@@ -231,9 +233,10 @@ TNearestSums TReachableSums::NearestWithin(int64_t Lo, int64_t Hi, int64_t AtMos
         "cible demandent plus de mémoire que permis.");
   // Sums of non-empty combinations: by number of amounts (layer K - 1 holds
   // K amounts) when sized, else in one set rebuilt for each amount.
-  std::vector<TSumBitset> sets(static_cast<size_t>(layers),
-                               TSumBitset(plan.Cover.Lo, plan.Cover.Hi));
+  std::vector<TSumBitset> sets;
+  for (int k = 0; k < layers; ++k) sets.emplace_back(plan.Cover.Lo, plan.Cover.Hi, FClock);
   TSumBitset next;
+  if (!FSized) next = TSumBitset(plan.Cover.Lo, plan.Cover.Hi, FClock);
   for (int j = 0; j < n; ++j) {
     const int64_t value = v[static_cast<size_t>(j)];
     if (FSized) {

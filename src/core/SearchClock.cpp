@@ -16,10 +16,18 @@ void TSearchClock::Phase(double From, double To) {
   Step(0.0);
 }
 
+TSearchClock::TPart TSearchClock::Part(double From, double To) {
+  const double from = FFrom, to = FTo;
+  FFrom = from + (to - from) * From;
+  FTo = from + (to - from) * To;
+  return TPart(*this, from, to);
+}
+
 void TSearchClock::Step(double PhaseDone) {
   if (FStopFlag.load(std::memory_order_relaxed) || FToken.stop_requested()) throw TSearchStopped{};
+  FLatest = std::max(FLatest, FFrom + (FTo - FFrom) * std::clamp(PhaseDone, 0.0, 1.0));
   if (TClock::now() - FLastReport < ReportEvery) return;
-  Report(FFrom + (FTo - FFrom) * std::clamp(PhaseDone, 0.0, 1.0));
+  Report(FLatest);
 }
 
 void TSearchClock::Finish() {

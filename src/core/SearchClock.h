@@ -2,10 +2,12 @@
 // Progress reports and stop requests for a long-list search, checked from its
 // inner loops.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <stop_token>
+#include <vector>
 
 namespace tallivo {
 
@@ -27,10 +29,41 @@ class TSearchClock {
   // The next Step() values, 0..1, cover [From, To] of the whole run.
   void Phase(double From, double To);
 
+  // Narrows the current phase to its share [From, To] until the part ends.
+  class TPart {
+   public:
+    TPart(const TPart&) = delete;
+    TPart& operator=(const TPart&) = delete;
+    ~TPart() {
+      FClock.FFrom = FFrom;
+      FClock.FTo = FTo;
+    }
+
+   private:
+    friend class TSearchClock;
+    TPart(TSearchClock& Clock, double From, double To) : FClock(Clock), FFrom(From), FTo(To) {}
+    TSearchClock& FClock;
+    double FFrom, FTo;
+  };
+  [[nodiscard]] TPart Part(double From, double To);
+
   // Callers call this every few milliseconds of work at most. Reports the
-  // share done (never less than the last one reported) when ReportEvery has
-  // passed, and throws TSearchStopped when a stop was asked.
+  // share done (the most any call gave so far) when ReportEvery has passed,
+  // and throws TSearchStopped when a stop was asked.
   void Step(double PhaseDone);
+
+  // Cells becomes Count zeros, filled a part at a time between checks: first
+  // touches of memory are slow on some systems.
+  template <typename T>
+  void Zeroed(std::vector<T>& Cells, std::size_t Count) {
+    constexpr std::size_t Part = (std::size_t{1} << 21) / sizeof(T);  // 2 MiB
+    Cells.clear();
+    Cells.reserve(Count);
+    while (Cells.size() < Count) {
+      Cells.resize(std::min(Count, Cells.size() + Part));
+      Step(0.0);
+    }
+  }
 
   // Reports 1 once, at the end of a complete run.
   void Finish();
@@ -46,6 +79,7 @@ class TSearchClock {
   double FFrom = 0.0;
   double FTo = 1.0;
   double FReported = 0.0;
+  double FLatest = 0.0;  // the most any Step() asked since the start
   TClock::time_point FLastReport;
 };
 

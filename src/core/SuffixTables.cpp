@@ -58,7 +58,7 @@ bool TSuffixTables::PrepareAnySize() {
   any.back().Set(0);
   for (int from = FCount - 1; from >= 0; --from) {
     const auto f = static_cast<size_t>(from);
-    any[f] = TSumBitset(FWindows[f].Lo, FWindows[f].Hi);
+    any[f] = TSumBitset(FWindows[f].Lo, FWindows[f].Hi, FClock);
     any[f].OrShifted(any[f + 1], 0);
     any[f].OrShifted(any[f + 1], FValues[f]);
     FClock.Step(0.0);
@@ -84,7 +84,7 @@ bool TSuffixTables::PrepareSize(int Size) {
     std::vector<TSumBitset> layer(FWindows.size());
     for (int from = FCount - 1; from >= 0; --from) {
       const auto f = static_cast<size_t>(from);
-      layer[f] = TSumBitset(windows[f].Lo, windows[f].Hi);
+      layer[f] = TSumBitset(windows[f].Lo, windows[f].Hi, FClock);
       layer[f].OrShifted(layer[f + 1], 0);
       if (size == 1)
         layer[f].Set(FValues[f]);

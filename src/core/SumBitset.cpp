@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "SearchClock.h"
+
 namespace tallivo {
 
 namespace {
@@ -16,6 +18,11 @@ TSumBitset::TSumBitset(int64_t Lo, int64_t Hi)
     : FLo(Lo),
       FBits(Hi >= Lo ? Hi - Lo + 1 : 0),
       FWords(static_cast<size_t>(WordCount(FBits)), 0) {}
+
+TSumBitset::TSumBitset(int64_t Lo, int64_t Hi, TSearchClock& Clock)
+    : FLo(Lo), FBits(Hi >= Lo ? Hi - Lo + 1 : 0) {
+  Clock.Zeroed(FWords, static_cast<size_t>(WordCount(FBits)));
+}
 
 double TSumBitset::BytesFor(int64_t Lo, int64_t Hi) {
   return Hi >= Lo ? static_cast<double>(WordCount(Hi - Lo + 1)) * 8.0 : 0.0;

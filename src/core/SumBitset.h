@@ -8,11 +8,15 @@
 
 namespace tallivo {
 
+class TSearchClock;
+
 class TSumBitset {
  public:
   TSumBitset() = default;
-  // The window [Lo, Hi], empty. Lo > Hi gives a window with no sum.
+  // The window [Lo, Hi], empty. Lo > Hi gives a window with no sum. With a
+  // clock, the memory is cleared a part at a time between its checks.
   TSumBitset(int64_t Lo, int64_t Hi);
+  TSumBitset(int64_t Lo, int64_t Hi, TSearchClock& Clock);
 
   int64_t Lo() const { return FLo; }
   int64_t Hi() const { return FLo + FBits - 1; }
