@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <algorithm>
 
@@ -10,6 +11,8 @@ namespace tallivo {
 namespace {
 
 const QString CodeMark = QStringLiteral(" : ");
+const QColor GreyColour(Qt::gray);
+const QColor LetteredColour(0x1A, 0x6B, 0x2F);
 constexpr int CodeLength = 3;
 
 bool StartsWithCode(const QString& Line) {
@@ -67,26 +70,48 @@ void TLetteredMemo::RemoveCode(int Line, const QString& Code) {
   Cursor.removeSelectedText();
 }
 
-void TLetteredMemo::SetGreyLines(const std::vector<int>& Lines) {
+void TLetteredMemo::SetLineMarks(const std::vector<int>& Grey, const std::vector<int>& Lettered) {
   QList<QTextEdit::ExtraSelection> Selections;
   const int Count = LineCount();
-  for (const int Line : Lines) {
-    if (Line < 0 || Line >= Count) continue;
+  const auto Mark = [&](int Line, const QTextCharFormat& Format) {
+    if (Line < 0 || Line >= Count) return;
     QTextEdit::ExtraSelection Selection;
     Selection.cursor = QTextCursor(FMemo.document()->findBlockByNumber(Line));
     Selection.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    Selection.format.setForeground(QColor(Qt::gray));
+    Selection.format = Format;
     Selections.push_back(Selection);
-  }
+  };
+  QTextCharFormat GreyFormat;
+  GreyFormat.setForeground(GreyColour);
+  for (const int Line : Grey)
+    if (!std::binary_search(Lettered.begin(), Lettered.end(), Line)) Mark(Line, GreyFormat);
+  QTextCharFormat LetteredFormat;
+  LetteredFormat.setForeground(LetteredColour);
+  LetteredFormat.setFontWeight(QFont::Bold);
+  for (const int Line : Lettered) Mark(Line, LetteredFormat);
   FMemo.setExtraSelections(Selections);
 }
 
+namespace {
+
+bool Marked(const QPlainTextEdit& Memo, int Line, const QColor& Colour) {
+  const QList<QTextEdit::ExtraSelection> Selections = Memo.extraSelections();
+  return std::any_of(Selections.begin(), Selections.end(),
+                     [Line, &Colour](const QTextEdit::ExtraSelection& Selection) {
+                       return Selection.cursor.hasSelection() &&
+                              Selection.cursor.block().blockNumber() == Line &&
+                              Selection.format.foreground().color() == Colour;
+                     });
+}
+
+}  // namespace
+
 bool TLetteredMemo::IsGrey(int Line) const {
-  const QList<QTextEdit::ExtraSelection> Selections = FMemo.extraSelections();
-  return std::any_of(
-      Selections.begin(), Selections.end(), [Line](const QTextEdit::ExtraSelection& Selection) {
-        return Selection.cursor.hasSelection() && Selection.cursor.block().blockNumber() == Line;
-      });
+  return Marked(FMemo, Line, GreyColour);
+}
+
+bool TLetteredMemo::IsShownLettered(int Line) const {
+  return Marked(FMemo, Line, LetteredColour);
 }
 
 }  // namespace tallivo

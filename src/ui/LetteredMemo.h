@@ -4,6 +4,7 @@
 // longer be lettered are drawn grey. The text changes only by the codes, so
 // the memo's line n stays the search's result line n.
 
+#include <QColor>
 #include <QString>
 #include <vector>
 
@@ -34,10 +35,13 @@ class TLetteredMemo {
   void SetCode(int Line, const QString& Code);
   void RemoveCode(int Line, const QString& Code);
 
-  // Lines (increasing) drawn grey from now on; the others in the memo's own
-  // colour. Lines past the end are left out.
-  void SetGreyLines(const std::vector<int>& Lines);
+  // From now on, Grey lines are drawn grey (they can no longer be lettered)
+  // and Lettered lines dark green and bold; the others in the memo's own
+  // colour. A line in both is drawn as lettered. Lines past the end are left
+  // out.
+  void SetLineMarks(const std::vector<int>& Grey, const std::vector<int>& Lettered);
   bool IsGrey(int Line) const;
+  bool IsShownLettered(int Line) const;
 
  private:
   QPlainTextEdit& FMemo;

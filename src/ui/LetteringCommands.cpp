@@ -108,25 +108,29 @@ void TLetteringCommands::SearchStarted(const TSearchItems& Items, TLinePositions
   std::optional<TBookItem> Counterpart;
   if (Items.Counterpart != nullptr) Counterpart = BookItem(*Items.Counterpart);
   FBook->BeginSearch(std::move(Book), std::move(Lines), std::move(Counterpart));
-  FMarks.SetGreyLines({});
+  FMarks.SetLineMarks({}, {});
   FollowState();
 }
 
 void TLetteringCommands::RefreshLines() {
   std::vector<int> Grey;
+  std::vector<int> Lettered;
   if (!FBook->Groups().empty()) {
     const int Count = FMarks.LineCount();
     for (int Line = 0; Line < Count; ++Line)
       if (FBook->UsesLetteredItem(static_cast<std::size_t>(Line))) Grey.push_back(Line);
+    for (const TLetterGroup& Group : FBook->Groups())
+      if (Group.Search == FBook->SearchNumber()) Lettered.push_back(static_cast<int>(Group.Line));
+    std::sort(Lettered.begin(), Lettered.end());
   }
-  FMarks.SetGreyLines(Grey);
+  FMarks.SetLineMarks(Grey, Lettered);
 }
 
 void TLetteringCommands::Restart(std::string_view CodeFloor, bool FecGroups) {
   FBook = std::make_unique<TLetteringBook>(CodeFloor, FecGroups);
   FTaken.clear();
   FPendingCounterpart = 0;
-  FMarks.SetGreyLines({});
+  FMarks.SetLineMarks({}, {});
   FollowState();
 }
 

@@ -25,8 +25,8 @@ struct TUiStep {
   int Line;        // the memo line clicked, or the amount typed for "type"
   QStringList List;
   QStringList Codes;  // the code in front of each memo line, "" for none
-  QList<int> Grey;
-  QString Warning;  // a part of the message shown, "" when none is
+  QList<int> Grey;    // lines that cannot be lettered, the lettered ones aside
+  QString Warning;    // a part of the message shown, "" when none is
 };
 
 // 1 to 6 searched for 7. The engine lists, in this order:
@@ -93,27 +93,27 @@ class TLetteringTest : public QObject, protected TFormFixture {
     QTest::addColumn<QList<TUiStep>>("Steps");
     const QStringList None{"", "", "", ""};
     QTest::newRow("letter, letter a line sharing an item, undo, letter again") << QList<TUiStep>{
-        {"double-click", 1, {"1", "2", "5", "6"}, {"", "AAA", "", ""}, {0, 1}, ""},
-        {"double-click", 0, {"1", "2", "5", "6"}, {"", "AAA", "", ""}, {0, 1}, Shared},
-        {"menu", 0, {"1", "2", "5", "6"}, {"", "AAA", "", ""}, {0, 1}, Shared},
+        {"double-click", 1, {"1", "2", "5", "6"}, {"", "AAA", "", ""}, {0}, ""},
+        {"double-click", 0, {"1", "2", "5", "6"}, {"", "AAA", "", ""}, {0}, Shared},
+        {"menu", 0, {"1", "2", "5", "6"}, {"", "AAA", "", ""}, {0}, Shared},
         {"ctrl+z", 0, Six, None, {}, ""},
-        {"menu", 0, {"3", "5", "6"}, {"AAA", "", "", ""}, {0, 1, 2, 3}, ""},
-        {"double-click", 2, {"3", "5", "6"}, {"AAA", "", "", ""}, {0, 1, 2, 3}, Shared}};
+        {"menu", 0, {"3", "5", "6"}, {"AAA", "", "", ""}, {1, 2, 3}, ""},
+        {"double-click", 2, {"3", "5", "6"}, {"AAA", "", "", ""}, {1, 2, 3}, Shared}};
     // Each undo gives back the last group, items at their rows, down to the
     // first; one more does nothing.
     QTest::newRow("three groups undone back to the first")
-        << QList<TUiStep>{{"menu", 1, {"1", "2", "5", "6"}, {"", "AAA", "", ""}, {0, 1}, ""},
-                          {"double-click", 2, {"1", "6"}, {"", "AAA", "AAB", ""}, {0, 1, 2}, ""},
-                          {"double-click", 3, {}, {"", "AAA", "AAB", "AAC"}, {0, 1, 2, 3}, ""},
-                          {"ctrl+z", 0, {"1", "6"}, {"", "AAA", "AAB", ""}, {0, 1, 2}, ""},
-                          {"ctrl+z", 0, {"1", "2", "5", "6"}, {"", "AAA", "", ""}, {0, 1}, ""},
+        << QList<TUiStep>{{"menu", 1, {"1", "2", "5", "6"}, {"", "AAA", "", ""}, {0}, ""},
+                          {"double-click", 2, {"1", "6"}, {"", "AAA", "AAB", ""}, {0}, ""},
+                          {"double-click", 3, {}, {"", "AAA", "AAB", "AAC"}, {0}, ""},
+                          {"ctrl+z", 0, {"1", "6"}, {"", "AAA", "AAB", ""}, {0}, ""},
+                          {"ctrl+z", 0, {"1", "2", "5", "6"}, {"", "AAA", "", ""}, {0}, ""},
                           {"ctrl+z", 0, Six, None, {}, ""},
                           {"ctrl+z", 0, Six, None, {}, ""}};
     // The lines name items of the list as the search saw it.
     QTest::newRow("the list edited since the search") << QList<TUiStep>{
-        {"double-click", 1, {"1", "2", "5", "6"}, {"", "AAA", "", ""}, {0, 1}, ""},
-        {"type", 8, {"1", "2", "5", "6", "8"}, {"", "AAA", "", ""}, {0, 1}, ""},
-        {"double-click", 2, {"1", "2", "5", "6", "8"}, {"", "AAA", "", ""}, {0, 1}, Edited},
+        {"double-click", 1, {"1", "2", "5", "6"}, {"", "AAA", "", ""}, {0}, ""},
+        {"type", 8, {"1", "2", "5", "6", "8"}, {"", "AAA", "", ""}, {0}, ""},
+        {"double-click", 2, {"1", "2", "5", "6", "8"}, {"", "AAA", "", ""}, {0}, Edited},
         {"ctrl+z", 0, {"1", "2", "3", "4", "5", "6", "8"}, None, {}, ""},
         {"menu", 3, {"1", "2", "3", "4", "5", "6", "8"}, None, {}, Edited}};
   }
@@ -142,6 +142,8 @@ class TLetteringTest : public QObject, protected TFormFixture {
       QVERIFY2(ItemTexts(*Form) == Step.List, Where + ": " + ItemTexts(*Form).join(u' ').toUtf8());
       QVERIFY2(Codes() == Step.Codes, Where + ": " + Codes().join(u',').toUtf8());
       QVERIFY2(GreyLines() == Step.Grey, Where);
+      for (int Line = 0; Line < Codes().size(); ++Line)
+        QVERIFY2(Form->Lettering().Memo().IsShownLettered(Line) == !Codes()[Line].isEmpty(), Where);
       if (Step.Warning.isEmpty()) {
         QVERIFY2(Answers.Requests.size() == Asked, Where);
       } else {
@@ -164,7 +166,7 @@ class TLetteringTest : public QObject, protected TFormFixture {
     QCOMPARE(MemoLines(*Form), (QStringList{"5,00 + 3,00 = 8,00", "3,00 + 5,00 = 8,00"}));
     QTest::mouseDClick(Memo()->viewport(), Qt::LeftButton, {}, LinePoint(1));
     QCOMPARE(ItemTexts(*Form), (QStringList{"5", "2"}));
-    QCOMPARE(GreyLines(), (QList<int>{0, 1}));
+    QCOMPARE(GreyLines(), QList<int>{0});
     Action("ActAnnulerLettrage")->trigger();
     QCOMPARE(ItemTexts(*Form), (QStringList{"5", "3", "5,00", "2"}));
   }
@@ -199,7 +201,7 @@ class TLetteringTest : public QObject, protected TFormFixture {
     QCOMPARE(ItemTexts(*Form), (QStringList{"-60", "-40", "25"}));
     QCOMPARE(MemoLines(*Form)[1], QString("AAA : -30,00 + -70,00 = -100,00"));
     // The other line needs the counterpart, lettered now.
-    QCOMPARE(GreyLines(), (QList<int>{0, 1}));
+    QCOMPARE(GreyLines(), QList<int>{0});
     QTest::mouseDClick(Memo()->viewport(), Qt::LeftButton, {}, LinePoint(0));
     QCOMPARE(Answers.Requests.size(), std::size_t{1});
     QCOMPARE(ItemTexts(*Form), (QStringList{"-60", "-40", "25"}));
