@@ -6,8 +6,6 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QLoggingCategory>
-#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -26,6 +24,7 @@
 #include "MessageDialogs.h"
 #include "PanelAnimation.h"
 #include "ResultsMemoFiller.h"
+#include "RunControl.h"
 #include "StyleBook.h"
 #include "StyledButton.h"
 #include "SvgImage.h"
@@ -45,9 +44,6 @@ constexpr int ClientHeight = 276;
 constexpr double PanelInView = 290.0;
 constexpr double PanelOutOfView = 780.0;
 constexpr double SlideSeconds = 1.5;
-
-// Off unless asked for: QT_LOGGING_RULES="tallivo.search.debug=true".
-Q_LOGGING_CATEGORY(SearchLog, "tallivo.search", QtInfoMsg)
 
 // The built-in example: its sum is 145 and 88 hundredths.
 constexpr std::array<float, 18> ExampleAmounts{
@@ -80,6 +76,7 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
   NameControlsForScreenReaders(*this);
 
   FMemoFiller = new TResultsMemoFiller(*ui->memoResultat);
+  FRunControl = new TRunControl(*this);
   CreateAnimations();
   ConnectHandlers();
   FormCreate();
@@ -139,6 +136,12 @@ void TFormMain::ConnectHandlers() {
             [this, Animation] { RunHandler(this, [this, Animation] { Inverser(*Animation); }); });
   }
   connect(FA_Executer, &TPanelAnimation::Finished, this, Guarded(&TFormMain::FA_ExecuterFinish));
+
+  connect(FRunControl, &TRunControl::RunningChanged, this, [this] { FollowRunState(); });
+  connect(FRunControl, &TRunControl::CloseConfirmed, this, [this] {
+    FPendingPanelCommand = nullptr;
+    FMemoFiller->Cancel();
+  });
 }
 
 void TFormMain::PlaceAtScreenCentre() {
@@ -166,38 +169,11 @@ bool TFormMain::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 void TFormMain::closeEvent(QCloseEvent* Event) {
-  if (FCloseAfterRun) {
-    // Asked and answered during the run: the window closes once it has
-    // returned, and not before.
-    Event->setAccepted(!FSearchRunning);
-    return;
-  }
-  if (FCloseQuestionOpen) {
-    // Asked already: the open question answers for this request too.
-    Event->ignore();
-    return;
-  }
-  bool CanClose = false;
-  FCloseQuestionOpen = true;
-  RunHandler(this, [&] { CanClose = FormCloseQuery(); });
-  FCloseQuestionOpen = false;
-  if (std::exchange(FRunWaitsForAnswer, false) && !CanClose) {
-    // The progress panel arrived while the question was open; its run
-    // starts now, from the event loop rather than inside this close request.
-    QTimer::singleShot(0, this, [this] { RunHandler(this, [this] { StartSearchRun(); }); });
-  }
-  if (CanClose) {
-    FPendingPanelCommand = nullptr;
-    FMemoFiller->Cancel();
-  }
-  if (CanClose && FSearchRunning) {
-    // The run is below this event on the stack and still uses the window:
-    // stop it, and close once it has returned (StartSearchRun).
-    FCloseAfterRun = true;
-    TheLettrage->Abort();
-    CanClose = false;
-  }
-  Event->setAccepted(CanClose);
+  Event->setAccepted(FRunControl->CloseRequested([this] {
+    bool CanClose = false;
+    RunHandler(this, [&] { CanClose = FormCloseQuery(); });
+    return CanClose;
+  }));
 }
 
 // ---------------------------------------------------------------------------
@@ -321,60 +297,26 @@ void TFormMain::StartSearchRun() {
   // The commands that would refill the engine or send the progress panel
   // away are refused while the run goes on, so a run never starts inside
   // another; this is the last guard.
-  if (FSearchRunning) return;
-  if (FCloseQuestionOpen) {
-    FRunWaitsForAnswer = true;
+  if (FRunControl->IsRunning()) return;
+  if (!FRunControl->Begin([this] { TheLettrage->Abort(); },
+                          [this] { RunHandler(this, [this] { StartSearchRun(); }); }))
     return;
-  }
   // The memo may still be taking the previous run's lines, which Start()
   // clears.
   FMemoFiller->Cancel();
   FResultsShown = false;
-  // Disabling the focused command ("Rechercher", as a rule) moves the focus
-  // on; it goes back once the run is over, unless the user moved it meanwhile.
-  const QPointer<QWidget> FocusBefore = QApplication::focusWidget();
-  FSearchRunning = true;
-  FollowRunState();
-  const QPointer<QWidget> FocusDuringRun = QApplication::focusWidget();
-  FRunClock.start();
-  FFinalNotificationNs = -1;
-  FNotifications = 0;
-
-  const auto EndOfRun = [this] {
-    FSearchRunning = false;
-    FollowRunState();
-  };
   try {
     TheLettrage->Start();
   } catch (...) {
-    EndOfRun();
+    FRunControl->Abandon();
     throw;
   }
-  EndOfRun();
-  if (FocusBefore != nullptr && FocusBefore != FocusDuringRun &&
-      QApplication::focusWidget() == FocusDuringRun && FocusBefore->isEnabled())
-    FocusBefore->setFocus(Qt::OtherFocusReason);
-
-  if (FFinalNotificationNs >= 0)
-    qCDebug(SearchLog).nospace() << TheLettrage->Conbination() << " combinations, "
-                                 << FNotifications << " notifications: final notification "
-                                 << static_cast<double>(FFinalNotificationNs) / 1e6
-                                 << " ms after the progress panel's arrival";
-  else
-    qCDebug(SearchLog).nospace() << "run stopped after " << FNotifications << " notifications, "
-                                 << static_cast<double>(FRunClock.nsecsElapsed()) / 1e6
-                                 << " ms after the progress panel's arrival";
-
-  if (FCloseAfterRun) {
-    close();
-    return;
-  }
+  if (FRunControl->End(QStringLiteral("%1 combinations").arg(TheLettrage->Conbination()))) return;
   RunPendingPanelCommand();
 }
 
 void TFormMain::Avancement(TLettrage& Sender, int32_t Position) {
-  ++FNotifications;
-  if (!Sender.IsRunning()) FFinalNotificationNs = FRunClock.nsecsElapsed();
+  FRunControl->Notified(!Sender.IsRunning());
   // Handles what is pending and returns at once: waiting for the next event
   // (the indicator ticks every 30 ms) would hold the run at every
   // notification.
@@ -405,7 +347,7 @@ void TFormMain::Btn_AnnulerClick() {
 }
 
 void TFormMain::FollowRunState() {
-  const bool Idle = !FSearchRunning;
+  const bool Idle = !FRunControl->IsRunning();
   ui->Btn_Rechercher->setEnabled(Idle);
   ui->Btn_Aide->setEnabled(Idle);
   ui->Btn_EffacerTout->setEnabled(Idle);
@@ -501,7 +443,7 @@ void TFormMain::RunPanelCommand(TPanelCommand Command) {
 }
 
 void TFormMain::RunPendingPanelCommand() {
-  if (FPendingPanelCommand == nullptr || PanelsSliding() || FSearchRunning) return;
+  if (FPendingPanelCommand == nullptr || PanelsSliding() || FRunControl->IsRunning()) return;
   const TPanelCommand Command = std::exchange(FPendingPanelCommand, nullptr);
   RunHandler(this, [this, Command] { (this->*Command)(); });
 }

@@ -3,7 +3,6 @@
 // holds the engine and the event handlers, each named after its control and
 // event.
 
-#include <QElapsedTimer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -21,6 +20,7 @@ class TFormMain;
 
 class TPanelAnimation;
 class TResultsMemoFiller;
+class TRunControl;
 
 class TFormMain : public QWidget {
   Q_OBJECT
@@ -95,24 +95,14 @@ class TFormMain : public QWidget {
   TResultsMemoFiller* FMemoFiller = nullptr;
   TPanelCommand FPendingPanelCommand = nullptr;
 
-  // True while TheLettrage->Start() is on the stack.
-  bool FSearchRunning = false;
+  // The running flag, the quit question during a run, the focus and the
+  // diagnostics, for every kind of run.
+  TRunControl* FRunControl = nullptr;
   // The current or last run's results are in the memo (or going in).
   bool FResultsShown = false;
-  // The quit question is open: a run whose panel arrives meanwhile waits for
-  // the answer, and does not start at all if the window closes.
-  bool FCloseQuestionOpen = false;
-  bool FRunWaitsForAnswer = false;
   // What the last finished slide of the help, results or welcome panel asks
   // of "Charger l'exemple": true after an arrival, false after a departure.
   bool FExempleByPanels = false;
-  // The user confirmed closing during a run: the window closes, without
-  // asking again, once the run has returned.
-  bool FCloseAfterRun = false;
-  // Diagnostics of the current run (category tallivo.search).
-  QElapsedTimer FRunClock;
-  qint64 FFinalNotificationNs = -1;
-  int FNotifications = 0;
 };
 
 }  // namespace tallivo
