@@ -34,3 +34,4 @@ bench: bootstrap
 	build-bench/bench/tallivo_bench
 	build-bench/bench/tallivo_reader_bench
 	build-bench/bench/tallivo_fec_bench
+	QT_QPA_PLATFORM=offscreen build-bench/bench/tallivo_ui_bench

@@ -17,12 +17,14 @@
 
 #include "AccessibleNames.h"
 #include "ActivityIndicator.h"
+#include "AmountImport.h"
 #include "AmountItem.h"
 #include "AmountText.h"
 #include "ErrorDisplay.h"
 #include "LinkLabel.h"
 #include "MessageDialogs.h"
 #include "PanelAnimation.h"
+#include "ResultsExport.h"
 #include "ResultsMemoFiller.h"
 #include "RunControl.h"
 #include "StyleBook.h"
@@ -79,6 +81,9 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
   FRunControl = new TRunControl(*this);
   CreateAnimations();
   ConnectHandlers();
+  // Added commands: context menus, shortcuts, drag and drop.
+  new TResultsExport(*ui->memoResultat, *FA_Resultat);
+  new TAmountImport(*ui->TheListeMontants, *ui->Ed_AjoutMontant, *this);
   FormCreate();
   PlaceAtScreenCentre();
 }
