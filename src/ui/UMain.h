@@ -6,8 +6,12 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "Class_Lettrage.h"
+#include "LongSearchRun.h"
 
 class QKeyEvent;
 class QLabel;
@@ -19,6 +23,7 @@ class TFormMain;
 }
 
 class TPanelAnimation;
+class TResultsCommands;
 class TResultsMemoFiller;
 class TRunControl;
 
@@ -50,6 +55,10 @@ class TFormMain : public QWidget {
   void Arreter();
   void Btn_AnnulerClick();
 
+  // The long-list search, offered under the results.
+  void Btn_RechercheEtendueClick();
+  void Btn_SommesProchesClick();
+
   // Help and welcome panels.
   void Btn_AideClick();
   void Btn_ExempleClick();
@@ -73,6 +82,19 @@ class TFormMain : public QWidget {
   void ConnectHandlers();
   void PlaceAtScreenCentre();
   void StartSearchRun();
+
+  // The amounts and the sum as the long-list search takes them: exact
+  // decimals.
+  struct TLongSearchInput {
+    std::vector<std::string> Amounts;
+    std::string Target;
+  };
+  // Reads the sum field (rewritten as "Rechercher" does) and the list, or
+  // shows the warning "Rechercher" would and gives nothing.
+  std::optional<TLongSearchInput> ReadLongSearchInput();
+  void StartExtendedRun();
+  void ExtendedRunFinished();
+  void NearestRunFinished();
 
   // The commands that bring a panel into view ("Rechercher", "Aide",
   // "Effacer tout", "Charger l'exemple") wait for the slides under way to
@@ -100,6 +122,17 @@ class TFormMain : public QWidget {
   TRunControl* FRunControl = nullptr;
   // The current or last run's results are in the memo (or going in).
   bool FResultsShown = false;
+
+  TResultsCommands* FResultsCommands = nullptr;
+  // The progress panel's next arrival starts the long-list search of
+  // FExtendedInput rather than the engine.
+  bool FExtendedNext = false;
+  TLongSearchInput FExtendedInput;
+  // The long-list searches under way, each on its own thread; the memo takes
+  // FExtendedLines a slice at a time.
+  std::unique_ptr<TLongSearchRun> FExtendedRun;
+  std::unique_ptr<TLongSearchRun> FNearestRun;
+  std::vector<std::u16string> FExtendedLines;
   // What the last finished slide of the help, results or welcome panel asks
   // of "Charger l'exemple": true after an arrival, false after a departure.
   bool FExempleByPanels = false;
