@@ -44,14 +44,14 @@ TFormatSettings FormatSettingsFromLocaleStrings(const char* Decimal, const char*
 // "'<text>' n'est pas une valeur en virgule flottante correcte" with the text
 // exactly as it was handed over, blanks included.
 class EConvertError : public std::runtime_error {
-public:
+ public:
   explicit EConvertError(std::u16string_view Text);
 };
 
 // A value beyond the 32-bit float range. what() is
 // "Débordement en virgule flottante" in UTF-8.
 class EOverflow : public std::runtime_error {
-public:
+ public:
   EOverflow();
 };
 
