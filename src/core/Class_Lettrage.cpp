@@ -6,6 +6,8 @@
 #include <limits>
 #include <memory>
 
+#include "AmountTextRead.h"
+#include "FormatSettings.h"
 #include "MaskSearch.h"
 
 namespace tallivo {

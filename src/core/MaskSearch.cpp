@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "AmountTextWrite.h"
+#include "FormatSettings.h"
+
 namespace tallivo {
 
 namespace {

@@ -15,6 +15,7 @@
 
 #include "ActivityIndicator.h"
 #include "AmountItem.h"
+#include "AmountText.h"
 #include "ErrorDisplay.h"
 #include "LinkLabel.h"
 #include "MessageDialogs.h"

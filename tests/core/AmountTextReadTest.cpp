@@ -20,8 +20,9 @@
 #include <random>
 #include <string>
 
-#include "AmountText.h"
+#include "AmountTextRead.h"
 #include "PowersOfTen.h"
+#include "TextEncoding.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && __has_include(<fpu_control.h>)
 #include <fpu_control.h>

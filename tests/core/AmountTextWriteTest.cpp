@@ -16,7 +16,9 @@
 #include <random>
 #include <string>
 
-#include "AmountText.h"
+#include "AmountTextRead.h"
+#include "AmountTextWrite.h"
+#include "TextEncoding.h"
 
 namespace tallivo {
 namespace {

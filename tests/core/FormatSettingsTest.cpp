@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "AmountText.h"
+#include "FormatSettings.h"
 
 namespace tallivo {
 namespace {
