@@ -21,6 +21,7 @@
 #include <string>
 
 #include "AmountTextRead.h"
+#include "CasePrinting.h"
 #include "PowersOfTen.h"
 #include "TextEncoding.h"
 
@@ -98,6 +99,10 @@ struct AmountCase {
   float expected;
 };
 
+void PrintTo(const AmountCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::Quoted(c.text) << " -> " << test::FloatText(c.expected);
+}
+
 class AmountTextReadTest : public ::testing::TestWithParam<AmountCase> {};
 
 TEST_P(AmountTextReadTest, GivesTheExpectedFloat) {
@@ -155,6 +160,11 @@ struct FailureCase {
   std::u16string text;
   Failure expected;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::Quoted(c.text) << " -> "
+      << (c.expected == Failure::NotANumber ? "EConvertError" : "EOverflow");
+}
 
 class AmountTextReadFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
@@ -245,6 +255,11 @@ struct ScanCase {
   int32_t exponent;
 };
 
+void PrintTo(const ScanCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::Quoted(c.text) << " with " << test::SettingsText(c.settings)
+      << " -> " << (c.negative ? "-" : "+") << '"' << c.digits << "\"e" << c.exponent;
+}
+
 class AmountTextScanTest : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(AmountTextScanTest, TakesSignDigitsAndExponent) {
@@ -287,6 +302,10 @@ struct WideCase {
   std::u16string text;
   long double expected;
 };
+
+void PrintTo(const WideCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::Quoted(c.text) << " -> " << test::WideFloatText(c.expected);
+}
 
 class AmountTextWideTest : public ::testing::TestWithParam<WideCase> {};
 
@@ -414,6 +433,10 @@ struct NarrowCase {
   long double value;
   float expected;
 };
+
+void PrintTo(const NarrowCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::WideFloatText(c.value) << " -> " << test::FloatText(c.expected);
+}
 
 class AmountTextNarrowTest : public ::testing::TestWithParam<NarrowCase> {};
 

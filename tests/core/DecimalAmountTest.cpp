@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "CasePrinting.h"
 #include "DecimalAmount.h"
 
 namespace tallivo {
@@ -22,6 +23,10 @@ struct ScannedCase {
   TScannedNumber scanned;
   Decimal expected;
 };
+
+void PrintTo(const ScannedCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::ScannedText(c.scanned) << " -> " << test::DecimalText(c.expected);
+}
 
 class DecimalFromScannedTest : public ::testing::TestWithParam<ScannedCase> {};
 
@@ -54,6 +59,10 @@ struct FloatCase {
   Decimal expected;
 };
 
+void PrintTo(const FloatCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::FloatText(c.value) << " -> " << test::DecimalText(c.expected);
+}
+
 class DecimalFromFloatTest : public ::testing::TestWithParam<FloatCase> {};
 
 TEST_P(DecimalFromFloatTest, IsTheShortestRoundTrip) {
@@ -84,6 +93,11 @@ struct ScaleCase {
   int64_t limit;
   std::optional<int64_t> expected;
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::DecimalText(c.value) << " at " << c.decimals << " decimals, limit "
+      << c.limit << " -> " << (c.expected ? std::to_string(*c.expected) : "none");
+}
 
 class ScaleDecimalTest : public ::testing::TestWithParam<ScaleCase> {};
 
