@@ -3,7 +3,7 @@ BUILD ?= build
 BUILD_ASAN ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test test-sanitize bench bootstrap build
+.PHONY: run test test-sanitize bench bootstrap build package format-check
 
 bootstrap:
 	bash scripts/bootstrap
@@ -23,6 +23,14 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package (.deb in $(BUILD)), made by CPack from the install rules.
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# Fails when a C++ source differs from what clang-format (.clang-format) makes of it.
+format-check: bootstrap
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: bootstrap
