@@ -9,9 +9,11 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <utility>
 
 #include "ActivityIndicator.h"
 #include "AmountItem.h"
@@ -20,6 +22,7 @@
 #include "LinkLabel.h"
 #include "MessageDialogs.h"
 #include "PanelAnimation.h"
+#include "ResultsMemoFiller.h"
 #include "StyleBook.h"
 #include "StyledButton.h"
 #include "SvgImage.h"
@@ -81,6 +84,7 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
   ui->LbInfoLink->ShadowEffect()->setObjectName(QStringLiteral("ShadowEffectVorkan"));
   ApplyStyleBook(*this);
 
+  FMemoFiller = new TResultsMemoFiller(*ui->memoResultat);
   CreateAnimations();
   ConnectHandlers();
   FormCreate();
@@ -115,13 +119,16 @@ void TFormMain::ConnectHandlers() {
   };
   connect(ui->BtnAjouter, &QPushButton::clicked, this, Guarded(&TFormMain::Btn_AjouterClick));
   connect(ui->Btn_Effacer, &QPushButton::clicked, this, Guarded(&TFormMain::Btn_EffacerClick));
+  const auto PanelCommand = [this](TPanelCommand Command) {
+    return [this, Command] { RunPanelCommand(Command); };
+  };
   connect(ui->Btn_EffacerTout, &QPushButton::clicked, this,
-          Guarded(&TFormMain::Btn_EffacerToutClick));
+          PanelCommand(&TFormMain::Btn_EffacerToutClick));
   connect(ui->Btn_Rechercher, &QPushButton::clicked, this,
-          Guarded(&TFormMain::Btn_RechercherClick));
+          PanelCommand(&TFormMain::Btn_RechercherClick));
   connect(ui->Btn_Annuler, &QPushButton::clicked, this, Guarded(&TFormMain::Btn_AnnulerClick));
-  connect(ui->Btn_Aide, &QPushButton::clicked, this, Guarded(&TFormMain::Btn_AideClick));
-  connect(ui->Btn_Exemple, &QPushButton::clicked, this, Guarded(&TFormMain::Btn_ExempleClick));
+  connect(ui->Btn_Aide, &QPushButton::clicked, this, PanelCommand(&TFormMain::Btn_AideClick));
+  connect(ui->Btn_Exemple, &QPushButton::clicked, this, PanelCommand(&TFormMain::Btn_ExempleClick));
   connect(ui->Btn_Quitter, &QPushButton::clicked, this, Guarded(&TFormMain::Btn_QuitterClick));
   ui->Ed_AjoutMontant->installEventFilter(this);
 
@@ -170,8 +177,24 @@ void TFormMain::closeEvent(QCloseEvent* Event) {
     Event->setAccepted(!FSearchRunning);
     return;
   }
+  if (FCloseQuestionOpen) {
+    // Asked already: the open question answers for this request too.
+    Event->ignore();
+    return;
+  }
   bool CanClose = false;
+  FCloseQuestionOpen = true;
   RunHandler(this, [&] { CanClose = FormCloseQuery(); });
+  FCloseQuestionOpen = false;
+  if (std::exchange(FRunWaitsForAnswer, false) && !CanClose) {
+    // The progress panel arrived while the question was open; its run
+    // starts now, from the event loop rather than inside this close request.
+    QTimer::singleShot(0, this, [this] { RunHandler(this, [this] { StartSearchRun(); }); });
+  }
+  if (CanClose) {
+    FPendingPanelCommand = nullptr;
+    FMemoFiller->Cancel();
+  }
   if (CanClose && FSearchRunning) {
     // The run is below this event on the stack and still uses the window:
     // stop it, and close once it has returned (StartSearchRun).
@@ -255,6 +278,7 @@ void TFormMain::Btn_EffacerToutClick() {
                         TDialogButton::Yes | TDialogButton::No) == TDialogResult::Yes)
     ui->TheListeMontants->clear();
   ui->Ed_Cible->clear();
+  FMemoFiller->Cancel();
   ui->memoResultat->clear();
   AfficherPanneau(*FA_Accueil);
 }
@@ -290,6 +314,7 @@ void TFormMain::Btn_RechercherClick() {
 
   ui->LbNbTest->setText(QStringLiteral("0"));
   ui->LbNbSolution->setText(QStringLiteral("0"));
+  FMemoFiller->Cancel();
   ui->memoResultat->clear();
   TheLettrage->Clear();
   // Every item was read when it was added; Add() says -1 for a text it cannot
@@ -305,6 +330,14 @@ void TFormMain::StartSearchRun() {
   // away are refused while the run goes on, so a run never starts inside
   // another; this is the last guard.
   if (FSearchRunning) return;
+  if (FCloseQuestionOpen) {
+    FRunWaitsForAnswer = true;
+    return;
+  }
+  // The memo may still be taking the previous run's lines, which Start()
+  // clears.
+  FMemoFiller->Cancel();
+  FResultsShown = false;
   // Disabling the focused command ("Rechercher", as a rule) moves the focus
   // on; it goes back once the run is over, unless the user moved it meanwhile.
   const QPointer<QWidget> FocusBefore = QApplication::focusWidget();
@@ -340,7 +373,11 @@ void TFormMain::StartSearchRun() {
                                  << static_cast<double>(FRunClock.nsecsElapsed()) / 1e6
                                  << " ms after the progress panel's arrival";
 
-  if (FCloseAfterRun) close();
+  if (FCloseAfterRun) {
+    close();
+    return;
+  }
+  RunPendingPanelCommand();
 }
 
 void TFormMain::Avancement(TLettrage& Sender, int32_t Position) {
@@ -356,9 +393,11 @@ void TFormMain::Avancement(TLettrage& Sender, int32_t Position) {
 }
 
 void TFormMain::Arreter() {
-  QStringList Lines;
-  for (const std::u16string& Line : TheLettrage->Resultat()) Lines << FromU16(Line);
-  ui->memoResultat->setPlainText(Lines.join(u'\n'));
+  // "Arrêter" calls this, and so does the notification that follows it: a
+  // run's results are shown once, and a further click changes nothing.
+  if (FResultsShown) return;
+  FResultsShown = true;
+  FMemoFiller->Fill(TheLettrage->Resultat());
   AfficherPanneau(*FA_Resultat);
   TheLettrage->Stop();
   ui->AniIndicator->setEnabled(false);
@@ -367,6 +406,7 @@ void TFormMain::Arreter() {
 }
 
 void TFormMain::Btn_AnnulerClick() {
+  if (FResultsShown) return;
   ui->Btn_Annuler->setEnabled(false);
   TheLettrage->Abort();
   Arreter();
@@ -438,6 +478,7 @@ void TFormMain::Inverser(TPanelAnimation& Sender) {
   Sender.SetInverse(!Sender.Inverse());
   FExempleByPanels = !Sender.Inverse();
   FollowRunState();
+  RunPendingPanelCommand();
 }
 
 void TFormMain::FA_ExecuterFinish() {
@@ -445,7 +486,32 @@ void TFormMain::FA_ExecuterFinish() {
   const bool Arrived = !FA_Executer->Inverse();
   ui->Btn_Annuler->setEnabled(Arrived);
   ui->AniIndicator->setEnabled(Arrived);
-  if (Arrived) StartSearchRun();
+  if (Arrived)
+    StartSearchRun();
+  else
+    RunPendingPanelCommand();
+}
+
+bool TFormMain::PanelsSliding() const {
+  for (const TPanelAnimation* Animation : {FA_Accueil, FA_Aide, FA_Executer, FA_Resultat})
+    if (Animation->IsRunning()) return true;
+  return false;
+}
+
+void TFormMain::RunPanelCommand(TPanelCommand Command) {
+  // A command taken during a slide would act on flags that the slide is
+  // about to change: it waits, and a later one replaces it.
+  if (PanelsSliding()) {
+    FPendingPanelCommand = Command;
+    return;
+  }
+  RunHandler(this, [this, Command] { (this->*Command)(); });
+}
+
+void TFormMain::RunPendingPanelCommand() {
+  if (FPendingPanelCommand == nullptr || PanelsSliding() || FSearchRunning) return;
+  const TPanelCommand Command = std::exchange(FPendingPanelCommand, nullptr);
+  RunHandler(this, [this, Command] { (this->*Command)(); });
 }
 
 }  // namespace tallivo

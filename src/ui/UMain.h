@@ -20,6 +20,7 @@ class TFormMain;
 }
 
 class TPanelAnimation;
+class TResultsMemoFiller;
 
 class TFormMain : public QWidget {
   Q_OBJECT
@@ -72,6 +73,14 @@ class TFormMain : public QWidget {
   void ConnectHandlers();
   void PlaceAtScreenCentre();
   void StartSearchRun();
+
+  // The commands that bring a panel into view ("Rechercher", "Aide",
+  // "Effacer tout", "Charger l'exemple") wait for the slides under way to
+  // end; the last one asked for is the one that then runs.
+  using TPanelCommand = void (TFormMain::*)();
+  void RunPanelCommand(TPanelCommand Command);
+  void RunPendingPanelCommand();
+  bool PanelsSliding() const;
   // Enables the commands that a run refuses, or disables them while it goes
   // on; "Charger l'exemple" also follows the panels' slides.
   void FollowRunState();
@@ -83,8 +92,17 @@ class TFormMain : public QWidget {
   TPanelAnimation* FA_Executer = nullptr;
   TPanelAnimation* FA_Resultat = nullptr;
 
+  TResultsMemoFiller* FMemoFiller = nullptr;
+  TPanelCommand FPendingPanelCommand = nullptr;
+
   // True while TheLettrage->Start() is on the stack.
   bool FSearchRunning = false;
+  // The current or last run's results are in the memo (or going in).
+  bool FResultsShown = false;
+  // The quit question is open: a run whose panel arrives meanwhile waits for
+  // the answer, and does not start at all if the window closes.
+  bool FCloseQuestionOpen = false;
+  bool FRunWaitsForAnswer = false;
   // What the last finished slide of the help, results or welcome panel asks
   // of "Charger l'exemple": true after an arrival, false after a departure.
   bool FExempleByPanels = false;
