@@ -40,3 +40,4 @@ test-sanitize: bootstrap
 bench: bootstrap
 	$(call configure,build-bench,-DCMAKE_BUILD_TYPE=Release -DTALLIVO_BUILD_BENCH=ON -DTALLIVO_BUILD_TESTS=OFF)
 	build-bench/bench/tallivo_bench
+	build-bench/bench/tallivo_reader_bench

@@ -5,7 +5,7 @@
 //   FormatSettings.h   the separators and the process-wide settings
 //   AmountTextRead.h   reading amounts, EConvertError, EOverflow
 //   AmountTextWrite.h  writing amounts and counts
-//   TextEncoding.h     UTF-16 <-> UTF-8
+//   TextEncoding.h     UTF-16 to UTF-8
 
 #include "AmountTextRead.h"
 #include "AmountTextWrite.h"

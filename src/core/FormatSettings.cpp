@@ -3,10 +3,9 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include <optional>
 #include <string>
 
-#include "TextEncoding.h"
+#include "TextDecoding.h"
 
 namespace tallivo {
 
@@ -24,8 +23,11 @@ char16_t SeparatorFromLocale(const char* Text, char16_t Default, char16_t IfEmpt
   if (*Text == '\0') {
     return IfEmpty;
   }
-  const std::optional<std::u16string> units = Utf8ToUtf16(Text);
-  return units && units->size() == 1 ? (*units)[0] : Default;
+  if (!IsValidUtf8(Text)) {
+    return Default;
+  }
+  const std::u16string units = DecodeAs(Text, TTextEncoding::Utf8);
+  return units.size() == 1 ? units[0] : Default;
 }
 
 }  // namespace
