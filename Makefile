@@ -45,3 +45,5 @@ bench: bootstrap
 	$(call configure,build-bench,-DCMAKE_BUILD_TYPE=Release -DTALLIVO_BUILD_BENCH=ON -DTALLIVO_BUILD_TESTS=OFF)
 	build-bench/bench/tallivo_bench
 	build-bench/bench/tallivo_reader_bench
+	build-bench/bench/tallivo_fec_bench
+	QT_QPA_PLATFORM=offscreen build-bench/bench/tallivo_ui_bench

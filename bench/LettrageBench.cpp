@@ -59,6 +59,27 @@ void BM_Engine(benchmark::State& state) {
 }
 BENCHMARK(BM_Engine)->DenseRange(10, 20, 2)->Unit(benchmark::kMillisecond);
 
+// The same lists with their last amount replaced by a value that widens the
+// sums: 1E-20 (128-bit integers) or 1e-45 (arbitrary precision).
+void BM_EngineWide(benchmark::State& state) {
+  FormatSettings = Settings;
+  const TInput input = MakeInput(static_cast<int>(state.range(0)) - 1);
+  const std::u16string extra = state.range(1) == 128 ? u"1E-20" : u"1e-45";
+  TLettrage engine;
+  engine.SetOnChange([](TLettrage&, int32_t) {});
+  engine.SetTarget(input.TargetText);
+  for (const auto& t : input.Texts) engine.Add(t);
+  engine.Add(extra);
+  for (auto _ : state) {
+    engine.Start();
+    benchmark::DoNotOptimize(engine.Soluce());
+  }
+  state.counters["matches"] = engine.Soluce();
+}
+BENCHMARK(BM_EngineWide)
+    ->ArgsProduct({benchmark::CreateDenseRange(10, 20, 2), {128, 0}})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_Literal(benchmark::State& state) {
   const TInput input = MakeInput(static_cast<int>(state.range(0)));
   int32_t soluce = 0;

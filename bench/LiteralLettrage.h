@@ -1,8 +1,7 @@
 #pragma once
 // The matching loop written the plain way: every mask sums its amounts in
 // 32-bit floating point, in list order, and builds its description whether or
-// not it matches. Kept as the yardstick for the engine's speed and as the
-// oracle for its 32-bit fallback.
+// not it matches. Kept as the yardstick for the engine's speed.
 
 #include <cstdint>
 #include <string>

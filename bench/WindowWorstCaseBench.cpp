@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 
 #include "AmountText.h"
 #include "PanelAnimation.h"
@@ -48,10 +49,12 @@ double SearchAndMeasure(TFormMain& Form) {
   Clock.start();
   Beat.start();
   QTest::mouseClick(Form.findChild<QPushButton*>(QStringLiteral("Btn_Rechercher")), Qt::LeftButton);
-  const int Lines = (1 << 20) + 1;  // the zero-sum notice, then every combination
+  // The zero-sum notice, then every combination but the empty one.
+  const int Lines = 1 << 20;
   const bool Done = QTest::qWaitFor(
-      [&] { return Memo->blockCount() == Lines && !Form.Lettrage().IsRunning(); }, 600000);
+      [&] { return Memo->blockCount() == Lines && !Form.Lettrage().IsRunning(); }, 120000);
   Beat.stop();
+  if (!Done) fprintf(stderr, "memo holds %d lines, not %d\n", Memo->blockCount(), Lines);
   return Done ? static_cast<double>(Longest) : -1.0;
 }
 

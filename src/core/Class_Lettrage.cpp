@@ -5,6 +5,7 @@
 #include <ctime>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 
 #include "AmountTextRead.h"
 #include "FormatSettings.h"
@@ -92,8 +93,23 @@ void TLettrage::Notify(int32_t Position) {
   if (TProgressEvent handler = FOnProgress) handler(*this, Position);
 }
 
+std::optional<std::vector<int>> TLettrage::MatchPositions(size_t Line) const {
+  const uint32_t mask = FMasks.at(Line);
+  if (mask == NoticeLine) return std::nullopt;
+  std::vector<int> positions;
+  for (int j = 0; j < 32; ++j)
+    if (mask & (uint32_t{1} << j)) positions.push_back(j);
+  return positions;
+}
+
+void TLettrage::AddNotice(const std::u16string& Text) {
+  FResultat.push_back(Text);
+  FMasks.push_back(NoticeLine);
+}
+
 void TLettrage::Execute() {
   FResultat.clear();
+  FMasks.clear();
   FSoluce = 0;
 
   const std::u16string* early = nullptr;
@@ -102,13 +118,13 @@ void TLettrage::Execute() {
   else if (FMontant.empty())
     early = &NoticeEmpty;
   if (early) {
-    FResultat.push_back(*early);
+    AddNotice(*early);
     Stop();
     Notify(0);
     return;
   }
 
-  if (FTarget.Value == 0.0f) FResultat.push_back(NoticeZeroTarget);
+  if (FTarget.Value == 0.0f) AddNotice(NoticeZeroTarget);
   FTimeStart = NowAsDateTime();
 
   // Masks are tested a block at a time; a block ends early at the next
@@ -134,13 +150,16 @@ void TLettrage::Execute() {
     if (notifies) last = std::min(last, (mask / NotifyEvery + 1) * NotifyEvery - 1);
     found.clear();
     search->FindMatches(static_cast<uint32_t>(mask), static_cast<uint32_t>(last), found);
-    for (uint32_t selected : found) FResultat.push_back(search->Line(selected));
+    for (uint32_t selected : found) {
+      FResultat.push_back(search->Line(selected));
+      FMasks.push_back(selected);
+    }
     FSoluce += static_cast<int32_t>(found.size());
     mask = last + 1;
   }
 
   Stop();
-  if (FResultat.empty()) FResultat.push_back(NoticeNoSolution);
+  if (FResultat.empty()) AddNotice(NoticeNoSolution);
   Notify(count);
 }
 

@@ -52,6 +52,12 @@ class TLettrage {
 
   int32_t Conbination() const { return FConbination; }
   const std::vector<std::u16string>& Resultat() const { return FResultat; }
+  // The combination behind result line Line: std::nullopt for a notice line,
+  // else the 0-based positions of its amounts in increasing order (those of
+  // the amount list as the run saw it when it wrote the line); an empty
+  // vector would stand for the empty combination, which no run writes.
+  // Throws std::out_of_range when Line >= Resultat().size().
+  std::optional<std::vector<int>> MatchPositions(size_t Line) const;
   const TProgressEvent& OnChange() const { return FOnProgress; }
   void SetOnChange(TProgressEvent Handler) { FOnProgress = std::move(Handler); }
   bool IsRunning() const { return FIsRunning; }
@@ -68,9 +74,14 @@ class TLettrage {
   void ChangeTarget(const TAmount& Value);
   void Execute();
   void Notify(int32_t Position);
+  void AddNotice(const std::u16string& Text);
 
   std::vector<TAmount> FMontant;
   std::vector<std::u16string> FResultat;
+  // One per result line: the selected bits of its mask, or NoticeLine. A run
+  // may write 2^20 lines, so a mask each rather than a list of positions.
+  std::vector<uint32_t> FMasks;
+  static constexpr uint32_t NoticeLine = ~uint32_t{0};
   TAmount FTarget{0.0f, TDecimalAmount{}};
   int32_t FConbination = 0;
   TProgressEvent FOnProgress;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "DecimalAmount.h"
@@ -14,16 +15,28 @@ namespace tallivo {
 // Built from the amounts and the target as they stand. Bit J of a mask
 // selects amount J; only the first MaxBits amounts can ever be selected.
 //
-// A mask splits into a low block (bits below LowBits) and a high part. When
-// every value has an exact decimal form, both are integer sums at a common
-// number of decimals, and the low blocks whose sum completes a given high part
-// are found in a sorted index. Otherwise the 32-bit sum is taken in list order,
-// amount by amount, as a plain loop would: the low part's ordered sums are
-// shared, and the high amounts are added after them.
+// Every value is matched by its exact decimal: all of them are scaled to
+// integers at their common number of decimals, and a combination matches when
+// its integer sum equals the target's. A mask splits into a low block (bits
+// below LowBits) and a high part; the low blocks whose sum completes a given
+// high part are found in a sorted index of the low partial sums.
+//
+// The sums are taken in int64 when the magnitudes of all the scaled amounts
+// and of the target add up within int64, in 128-bit integers when they add up
+// within 2^127 - 1, and in arbitrary precision beyond (a tiny amount beside a
+// huge one, or many significant digits). Memory then grows with the number of
+// digits: about 2^LowBits + 2^(MaxBits - LowBits) sums of that size.
+//
+// An amount without an exact value (an infinity or a NaN given as a float)
+// matches nothing: no mask that selects it is a match; a target without one
+// is matched by no mask.
 class TMaskSearch {
  public:
   static constexpr int MaxBits = 21;
   static constexpr int LowBits = 10;
+
+  // The integers the sums are taken in.
+  enum class TWidth { Int64, Int128, Big };
 
   TMaskSearch(const std::vector<TAmount>& Amounts, const TAmount& Target);
 
@@ -36,29 +49,40 @@ class TMaskSearch {
   // both lie in the same block.
   void FindMatches(uint32_t First, uint32_t Last, std::vector<uint32_t>& Found) const;
 
-  // "a + b + c = t" with every value in the amount text format.
+  // "a + b + c = t" with every value in the amount text format (from its
+  // 32-bit value), allocated to its exact length.
   std::u16string Line(uint32_t Selected) const;
 
+  TWidth Width() const { return static_cast<TWidth>(Index.index()); }
+
  private:
-  bool BuildExact(const std::vector<TAmount>& Amounts, const TAmount& Target);
-  void BuildFloat();
-  bool FloatMatches(uint32_t Selected) const;
+  // The partial sums of one width: by high part, and (low sum, low bits)
+  // sorted, leaving out the low blocks that select an amount without value.
+  template <class T>
+  struct TSumIndex {
+    T Target;
+    std::vector<T> HighSum;
+    std::vector<std::pair<T, uint32_t>> LowIndex;
+  };
+
+  template <class T>
+  void Build(const std::vector<T>& Scaled, T ScaledTarget);
+  template <class T>
+  void Find(const TSumIndex<T>& Sums, uint32_t High, uint32_t LowFirst, uint32_t LowLast,
+            std::vector<uint32_t>& Found) const;
+  void BuildIndex(const std::vector<TAmount>& Amounts, const TAmount& Target);
 
   int Bits = 0;
   int Low = 0;
   uint32_t BitsMask = 0;
   uint32_t LowMask = 0;
-  std::vector<float> Values;
-  float Target = 0.0f;
   std::vector<std::u16string> Texts;
   std::u16string TargetText;
 
-  bool Exact = false;
-  int64_t ExactTarget = 0;
-  std::vector<int64_t> HighSum;
-  // (sum of a low block, its bits), sorted.
-  std::vector<std::pair<int64_t, uint32_t>> LowIndex;
-  std::vector<float> LowFloat;
+  // Bits of the amounts without an exact value; all bits when the target has
+  // none.
+  uint32_t Excluded = 0;
+  std::variant<TSumIndex<int64_t>, TSumIndex<__int128>, TSumIndex<TBigInt>> Index;
 };
 
 }  // namespace tallivo

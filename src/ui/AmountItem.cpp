@@ -5,13 +5,33 @@
 
 namespace tallivo {
 
-QListWidgetItem* AddAmountItem(QListWidget& List, const QString& Text, float Value) {
-  auto* Item = new QListWidgetItem(Text, &List);
+namespace {
+
+// Built whole before it joins the list: each change to an item already in the
+// list is signalled to the view, which made a long paste several times slower.
+QListWidgetItem* NewAmountItem(const QString& Text, float Value) {
+  auto* Item = new QListWidgetItem(Text);
   // Not "Value < 0": -0 compares equal to 0 and is shown as a positive amount.
   const bool Positive = Value >= 0.0f;
   Item->setForeground(
       QBrush(QColor::fromRgba(Positive ? AmountColourPositive : AmountColourNegative)));
   Item->setTextAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+  return Item;
+}
+
+}  // namespace
+
+QListWidgetItem* AddAmountItem(QListWidget& List, const QString& Text, float Value) {
+  QListWidgetItem* Item = NewAmountItem(Text, Value);
+  List.addItem(Item);
+  return Item;
+}
+
+QListWidgetItem* AddAmountItem(QListWidget& List, const QString& Text, float Value,
+                               const QString& Exact) {
+  QListWidgetItem* Item = NewAmountItem(Text, Value);
+  Item->setData(AmountExactRole, Exact);
+  List.addItem(Item);
   return Item;
 }
 

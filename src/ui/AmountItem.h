@@ -14,8 +14,17 @@ namespace tallivo {
 inline constexpr QRgb AmountColourPositive = 0xFF0000FF;
 inline constexpr QRgb AmountColourNegative = 0xFFFF0000;
 
+// The item data role holding an amount's exact decimal as a QString, in the
+// canonical form ("-1234.56": "." as the separator, digits as written). Set
+// on the amounts read in bulk; a typed item may lack it.
+inline constexpr int AmountExactRole = Qt::UserRole;
+
 // Appends an item showing Text, coloured by the sign of Value, and returns it
 // (List owns it). Text is shown as given: the value only chooses the colour.
 QListWidgetItem* AddAmountItem(QListWidget& List, const QString& Text, float Value);
+
+// The same, keeping Exact under AmountExactRole.
+QListWidgetItem* AddAmountItem(QListWidget& List, const QString& Text, float Value,
+                               const QString& Exact);
 
 }  // namespace tallivo

@@ -13,19 +13,25 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <optional>
+#include <string>
 #include <utility>
 
+#include "AccessibleNames.h"
 #include "ActivityIndicator.h"
+#include "AmountImport.h"
 #include "AmountItem.h"
 #include "AmountText.h"
 #include "ErrorDisplay.h"
 #include "LinkLabel.h"
 #include "MessageDialogs.h"
 #include "PanelAnimation.h"
+#include "ResultsExport.h"
 #include "ResultsMemoFiller.h"
 #include "StyleBook.h"
 #include "StyledButton.h"
 #include "SvgImage.h"
+#include "TypedAmount.h"
 #include "WebAddress.h"
 #include "ui_UMain.h"
 
@@ -51,16 +57,6 @@ constexpr std::array<float, 18> ExampleAmounts{
     72.6f,  32.99f,  32.64f, 15.88f, 63.56f,  115.44f, 25.0f, 17.78f, 2.75f,
 };
 
-// Removes every character of code 32 or less (spaces, tabs, line breaks and
-// the other control characters) from both ends.
-QString TrimBlanks(const QString& Text) {
-  qsizetype First = 0;
-  qsizetype Last = Text.size();
-  while (First < Last && Text[First].unicode() <= 32) ++First;
-  while (Last > First && Text[Last - 1].unicode() <= 32) --Last;
-  return Text.mid(First, Last - First);
-}
-
 QString FromU16(const std::u16string& Text) {
   return QString::fromStdU16String(Text);
 }
@@ -83,10 +79,14 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
   ui->LabelLink->ShadowEffect()->setObjectName(QStringLiteral("ShadowEffect"));
   ui->LbInfoLink->ShadowEffect()->setObjectName(QStringLiteral("ShadowEffectVorkan"));
   ApplyStyleBook(*this);
+  NameControlsForScreenReaders(*this);
 
   FMemoFiller = new TResultsMemoFiller(*ui->memoResultat);
   CreateAnimations();
   ConnectHandlers();
+  // Added commands: context menus, shortcuts, drag and drop.
+  new TResultsExport(*ui->memoResultat, *FA_Resultat);
+  new TAmountImport(*ui->TheListeMontants, *ui->Ed_AjoutMontant, *this);
   FormCreate();
   PlaceAtScreenCentre();
 }
@@ -235,12 +235,10 @@ void TFormMain::Btn_QuitterClick() {
 
 void TFormMain::Btn_AjouterClick() {
   QLineEdit& Field = *ui->Ed_AjoutMontant;
-  if (TrimBlanks(Field.text()).isEmpty()) return;
-
-  // Either "." or "," is taken as the decimal separator, whatever the locale.
-  const QChar Decimal(FormatSettings.DecimalSeparator);
-  Field.setText(TrimBlanks(Field.text().replace(u'.', Decimal)));
-  Field.setText(TrimBlanks(Field.text().replace(u',', Decimal)));
+  const std::optional<std::u16string> Normalised =
+      NormaliseAddedAmount(Field.text().toStdU16String(), FormatSettings);
+  if (!Normalised) return;
+  Field.setText(FromU16(*Normalised));
 
   // A text that is no amount throws from here: the field keeps its
   // normalised text for the user to mend, and no item is added.
@@ -287,9 +285,9 @@ void TFormMain::Btn_EffacerToutClick() {
 // Search run
 
 void TFormMain::Btn_RechercherClick() {
-  // Only "." is rewritten here; the engine reads the text as the user wrote
-  // it and matches the sum exactly as written.
-  const QString Sum = ui->Ed_Cible->text().replace(u'.', QChar(FormatSettings.DecimalSeparator));
+  // The engine reads the text as the user wrote it and matches the sum
+  // exactly as written.
+  const QString Sum = FromU16(NormaliseSum(ui->Ed_Cible->text().toStdU16String(), FormatSettings));
   ui->Ed_Cible->setText(Sum);
   bool Readable = true;
   try {
@@ -300,15 +298,14 @@ void TFormMain::Btn_RechercherClick() {
     Readable = false;
   }
   if (!Readable) {
-    ShowMessageDialog(this, Sum + QStringLiteral(" n'est pas un montant correct"),
-                      TDialogKind::Warning, TDialogButton::Ok);
+    ShowMessageDialog(this, FromU16(SumWarning(Sum.toStdU16String())), TDialogKind::Warning,
+                      TDialogButton::Ok);
     return;
   }
 
   QListWidget& List = *ui->TheListeMontants;
-  if (List.count() < 3) {
-    ShowMessageDialog(this, QStringLiteral("Il faut au moins 3 montants"), TDialogKind::Warning,
-                      TDialogButton::Ok);
+  if (const auto TooFew = AmountCountWarning(static_cast<size_t>(List.count()))) {
+    ShowMessageDialog(this, FromU16(*TooFew), TDialogKind::Warning, TDialogButton::Ok);
     return;
   }
 

@@ -1,5 +1,6 @@
 // Exact decimal values: normalisation of scanned texts, the shortest decimal
-// of a float, and scaling to a common number of decimals.
+// of a float, and scaling to a common number of decimals, in int64 and in
+// arbitrary precision.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 using Decimal = std::optional<TDecimalAmount>;
 
 std::string Show(const Decimal& d) {
-  return d ? std::to_string(d->Mantissa) + "e" + std::to_string(d->Exponent) : "none";
+  return d ? d->Mantissa.str() + "e" + std::to_string(d->Exponent) : "none";
 }
 
 struct ScannedCase {
@@ -43,7 +44,20 @@ const ScannedCase ScannedCases[] = {
     {"EighteenDigitsFit",
      {false, "999999999999999999", -2},
      TDecimalAmount{999999999999999999, -2}},
-    {"NineteenDigitsDoNot", {false, "1234567890123456789", -2}, std::nullopt},
+    // Past int64 the mantissa only grows.
+    {"NineteenDigits",
+     {false, "1234567890123456789", -2},
+     TDecimalAmount{TBigInt{"1234567890123456789"}, -2}},
+    {"TwentyFiveDigitsNegative",
+     {true, "1234567890123456789012345", -7},
+     TDecimalAmount{TBigInt{"-1234567890123456789012345"}, -7}},
+    // A chunk boundary (eighteen digits) falling on inner zeros.
+    {"ZerosAcrossChunks",
+     {false, "100000000000000000000000000000000000001", 0},
+     TDecimalAmount{TBigInt{"100000000000000000000000000000000000001"}, 0}},
+    {"ManyDigitsAndTinyExponent",
+     {false, "9" + std::string(300, '8'), -500},
+     TDecimalAmount{TBigInt{"9" + std::string(300, '8')}, -500}},
     // Zeros after the significant digits do not count against the limit.
     {"TrailingZerosMoveToExponent", {false, "1000000000000000000000", 0}, TDecimalAmount{1, 21}},
     {"ThousandsOfZeroDecimals", {false, "1" + std::string(5000, '0'), -5000}, TDecimalAmount{1, 0}},
@@ -77,6 +91,9 @@ const FloatCase FloatCases[] = {
     {"MinusZero", -0.0f, TDecimalAmount{0, 0}},
     {"PowerOfTwo24", 16777216.0f, TDecimalAmount{16777216, 0}},
     {"Large", 1e10f, TDecimalAmount{1, 10}},
+    // Its exact value, 2166890752, is fewer characters but more digits.
+    {"LargeWithEightDigits", 2166890752.0f, TDecimalAmount{21668908, 2}},
+    {"LargeOddInteger", 123456792.0f, TDecimalAmount{12345679, 1}},
     {"Largest", std::numeric_limits<float>::max(), TDecimalAmount{34028235, 31}},
     {"SmallestSubnormal", std::numeric_limits<float>::denorm_min(), TDecimalAmount{1, -45}},
     {"Infinity", std::numeric_limits<float>::infinity(), std::nullopt},
@@ -84,6 +101,36 @@ const FloatCase FloatCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DecimalFromFloatTest, ::testing::ValuesIn(FloatCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct BigScaleCase {
+  const char* name;
+  TDecimalAmount value;
+  int32_t decimals;
+  std::optional<TBigInt> expected;
+};
+
+class BigScaleDecimalTest : public ::testing::TestWithParam<BigScaleCase> {};
+
+TEST_P(BigScaleDecimalTest, ScalesExactlyOrRefuses) {
+  const auto& c = GetParam();
+  EXPECT_EQ(ScaleDecimal(c.value, c.decimals), c.expected);
+}
+
+TBigInt PowerOfTen(unsigned n) {
+  return boost::multiprecision::pow(TBigInt{10}, n);
+}
+
+const BigScaleCase BigScaleCases[] = {
+    {"ToCents", {125, -1}, 2, TBigInt{1250}},
+    {"NotAnInteger", {125, -1}, 0, std::nullopt},
+    {"Zero", {0, 0}, 5000, TBigInt{0}},
+    // The largest float beside the smallest one: 3.4E38 at 45 decimals.
+    {"LargestFloatAtSmallestScale", {34028235, 31}, 45, TBigInt{34028235} * PowerOfTen(76)},
+    {"NegativeBeyondInt128", {-7, 500}, 0, -7 * PowerOfTen(500)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BigScaleDecimalTest, ::testing::ValuesIn(BigScaleCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 struct ScaleCase {
@@ -118,6 +165,7 @@ const ScaleCase ScaleCases[] = {
     {"OverflowCaught", {922337203685477581, 0}, 1, NoLimit, std::nullopt},
     {"AtLimit", {1000, 0}, 0, 1000, 1000},
     {"PastLimit", {-1001, 0}, 0, 1000, std::nullopt},
+    {"MantissaBeyondInt64", {TBigInt{"12345678901234567890"}, 0}, 0, NoLimit, std::nullopt},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScaleDecimalTest, ::testing::ValuesIn(ScaleCases),

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <numeric>
+#include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "AmountText.h"
 #include "CasePrinting.h"
 #include "Class_Lettrage.h"
-#include "LiteralLettrage.h"
 
 namespace tallivo {
 namespace {
@@ -50,6 +53,36 @@ class LettrageTest : public ::testing::Test {
     Fill(amounts, target);
     engine_.Start();
     return engine_.Resultat();
+  }
+
+  // Every result line against its positions: a match line is exactly the
+  // texts of the amounts at those positions; any other line is a notice.
+  void ExpectLinesMatchPositions(const std::vector<std::u16string>& amounts) {
+    const Lines& lines = engine_.Resultat();
+    int32_t matches = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const auto positions = engine_.MatchPositions(i);
+      if (!positions) {
+        EXPECT_TRUE(lines[i].starts_with(u"Attention - ") ||
+                    lines[i].starts_with(u"Information - "))
+            << "line " << i << ": " << ToUtf8(lines[i]);
+        continue;
+      }
+      ++matches;
+      ASSERT_FALSE(positions->empty()) << "no run writes the empty combination";
+      EXPECT_TRUE(std::is_sorted(positions->begin(), positions->end()));
+      std::u16string rebuilt;
+      for (int p : *positions) {
+        ASSERT_LT(static_cast<size_t>(p), amounts.size());
+        if (!rebuilt.empty()) rebuilt += u" + ";
+        rebuilt += FloatToStrF(StrToAmount(amounts[static_cast<size_t>(p)], FormatSettings),
+                               ffNumber, 8, 2, FormatSettings);
+      }
+      rebuilt += u" = " + FloatToStrF(engine_.Target(), ffNumber, 8, 2, FormatSettings);
+      EXPECT_EQ(lines[i], rebuilt) << "line " << i;
+    }
+    EXPECT_EQ(matches, engine_.Soluce());
+    EXPECT_THROW(engine_.MatchPositions(lines.size()), std::out_of_range);
   }
 
   TFormatSettings saved_{};
@@ -96,6 +129,49 @@ TEST_F(LettrageTest, ExampleFromFloatsMatchesTheSame) {
   EXPECT_EQ(engine_.Resultat(), ExampleLines) << Show(engine_.Resultat());
 }
 
+using Positions = std::optional<std::vector<int>>;
+
+std::vector<Positions> AllPositions(const TLettrage& engine) {
+  std::vector<Positions> all;
+  for (size_t i = 0; i < engine.Resultat().size(); ++i) all.push_back(engine.MatchPositions(i));
+  return all;
+}
+
+// The positions of each line in the example; its text stays as it was.
+TEST_F(LettrageTest, ExampleLinesGiveTheirPositions) {
+  EXPECT_EQ(Run(Example, u"145,88"), ExampleLines);
+  EXPECT_EQ(AllPositions(engine_),
+            (std::vector<Positions>{std::vector<int>{0, 2, 5, 6, 7, 10, 15, 16},
+                                    std::vector<int>{3, 11, 12, 15, 17}}));
+}
+
+struct NoticeCase {
+  const char* name;
+  std::vector<std::u16string> amounts;
+  std::u16string target;
+  std::vector<Positions> positions;
+};
+
+class LettrageNoticePositions : public LettrageTest,
+                                public ::testing::WithParamInterface<NoticeCase> {};
+
+// Notices have no positions, wherever they stand among the matches.
+TEST_P(LettrageNoticePositions, NoticesHaveNone) {
+  Run(GetParam().amounts, GetParam().target);
+  EXPECT_EQ(AllPositions(engine_), GetParam().positions) << Show(engine_.Resultat());
+}
+
+const NoticeCase NoticeCases[] = {
+    {"ZeroTargetBeforeItsMatch", {u"5", u"-5", u"3"}, u"0", {std::nullopt, std::vector<int>{0, 1}}},
+    {"ZeroTargetAlone", {u"5", u"6", u"7"}, u"0", {std::nullopt}},
+    {"NoSolution", {u"1", u"2", u"4"}, u"8", {std::nullopt}},
+    {"EmptyList", {}, u"1", {std::nullopt}},
+    {"TooMany", std::vector<std::u16string>(21, u"1"), u"1", {std::nullopt}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LettrageNoticePositions, ::testing::ValuesIn(NoticeCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 struct SearchCase {
   const char* name;
   std::vector<std::u16string> amounts;
@@ -120,6 +196,7 @@ TEST_P(LettrageSearch, FindsExactlyTheseLines) {
   EXPECT_EQ(engine_.Soluce(), c.soluce);
   ASSERT_FALSE(positions_.empty());
   EXPECT_EQ(positions_.back(), engine_.Conbination());
+  ExpectLinesMatchPositions(c.amounts);
 }
 
 const SearchCase SearchCases[] = {
@@ -163,44 +240,59 @@ const SearchCase SearchCases[] = {
      u"0,01",
      {u"0,00 + 0,01 = 0,01", u"0,01 = 0,01"},
      2},
+    // The values below have no int64 form at their common scale: the sums
+    // widen instead of losing the cents.
+    {"SmallestFloatDoesNotHideTheMatch",
+     {u"1,10", u"2,20", u"5", u"1e-45"},
+     u"3,30",
+     {u"1,10 + 2,20 = 3,30"},
+     1},
+    // In 32 bits 3.4E38 + 1 is 3.4E38: the pair of opposites would lose the 1.
+    {"OppositeLargestValuesKeepTheOne",
+     {u"3,4E38", u"1", u"-3,4E38"},
+     u"1",
+     {u"1,00 = 1,00", u"3,4E38 + 1,00 + -3,4E38 = 1,00"},
+     2},
+    // Twenty-five digits: both round to one float, yet differ by exactly 1.
+    {"TwentyFiveDigitsDifferByOne",
+     {u"1234567890123456789012345", u"-1234567890123456789012344", u"7"},
+     u"1",
+     {u"1,2345679E24 + -1,2345679E24 = 1,00"},
+     1},
+    {"TwentyFiveDecimalsAddUpToOne",
+     {u"0,1234567890123456789012345", u"0,8765432109876543210987655", u"0,9"},
+     u"1",
+     {u"0,12 + 0,88 = 1,00"},
+     1},
+    {"TwentyFiveDecimalsOneUnitShort",
+     {u"0,1234567890123456789012345", u"0,8765432109876543210987654", u"0,9"},
+     u"1",
+     {u"Information - Pas de solution"},
+     0},
+    // 1E-50 is not zero; with its opposite it cancels out.
+    {"TinyValueIsNotZero",
+     {u"1E-50", u"1,10", u"2,20", u"-1E-50"},
+     u"3,30",
+     {u"1,10 + 2,20 = 3,30", u"0,00 + 1,10 + 2,20 + 0,00 = 3,30"},
+     2},
+    // A target that is zero in 32 bits keeps its notice, but only its exact
+    // value matches.
+    {"TinyTargetShowsTheZeroNoticeYetMatchesExactly",
+     {u"1E-50", u"5", u"-5", u"0"},
+     u"1E-50",
+     {u"Attention - Le montant a rechercher est zéro! ", u"0,00 = 0,00",
+      u"0,00 + 5,00 + -5,00 = 0,00", u"0,00 + 0,00 = 0,00", u"0,00 + 5,00 + -5,00 + 0,00 = 0,00"},
+     4},
+    // 27 digits at the common scale: past int64, within 128 bits.
+    {"TwentyDecimalsBesideMillions",
+     {u"1234567,12", u"0,00000000000000000001", u"-1234567,12"},
+     u"0,00000000000000000001",
+     {u"0,00 = 0,00", u"1 234 567,10 + 0,00 + -1 234 567,10 = 0,00"},
+     2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LettrageSearch, ::testing::ValuesIn(SearchCases),
                          [](const auto& row) { return std::string(row.param.name); });
-
-// A value with no exact form of at most 18 digits (1E-50, thirty digits)
-// makes the run compare 32-bit sums in list order, like the plain loop.
-TEST_F(LettrageTest, ValueWithoutExactFormFallsBackToFloatSums) {
-  EXPECT_EQ(Run({u"1,10", u"2,20", u"1E-50"}, u"3,30"), Lines{u"Information - Pas de solution"});
-  EXPECT_EQ(Run({u"0,10", u"0,20", u"123456789012345678901234567890"}, u"0,30"),
-            Lines{u"0,10 + 0,20 = 0,30"});
-}
-
-// Random lists of the fallback kind checked against the plain 32-bit loop,
-// so that the shared low-half sums keep the list-order rounding.
-TEST_F(LettrageTest, FloatFallbackAgreesWithPlainLoop) {
-  std::mt19937 rng(7);
-  std::uniform_int_distribution<int> cents(-300000, 300000);
-  for (int round = 0; round < 40; ++round) {
-    const int n = 3 + round % 12;
-    std::vector<float> amounts;
-    engine_.Clear();
-    for (int j = 0; j < n; ++j) {
-      amounts.push_back(static_cast<float>(cents(rng)) / 100.0f);
-      engine_.Add(amounts.back());
-    }
-    engine_.Add(u"1E-50");  // float 0, no exact form
-    amounts.push_back(0.0f);
-    const float target = amounts[0] + amounts[2] + (round % 2 ? amounts[1] : 0.0f);
-    engine_.SetTarget(target);
-    engine_.Start();
-    const auto expected = reference::LiteralSearch(amounts, target, FormatSettings);
-    Lines got;
-    std::copy_if(engine_.Resultat().begin(), engine_.Resultat().end(), std::back_inserter(got),
-                 [](const auto& line) { return line.find(u" = ") != std::u16string::npos; });
-    EXPECT_EQ(got, expected.Lines) << "round " << round << Show(got);
-  }
-}
 
 // Random lists of whole cents, mixed signs and duplicates, checked against a
 // naive enumeration in integer cents.
@@ -239,6 +331,40 @@ TEST_F(LettrageTest, ExactSearchAgreesWithNaiveCentEnumeration) {
     }
     EXPECT_EQ(Run(texts, target), expected) << "round " << round << Show(engine_.Resultat());
   }
+}
+
+// In a 16-amount list the cents beside a million must count, whether or not
+// an amount of the list (here 1e-45) needs wider sums than int64.
+class LettrageMillionAndCents : public LettrageTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LettrageMillionAndCents, SameLinesWithOrWithoutTinyAmount) {
+  std::vector<std::u16string> amounts = {u"0,01", u"0,02", u"0,03", u"1000000", u"-0,03"};
+  for (int j = 0; j < 11; ++j) amounts.push_back(IntToStr(101 + 10 * j));
+  if (GetParam()) amounts.push_back(u"1e-45");
+  const Lines lines = Run(amounts, u"1000000");
+  EXPECT_EQ(lines, (Lines{u"1 000 000,00 = 1 000 000,00",
+                          u"0,01 + 0,02 + 1 000 000,00 + -0,03 = 1 000 000,00",
+                          u"0,03 + 1 000 000,00 + -0,03 = 1 000 000,00"}))
+      << Show(lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LettrageMillionAndCents, ::testing::Bool(),
+                         [](const auto& row) { return row.param ? "With1e45" : "Without"; });
+
+// An infinity or a NaN handed over as a float has no value: it matches
+// nothing, and neither does such a target.
+TEST_F(LettrageTest, NonFiniteFloatsMatchNothing) {
+  engine_.SetTarget(3.0f);
+  for (float a :
+       {std::numeric_limits<float>::infinity(), 1.0f, std::numeric_limits<float>::quiet_NaN(), 2.0f,
+        -std::numeric_limits<float>::infinity()})
+    engine_.Add(a);
+  engine_.Start();
+  EXPECT_EQ(engine_.Resultat(), Lines{u"1,00 + 2,00 = 3,00"}) << Show(engine_.Resultat());
+
+  engine_.SetTarget(std::numeric_limits<float>::infinity());
+  engine_.Start();
+  EXPECT_EQ(engine_.Resultat(), Lines{u"Information - Pas de solution"});
 }
 
 struct EarlyCase {
@@ -295,6 +421,7 @@ TEST_F(LettrageTest, AbortAtThreeThousandStopsRightThere) {
   Run(amounts, u"3");
   EXPECT_EQ(positions_, (std::vector<int32_t>{1000, 2000, 3000}));
   EXPECT_EQ(engine_.Resultat(), Lines{u"1,00 + 2,00 = 3,00"});
+  EXPECT_EQ(AllPositions(engine_), std::vector<Positions>{std::vector<int>({0, 1})});
   EXPECT_FALSE(engine_.IsRunning());
   EXPECT_GE(engine_.TimeFinish(), engine_.TimeStart());
   EXPECT_GT(engine_.TimeFinish(), 0.0);
@@ -335,6 +462,7 @@ TEST_F(LettrageTest, AmountsChangedFromNotificationApplyFromNextMask) {
   // Masks 1 to 999 see only amounts of 2; from 1000 on the amounts are 1:
   // single bits at 1024 only.
   EXPECT_EQ(engine_.Resultat(), Lines{u"1,00 = 1,00"});
+  EXPECT_EQ(AllPositions(engine_), std::vector<Positions>{std::vector<int>{10}});
   EXPECT_EQ(positions_.back(), 2048) << "the number of masks was read once";
 }
 
@@ -353,6 +481,9 @@ TEST_F(LettrageTest, StartFromNotificationRunsNestedSearch) {
   // The outer 1000, the inner 1000 and 2000, the inner final 2048; nothing after.
   EXPECT_EQ(positions_, (std::vector<int32_t>{1000, 1000, 2000, 2048}));
   EXPECT_EQ(engine_.Soluce(), 1);
+  std::vector<int> all(11);
+  std::iota(all.begin(), all.end(), 0);
+  EXPECT_EQ(AllPositions(engine_), std::vector<Positions>{all}) << "the inner run's lines only";
   EXPECT_FALSE(engine_.IsRunning());
 }
 
@@ -409,6 +540,15 @@ TEST_F(LettrageTest, TwentyZerosWithZeroTargetListsEveryCombination) {
   EXPECT_EQ(engine_.Soluce(), 1048575);
   ASSERT_EQ(engine_.Resultat().size(), 1048576u);
   EXPECT_EQ(engine_.Resultat()[1], u"0,00 = 0,00");
+  // The empty combination (the last mask) writes no line: the last one
+  // takes every amount.
+  EXPECT_EQ(engine_.MatchPositions(0), std::nullopt);
+  EXPECT_EQ(engine_.MatchPositions(1), std::vector<int>{0});
+  EXPECT_EQ(engine_.MatchPositions(3), (std::vector<int>{0, 1}));
+  std::vector<int> all(20);
+  std::iota(all.begin(), all.end(), 0);
+  EXPECT_EQ(engine_.MatchPositions(1048575), all);
+  EXPECT_THROW(engine_.MatchPositions(1048576), std::out_of_range);
 }
 
 }  // namespace

@@ -1,0 +1,364 @@
+// Reading a FEC: the same sample in every form a package writes it (amount
+// columns, separators, encodings, BOM, line ends), its accounts and their
+// unlettered lines; and each kind of malformed file, refused with its line.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "FecFile.h"
+#include "FecSamples.h"
+
+namespace tallivo {
+namespace {
+
+using test::TFecForm;
+using test::TRows;
+
+// The sample's accounts, whatever its form: ordered by key, digits first.
+const std::vector<TFecAccount> SampleAccounts = {
+    {u"706000", u"Prestations", false, 2, 2, "-1280.25", ""},
+    {u"C001", u"Dupont Électricité", true, 4, 2, "0.00", "AAB"},
+    {u"C002", u"Martin & Fils", true, 1, 1, "80.25", ""},
+};
+
+const std::vector<TFecEntry> SampleC001Unlettered = {
+    {2, "1200.00", "20240105", u"F001", u"Facture F001"},
+    {6, "-1200.00", "20240215", u"VIR02", u"Règlement F001"},
+};
+
+struct FormCase {
+  const char* name;
+  TFecForm form;
+  char separator;
+  TTextEncoding encoding;
+  friend void PrintTo(const FormCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FecFormTest : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(FecFormTest, ReadsAccountsAndLines) {
+  const auto& param = GetParam();
+  const std::string bytes = test::Render(test::SampleRows(), param.form);
+  ASSERT_TRUE(IsFecHeader(bytes));
+  const TFecFile file = TFecFile::Parse(bytes);
+  EXPECT_EQ(file.Bytes(), bytes);
+  EXPECT_EQ(file.Separator(), param.separator);
+  EXPECT_EQ(file.Encoding(), param.encoding);
+  EXPECT_EQ(file.HasBom(), param.form.Bom);
+  EXPECT_EQ(file.AmountForm(),
+            param.form.MontantSens ? TFecAmountForm::MontantSens : TFecAmountForm::DebitCredit);
+  EXPECT_EQ(file.FieldsPerLine(), param.form.ExtraColumn ? 19u : 18u);
+  EXPECT_EQ(file.EntryCount(), 7u);
+  EXPECT_EQ(file.Accounts(), SampleAccounts);
+  EXPECT_EQ(file.UnletteredEntries(u"C001"), SampleC001Unlettered);
+  // The last field of the last line ends before the line end, if any.
+  EXPECT_EQ(file.Field(6, TFecField::Idevise), "");
+  EXPECT_EQ(file.FieldText(5, TFecField::CompAuxLib), u"Martin & Fils");
+}
+
+const FormCase FormCases[] = {
+    {"TabLfUtf8", {}, '\t', TTextEncoding::Utf8},
+    {"Pipe", {.Separator = '|'}, '|', TTextEncoding::Utf8},
+    {"Crlf", {.LineEnd = "\r\n"}, '\t', TTextEncoding::Utf8},
+    {"NoFinalLineEnd", {.FinalLineEnd = false}, '\t', TTextEncoding::Utf8},
+    {"CrlfNoFinalLineEnd", {.LineEnd = "\r\n", .FinalLineEnd = false}, '\t', TTextEncoding::Utf8},
+    {"Bom", {.Bom = true}, '\t', TTextEncoding::Utf8},
+    {"Latin9", {.Latin9 = true}, '\t', TTextEncoding::Iso8859_15},
+    {"MontantSens", {.MontantSens = true}, '\t', TTextEncoding::Utf8},
+    {"MontantSensPipeCrlfLatin9",
+     {.MontantSens = true, .Separator = '|', .LineEnd = "\r\n", .Latin9 = true},
+     '|',
+     TTextEncoding::Iso8859_15},
+    {"BomPipeCrlf", {.Separator = '|', .LineEnd = "\r\n", .Bom = true}, '|', TTextEncoding::Utf8},
+    {"NamesInCapitals", {.UpperNames = true}, '\t', TTextEncoding::Utf8},
+    {"ExtraColumn", {.ExtraColumn = true}, '\t', TTextEncoding::Utf8},
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, FecFormTest, ::testing::ValuesIn(FormCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(FecFile, ColumnsInAnotherOrder) {
+  TRows rows = test::SampleRows();
+  for (auto& row : rows) std::swap(row[0], row[17]);   // JournalCode last, Idevise first
+  for (auto& row : rows) std::swap(row[11], row[13]);  // EcritureLet before Credit
+  const TFecFile file = TFecFile::Parse(test::Render(rows, {}));
+  EXPECT_EQ(file.Accounts(), SampleAccounts);
+  EXPECT_EQ(file.UnletteredEntries(u"C001"), SampleC001Unlettered);
+}
+
+// Empty lines are skipped but still counted, so line numbers stay those an
+// editor shows.
+TEST(FecFile, EmptyLinesKeepLineNumbers) {
+  TRows rows = test::SampleRows();
+  rows.insert(rows.begin() + 2, std::vector<std::string>{});
+  rows.push_back({});
+  for (const char* lineEnd : {"\n", "\r\n"}) {
+    const TFecFile file = TFecFile::Parse(test::Render(rows, {.LineEnd = lineEnd}));
+    EXPECT_EQ(file.EntryCount(), 7u);
+    EXPECT_EQ(file.EntryLine(0), 2u);
+    EXPECT_EQ(file.EntryLine(1), 4u);
+    EXPECT_EQ(file.EntryAtLine(4), 1u);
+    EXPECT_FALSE(file.EntryAtLine(3));
+    EXPECT_FALSE(file.EntryAtLine(1));
+    EXPECT_FALSE(file.EntryAtLine(10));
+    const auto entries = file.UnletteredEntries(u"C001");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].Line, 7u);
+  }
+}
+
+TEST(FecFile, HeaderOnlyHasNoAccounts) {
+  const TFecFile file = TFecFile::Parse(test::Render({test::HeaderDebitCredit}, {}));
+  EXPECT_EQ(file.EntryCount(), 0u);
+  EXPECT_TRUE(file.Accounts().empty());
+}
+
+std::vector<std::string> Row(const char* Compte, const char* CompteLib, const char* Aux,
+                             const char* AuxLib, const char* Debit, const char* Credit,
+                             const char* Let) {
+  return {"VE", "Ventes", "1",   "20240105", Compte, CompteLib, Aux, AuxLib, "P1",
+          "",   "Lib",    Debit, Credit,     Let,    "",        "",  "",     ""};
+}
+
+// The key, the label, the count and the balance of each account, and the
+// highest code, with lettering written by other programs beside ours.
+TEST(FecFile, AccountTotals) {
+  const TRows rows = {
+      test::HeaderDebitCredit,
+      Row("411000", "", "", "", "10", "", ""),  // first label empty: the next one is taken
+      Row("411000", "Clients", "", "", "0,125", "", ""),
+      Row("411000", "Autre", "", "", "5", "", "aa"),  // lettered, but not one of our codes
+      Row("411000", "Clients", "", "", "7,00", "", "AAC"),
+      Row("411000", "Clients", "", "", "", "7", "ABA"),
+      Row("411000", "Clients", "", "", "1", "", "   "),  // blank: unlettered
+      Row("401000", "Fournisseurs", " F01 ", " Fournisseur ", "", "99,99", "AAAA"),
+  };
+  const TFecFile file = TFecFile::Parse(test::Render(rows, {}));
+  const std::vector<TFecAccount> expected = {
+      {u"411000", u"Clients", false, 6, 3, "11.125", "ABA"},
+      {u"F01", u"Fournisseur", true, 1, 0, "0", ""},
+  };
+  EXPECT_EQ(file.Accounts(), expected);
+  EXPECT_TRUE(file.IsLettered(2));
+  EXPECT_FALSE(file.IsLettered(5));
+  EXPECT_EQ(file.FindAccount(u"F01"), 1u);
+  EXPECT_FALSE(file.FindAccount(u"401000"));  // known by its auxiliary number only
+  EXPECT_TRUE(file.UnletteredEntries(1).empty());
+  const auto entries = file.UnletteredEntries(0);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[2].Line, 7u);
+  EXPECT_EQ(entries[2].Amount, "1");
+}
+
+TEST(FecFile, UnknownAccount) {
+  const TFecFile file = TFecFile::Parse(test::Render(test::SampleRows(), {}));
+  try {
+    file.UnletteredEntries(u"999");
+    FAIL();
+  } catch (const EFecError& e) {
+    EXPECT_EQ(e.Line(), 0u);
+    EXPECT_STREQ(e.what(), "Le compte 999 n'est pas dans le fichier.");
+  }
+  EXPECT_THROW(file.UnletteredEntries(std::size_t{3}), std::out_of_range);
+}
+
+TEST(FecFile, MissingColumnOfTheOtherForm) {
+  const TFecFile file = TFecFile::Parse(test::Render(test::SampleRows(), {.MontantSens = true}));
+  EXPECT_THROW(file.Field(0, TFecField::Debit), std::out_of_range);
+  EXPECT_EQ(file.Field(0, TFecField::Sens), "D");
+  EXPECT_THROW(file.Field(7, TFecField::Sens), std::out_of_range);
+}
+
+struct HeaderCase {
+  const char* name;
+  std::string bytes;
+  bool fec;
+  friend void PrintTo(const HeaderCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class IsFecHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(IsFecHeaderTest, Recognises) {
+  EXPECT_EQ(IsFecHeader(GetParam().bytes), GetParam().fec);
+}
+
+std::string HeaderOf(std::size_t Names, char Separator = '\t') {
+  std::string line;
+  for (std::size_t i = 0; i < Names; ++i) {
+    line += (i ? std::string(1, Separator) : "") + test::HeaderDebitCredit[i];
+  }
+  return line + "\n";
+}
+
+const HeaderCase HeaderCases[] = {
+    {"Tab", HeaderOf(18), true},
+    {"Pipe", HeaderOf(18, '|'), true},
+    {"Bom", "\xEF\xBB\xBF" + HeaderOf(18), true},
+    {"OnlyTheHeader", HeaderOf(18).substr(0, HeaderOf(18).size() - 1), true},
+    // Enough names to be a FEC that lost columns: Parse says which.
+    {"TenNames", HeaderOf(10), true},
+    {"NineNames", HeaderOf(9), false},
+    {"SameNameTwiceCountsOnce", HeaderOf(9).substr(0, HeaderOf(9).size() - 1) + "\tJournalCode\n",
+     false},
+    {"Semicolon", HeaderOf(18, ';'), false},
+    {"AmountColumn", "Montant\n12,50\n", false},
+    {"SpreadsheetColumns", "Date\tLibellé\tDébit\tCrédit\n", false},
+    {"Empty", "", false},
+    {"HeaderOnSecondLine", "\n" + HeaderOf(18), false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, IsFecHeaderTest, ::testing::ValuesIn(HeaderCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct MalformedCase {
+  const char* name;
+  TFecForm form;
+  std::function<void(TRows&)> edit;  // rows[0] is the header, rows[i] line i + 1
+  std::size_t line;
+  const char* message;
+  friend void PrintTo(const MalformedCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class MalformedFecTest : public ::testing::TestWithParam<MalformedCase> {};
+
+TEST_P(MalformedFecTest, IsRefusedNamingTheLine) {
+  // Edited in their final columns: Montant/Sens rows when the form has them.
+  TFecForm form = GetParam().form;
+  TRows rows = form.MontantSens ? test::ToMontantSens(test::SampleRows()) : test::SampleRows();
+  form.MontantSens = false;
+  GetParam().edit(rows);
+  try {
+    TFecFile::Parse(test::Render(rows, form));
+    FAIL() << "accepted";
+  } catch (const EFecError& e) {
+    EXPECT_EQ(e.Line(), GetParam().line);
+    EXPECT_STREQ(e.what(), GetParam().message);
+  }
+}
+
+const MalformedCase MalformedCases[] = {
+    {"FieldMissing",
+     {},
+     [](TRows& r) { r[3].pop_back(); },
+     4,
+     "Ligne 4 : 17 champs au lieu de 18."},
+    {"FieldTooMany",
+     {},
+     [](TRows& r) { r[2].push_back(""); },
+     3,
+     "Ligne 3 : 19 champs au lieu de 18."},
+    {"SeparatorInALabel",
+     {.Separator = '|'},
+     [](TRows& r) { r[7][10] = "Facture | avoir"; },
+     8,
+     "Ligne 8 : 19 champs au lieu de 18."},
+    {"OneField", {}, [](TRows& r) { r[5] = {"fin"}; }, 6, "Ligne 6 : 1 champ au lieu de 18."},
+    {"BlankLine", {}, [](TRows& r) { r[5] = {" "}; }, 6, "Ligne 6 : 1 champ au lieu de 18."},
+    {"EmptyLinesCount",
+     {},
+     [](TRows& r) {
+       r.insert(r.begin() + 1, std::vector<std::string>{});
+       r[4][12] = "x";
+     },
+     5,
+     "Ligne 5 : montant Credit incorrect : « x »."},
+    {"ColumnMissing",
+     {},
+     [](TRows& r) { r[0][13] = "Lettrage"; },
+     1,
+     "Ligne 1 : la colonne EcritureLet manque."},
+    {"ColumnTwice",
+     {},
+     [](TRows& r) { r[0][17] = "debit"; },
+     1,
+     "Ligne 1 : la colonne Debit figure deux fois."},
+    {"CreditMissing",
+     {},
+     [](TRows& r) { r[0][12] = "Crédit"; },
+     1,
+     "Ligne 1 : la colonne Credit manque."},
+    {"SensMissing",
+     {.MontantSens = true},
+     [](TRows& r) { r[0][12] = "S"; },
+     1,
+     "Ligne 1 : la colonne Sens manque."},
+    {"NotAHeader",
+     {},
+     [](TRows& r) { r[0] = {"Montant"}; },
+     1,
+     "Ligne 1 : l'en-tête n'est pas celui d'un FEC."},
+    {"AmountTwoCommas",
+     {},
+     [](TRows& r) { r[4][11] = "12,3,4"; },
+     5,
+     "Ligne 5 : montant Debit incorrect : « 12,3,4 »."},
+    {"AmountGrouped",
+     {},
+     [](TRows& r) { r[2][12] = "1 200,00"; },
+     3,
+     "Ligne 3 : montant Credit incorrect : « 1 200,00 »."},
+    // A lettered line's amount is checked too.
+    {"AmountOnLetteredLine",
+     {},
+     [](TRows& r) { r[3][11] = "350,50 €"; },
+     4,
+     "Ligne 4 : montant Debit incorrect : « 350,50 € »."},
+    // The field is shown decoded, whatever the file's encoding.
+    {"AmountLatin9",
+     {.Latin9 = true},
+     [](TRows& r) { r[3][11] = "350,50 €"; },
+     4,
+     "Ligne 4 : montant Debit incorrect : « 350,50 € »."},
+    {"Montant",
+     {.MontantSens = true},
+     [](TRows& r) { r[6][11] = "80.25.1"; },
+     7,
+     "Ligne 7 : montant Montant incorrect : « 80.25.1 »."},
+    {"Sens",
+     {.MontantSens = true},
+     [](TRows& r) { r[6][12] = "X"; },
+     7,
+     "Ligne 7 : sens « X » incorrect (attendu D ou C)."},
+    {"SensEmpty",
+     {.MontantSens = true},
+     [](TRows& r) { r[2][12] = ""; },
+     3,
+     "Ligne 3 : le sens (Sens) manque."},
+    {"DateNotInCalendar",
+     {},
+     [](TRows& r) { r[5][3] = "20240230"; },
+     6,
+     "Ligne 6 : date EcritureDate incorrecte : « 20240230 » (attendu AAAAMMJJ)."},
+    {"DateWithDashes",
+     {},
+     [](TRows& r) { r[1][9] = "2024-01-05"; },
+     2,
+     "Ligne 2 : date PieceDate incorrecte : « 2024-01-05 » (attendu AAAAMMJJ)."},
+    {"DateLet",
+     {},
+     [](TRows& r) { r[4][14] = "20241301"; },
+     5,
+     "Ligne 5 : date DateLet incorrecte : « 20241301 » (attendu AAAAMMJJ)."},
+    {"ValidDate",
+     {},
+     [](TRows& r) { r[7][15] = "2024011"; },
+     8,
+     "Ligne 8 : date ValidDate incorrecte : « 2024011 » (attendu AAAAMMJJ)."},
+    {"EcritureDateEmpty",
+     {},
+     [](TRows& r) { r[1][3] = ""; },
+     2,
+     "Ligne 2 : la date EcritureDate manque."},
+    {"CompteNumEmpty",
+     {},
+     [](TRows& r) { r[3][4] = "  "; },
+     4,
+     "Ligne 4 : le numéro de compte (CompteNum) manque."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedFecTest, ::testing::ValuesIn(MalformedCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace tallivo

@@ -1,0 +1,129 @@
+// A FEC's field values: amounts with a decimal comma read exactly, their
+// canonical text, sums at the larger scale, and AAAAMMJJ dates.
+
+#include <gtest/gtest.h>
+
+#include "FecValues.h"
+
+namespace tallivo {
+namespace {
+
+struct AmountCase {
+  const char* name;
+  const char* field;
+  const char* canonical;  // nullptr: refused
+  friend void PrintTo(const AmountCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ReadFecAmountTest : public ::testing::TestWithParam<AmountCase> {};
+
+TEST_P(ReadFecAmountTest, ReadsExactly) {
+  const auto value = ReadFecAmount(GetParam().field);
+  if (GetParam().canonical == nullptr) {
+    EXPECT_FALSE(value) << CanonicalText(*value);
+  } else {
+    ASSERT_TRUE(value);
+    EXPECT_EQ(CanonicalText(*value), GetParam().canonical);
+  }
+}
+
+const AmountCase AmountCases[] = {
+    {"DecimalComma", "1234,56", "1234.56"},
+    {"DecimalPoint", "1234.56", "1234.56"},
+    {"DecimalsKeptAsWritten", "12,500", "12.500"},
+    {"Whole", "350", "350"},
+    {"LeadingZerosDropped", "0012,30", "12.30"},
+    {"ZeroWithDecimals", "0,00", "0.00"},
+    // Some packages write credits as negative debits.
+    {"Negative", "-45,10", "-45.10"},
+    {"MinusZeroIsZero", "-0,00", "0.00"},
+    {"Plus", "+7,5", "7.5"},
+    {"BlanksAround", "  99,90 ", "99.90"},
+    {"EmptyIsZero", "", "0"},
+    {"BlankIsZero", "   ", "0"},
+    {"TwentySevenDigits", "123456789012345678901234567", "123456789012345678901234567"},
+    {"NineDecimals", "0,123456789", "0.123456789"},
+    {"TwentyEightDigits", "1234567890123456789012345678", nullptr},
+    {"TenDecimals", "0,1234567890", nullptr},
+    {"Grouped", "1 234,56", nullptr},
+    {"GroupedWithPoint", "1.234,56", nullptr},
+    {"TwoCommas", "12,3,4", nullptr},
+    {"NoDecimalsAfterComma", "12,", nullptr},
+    {"NoDigitsBeforeComma", ",5", nullptr},
+    {"SignAlone", "-", nullptr},
+    {"TrailingSign", "12,50-", nullptr},
+    {"Letters", "abc", nullptr},
+    {"Exponent", "1e3", nullptr},
+    {"Currency", "12,50 EUR", nullptr},
+    {"Tab", "12,50\t", nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadFecAmountTest, ::testing::ValuesIn(AmountCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct SumCase {
+  const char* name;
+  const char* a;
+  const char* b;
+  const char* difference;  // a − b
+  const char* sum;         // a + b
+  friend void PrintTo(const SumCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FecArithmeticTest : public ::testing::TestWithParam<SumCase> {};
+
+TEST_P(FecArithmeticTest, IsExactAtTheLargerScale) {
+  const auto a = *ReadFecAmount(GetParam().a);
+  const auto b = *ReadFecAmount(GetParam().b);
+  EXPECT_EQ(CanonicalText(SubtractFec(a, b)), GetParam().difference);
+  EXPECT_EQ(CanonicalText(AddFec(a, b)), GetParam().sum);
+}
+
+const SumCase SumCases[] = {
+    {"DebitOnly", "1200,00", "0,00", "1200.00", "1200.00"},
+    {"CreditOnly", "0,00", "350,50", "-350.50", "350.50"},
+    {"EmptyCredit", "80,25", "", "80.25", "80.25"},
+    {"ScalesDiffer", "10", "0,125", "9.875", "10.125"},
+    {"BalancesToZero", "350,50", "350,5", "0.00", "701.00"},
+    {"SmallerThanOne", "0,05", "0,10", "-0.05", "0.15"},
+    // Doubles would lose the last cents here.
+    {"BeyondDoublePrecision", "123456789012345678,91", "0,01", "123456789012345678.90",
+     "123456789012345678.92"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FecArithmeticTest, ::testing::ValuesIn(SumCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(FecArithmetic, OverflowThrows) {
+  TFecDecimal big{static_cast<TFecInt>(1) << 126, 0};
+  EXPECT_THROW(AddFec(big, big), std::overflow_error);
+  // Rescaling a large mantissa to more decimals overflows too.
+  EXPECT_THROW(AddFec(big, TFecDecimal{1, 9}), std::overflow_error);
+}
+
+struct DateCase {
+  const char* text;
+  bool valid;
+  friend void PrintTo(const DateCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+};
+
+class IsFecDateTest : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(IsFecDateTest, ChecksTheCalendar) {
+  EXPECT_EQ(IsFecDate(GetParam().text), GetParam().valid) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IsFecDateTest,
+                         ::testing::Values(DateCase{"20240105", true}, DateCase{"20241231", true},
+                                           DateCase{"20240229", true},   // leap year
+                                           DateCase{"20000229", true},   // divisible by 400
+                                           DateCase{"19000229", false},  // divisible by 100
+                                           DateCase{"20230229", false}, DateCase{"20240431", false},
+                                           DateCase{"20241301", false}, DateCase{"20240001", false},
+                                           DateCase{"20240100", false}, DateCase{"00000101", false},
+                                           DateCase{"2024-01-05", false},
+                                           DateCase{"05012024 ", false}, DateCase{"2024015", false},
+                                           DateCase{"", false}, DateCase{"2024O105", false}));
+
+}  // namespace
+}  // namespace tallivo
