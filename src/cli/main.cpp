@@ -1,5 +1,6 @@
 // tallivo-cli: the long-list search from the command line.
-//   tallivo-cli --target SUM [--limit N] [--max-size M] [--nearest] [--json] [FILE]
+//   tallivo-cli --target SUM [--limit N] [--max-size M] [--nearest] [--json]
+//               [--account NUM] [FILE]
 // Exit status: 0 when something matches, 1 when nothing does, 2 on bad input
 // or usage. Messages go to standard error, in French.
 
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -17,6 +19,7 @@
 #include "AmountCell.h"
 #include "AmountReader.h"
 #include "AmountText.h"
+#include "FecFile.h"
 #include "LongSearch.h"
 #include "LongSearchReport.h"
 #include "TextDecoding.h"
@@ -82,6 +85,42 @@ std::string ReadInput(const std::string& File) {
   return bytes.str();
 }
 
+// The amounts of a FEC account's unlettered lines (Debit − Credit) and their
+// 1-based lines in the file.
+struct TAccountAmounts {
+  std::vector<std::string> Amounts;
+  std::vector<size_t> Lines;
+};
+
+TAccountAmounts AccountAmounts(std::string Bytes, const std::string& Account) {
+  if (!IsFecHeader(Bytes))
+    throw TUsageError{
+        "--account : le fichier n'est pas un FEC (Fichier des Écritures "
+        "Comptables)."};
+  // A malformed file or an unknown account throws EFecError, naming the line.
+  TAccountAmounts result;
+  const TFecFile fec = TFecFile::Parse(std::move(Bytes));
+  for (const TFecEntry& entry : fec.UnletteredEntries(DecodeAs(Account, TTextEncoding::Utf8))) {
+    result.Amounts.push_back(entry.Amount);
+    result.Lines.push_back(entry.Line);
+  }
+  if (result.Amounts.empty())
+    throw EFecError(0, "Le compte " + Account + " n'a aucune ligne non lettrée.");
+  return result;
+}
+
+// The search's JSON object with "lines" after "amounts": the FEC line of
+// each amount, by position.
+std::string WithLines(const std::string& Json, const std::vector<size_t>& Lines) {
+  const auto parsed = nlohmann::ordered_json::parse(Json);
+  nlohmann::ordered_json out;
+  for (const auto& [key, value] : parsed.items()) {
+    out[key] = value;
+    if (key == "amounts") out["lines"] = Lines;
+  }
+  return out.dump() + "\n";
+}
+
 void FrenchHelp(CLI::App& App) {
   auto formatter = App.get_formatter();
   formatter->label("Usage", "Utilisation");
@@ -93,6 +132,8 @@ void FrenchHelp(CLI::App& App) {
   App.footer(
       "Les montants sont lus dans FICHIER, ou sur l'entrée standard sans FICHIER ou avec « - » :\n"
       "un montant par ligne, ou des colonnes Débit / Crédit, ou un en-tête « Montant ».\n"
+      "Avec --account, FICHIER est un FEC et les montants sont les lignes non lettrées du\n"
+      "compte (Débit − Crédit) ; le JSON donne alors leurs numéros de ligne (« lines »).\n"
       "Statut de sortie : 0 si une combinaison convient, 1 si aucune, 2 pour une entrée ou\n"
       "une ligne de commande incorrecte.");
 }
@@ -106,7 +147,7 @@ int main(int argc, char** argv) {
   CLI::App app("Cherche les combinaisons de montants dont la somme vaut exactement SOMME.",
                "tallivo-cli");
   FrenchHelp(app);
-  std::string target, limit = "1000", maxSize, file;
+  std::string target, limit = "1000", maxSize, account, file;
   bool nearest = false, json = false;
   app.add_option("--target", target, "La somme à rechercher, écrite comme un montant.")
       ->type_name("SOMME");
@@ -116,6 +157,10 @@ int main(int argc, char** argv) {
   app.add_flag("--nearest", nearest,
                "Sans combinaison exacte, donne aussi les sommes atteintes les plus proches.");
   app.add_flag("--json", json, "Écrit le résultat en un objet JSON.");
+  app.add_option("--account", account,
+                 "Dans un FEC, cherche parmi les lignes non lettrées du compte NUM "
+                 "(CompAuxNum, sinon CompteNum).")
+      ->type_name("NUM");
   app.add_option("FICHIER", file, "Le fichier des montants ; « - » : l'entrée standard.")
       ->type_name("");
 
@@ -144,21 +189,32 @@ int main(int argc, char** argv) {
     options.Nearest = nearest;
     const std::string targetExact = Target(target);
 
-    const TAmountReading reading = ReadAmountFile(ReadInput(file), FormatSettings);
-    if (!reading.Errors.empty()) {
-      for (size_t i = 0; i < reading.Errors.size() && i < ShownLineErrors; ++i)
-        Say(LineMessage(reading.Errors[i].Message));
-      if (reading.Errors.size() > ShownLineErrors)
-        Say("… " + std::to_string(reading.Errors.size()) + " lignes fautives en tout.");
-      return BadInput;
-    }
-    if (reading.Amounts.empty()) throw TUsageError{"aucun montant à lire."};
+    std::string input = ReadInput(file);
     std::vector<std::string> amounts;
-    for (const auto& a : reading.Amounts) amounts.push_back(a.Exact);
+    std::optional<std::vector<size_t>> lines;
+    if (!account.empty()) {
+      TAccountAmounts fromFec = AccountAmounts(std::move(input), account);
+      amounts = std::move(fromFec.Amounts);
+      lines = std::move(fromFec.Lines);
+    } else {
+      if (IsFecHeader(input))
+        throw TUsageError{"ce fichier est un FEC : choisissez le compte avec --account NUM."};
+      const TAmountReading reading = ReadAmountFile(input, FormatSettings);
+      if (!reading.Errors.empty()) {
+        for (size_t i = 0; i < reading.Errors.size() && i < ShownLineErrors; ++i)
+          Say(LineMessage(reading.Errors[i].Message));
+        if (reading.Errors.size() > ShownLineErrors)
+          Say("… " + std::to_string(reading.Errors.size()) + " lignes fautives en tout.");
+        return BadInput;
+      }
+      if (reading.Amounts.empty()) throw TUsageError{"aucun montant à lire."};
+      for (const auto& a : reading.Amounts) amounts.push_back(a.Exact);
+    }
 
     const TLongSearchResult result = TLongSearch(amounts, targetExact, options).Run();
     if (json) {
-      std::cout << LongSearchJson(amounts, targetExact, result);
+      const std::string object = LongSearchJson(amounts, targetExact, result);
+      std::cout << (lines ? WithLines(object, *lines) : object);
     } else {
       std::cout << LongSearchText(amounts, result, FormatSettings);
       for (const auto& note : LongSearchNotes(result)) Say(note);
@@ -168,6 +224,9 @@ int main(int argc, char** argv) {
   } catch (const TUsageError& e) {
     Say(e.Message);
     std::cerr << "Voir « tallivo-cli --help ».\n";
+    return BadInput;
+  } catch (const EFecError& e) {
+    Say(LineMessage(DecodeAs(e.what(), TTextEncoding::Utf8)));
     return BadInput;
   } catch (const ELongSearchRefused& e) {
     Say(e.what());

@@ -126,6 +126,8 @@ bool TAmountImport::AddAmountsFromFile(const QString& Path) {
         QStringLiteral("Le fichier « %1 » n'a pas pu être lu : %2.").arg(Path, File.errorString()));
     return false;
   }
+  if (FFileHandler)
+    if (const std::optional<bool> Handled = FFileHandler(Path, Bytes)) return *Handled;
   return AddReading(
       ReadAmountFile(std::string_view(Bytes.constData(), static_cast<size_t>(Bytes.size())),
                      FormatSettings),

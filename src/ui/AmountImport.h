@@ -14,8 +14,12 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <optional>
+#include <utility>
 
 class QAction;
+class QByteArray;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -39,6 +43,13 @@ class TAmountImport : public QObject {
   // Lives as a child of List. Window receives the dropped files; Field is
   // the amount field whose multi-line pastes go to the list.
   TAmountImport(QListWidget& List, QLineEdit& Field, QWidget& Window);
+
+  // Offered every file's bytes before the amount reader sees them:
+  // std::nullopt leaves the file to the reader, a value is the handler's own
+  // outcome (true: the list took the file).
+  using TFileHandler =
+      std::function<std::optional<bool>(const QString& Path, const QByteArray& Bytes)>;
+  void SetFileHandler(TFileHandler Handler) { FFileHandler = std::move(Handler); }
 
   void CollerMontantsClick();
   void OuvrirFichierClick();
@@ -66,6 +77,7 @@ class TAmountImport : public QObject {
   QWidget& FWindow;
   QAction* FColler;
   QAction* FOuvrir;
+  TFileHandler FFileHandler;
 };
 
 }  // namespace tallivo

@@ -10,6 +10,7 @@
 #include "ContextMenus.h"
 #include "ErrorDisplay.h"
 #include "FileDialogs.h"
+#include "LetteredMemo.h"
 #include "MessageDialogs.h"
 #include "PanelAnimation.h"
 #include "ResultsMemoFiller.h"
@@ -45,10 +46,12 @@ QList<TResultRow> ResultRows(const QStringList& Lines, QChar ThousandSeparator) 
   for (const QString& Line : Lines) {
     if (!IsCombinationLine(Line)) continue;
     ++Combination;
+    // A lettered line starts with its code, which is no amount.
+    const QString Body = WithoutLetterCode(Line);
     // The sum is written last, after the only " = " of the line; an amount
     // text holds neither " = " nor " + ".
-    const qsizetype SumAt = Line.lastIndexOf(SumMark);
-    const QString Amounts = SumAt < 0 ? Line : Line.left(SumAt);
+    const qsizetype SumAt = Body.lastIndexOf(SumMark);
+    const QString Amounts = SumAt < 0 ? Body : Body.left(SumAt);
     if (Amounts.isEmpty()) continue;
     for (QString Amount : Amounts.split(PlusMark)) {
       if (!ThousandSeparator.isNull()) Amount.remove(ThousandSeparator);

@@ -21,6 +21,8 @@
 #include "AmountItem.h"
 #include "AmountText.h"
 #include "ErrorDisplay.h"
+#include "FecSession.h"
+#include "LetteringCommands.h"
 #include "LinkLabel.h"
 #include "LongSearchLines.h"
 #include "MessageDialogs.h"
@@ -87,7 +89,17 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
   ConnectHandlers();
   // Added commands: context menus, shortcuts, drag and drop.
   new TResultsExport(*ui->memoResultat, *FA_Resultat);
-  new TAmountImport(*ui->TheListeMontants, *ui->Ed_AjoutMontant, *this);
+  auto* Import = new TAmountImport(*ui->TheListeMontants, *ui->Ed_AjoutMontant, *this);
+  FLettering = new TLetteringCommands(*ui->TheListeMontants, *ui->memoResultat, *ui->Ed_Cible,
+                                      *this, [this] {
+                                        if (FSearchRunning) return false;
+                                        RunPanelCommand(&TFormMain::Btn_RechercherClick);
+                                        return true;
+                                      });
+  connect(FMemoFiller, &TResultsMemoFiller::Filled, FLettering, &TLetteringCommands::RefreshLines);
+  auto* Fec = new TFecSession(*ui->TheListeMontants, *ui->memoResultat, *FLettering, *this);
+  Import->SetFileHandler(
+      [Fec](const QString& Path, const QByteArray& Bytes) { return Fec->OpenFile(Path, Bytes); });
   FormCreate();
   PlaceAtScreenCentre();
 }
@@ -204,6 +216,12 @@ void TFormMain::FormActivate() {
 }
 
 bool TFormMain::FormCloseQuery() {
+  // Lettering of a FEC lives only in the window until it is saved.
+  if (FLettering->Book().Unsaved())
+    return ShowMessageDialog(
+               this, QStringLiteral("Les lettrages ne sont pas enregistrés. Quitter quand même ?"),
+               TDialogKind::Confirmation,
+               TDialogButton::Yes | TDialogButton::No) == TDialogResult::Yes;
   // Only "Oui" closes: Esc or the dialog's close box keep the window open, as
   // "Non" does, since nothing saves the list.
   return ShowMessageDialog(this, QStringLiteral("Voulez-vous vraiment quitter ?"),
@@ -271,6 +289,8 @@ void TFormMain::Btn_EffacerToutClick() {
 // Search run
 
 void TFormMain::Btn_RechercherClick() {
+  // Every item of the list, or all but one for a counterpart search.
+  const TSearchItems Items = FLettering->TakeSearchItems();
   // The engine reads the text as the user wrote it and matches the sum
   // exactly as written.
   const QString Sum = FromU16(NormaliseSum(ui->Ed_Cible->text().toStdU16String(), FormatSettings));
@@ -289,8 +309,7 @@ void TFormMain::Btn_RechercherClick() {
     return;
   }
 
-  QListWidget& List = *ui->TheListeMontants;
-  if (const auto TooFew = AmountCountWarning(static_cast<size_t>(List.count()))) {
+  if (const auto TooFew = AmountCountWarning(static_cast<size_t>(Items.Items.size()))) {
     ShowMessageDialog(this, FromU16(*TooFew), TDialogKind::Warning, TDialogButton::Ok);
     return;
   }
@@ -304,8 +323,11 @@ void TFormMain::Btn_RechercherClick() {
   TheLettrage->Clear();
   // Every item was read when it was added; Add() says -1 for a text it cannot
   // read, which the list never holds.
-  for (int Row = 0; Row < List.count(); ++Row)
-    TheLettrage->Add(List.item(Row)->text().toStdU16String());
+  for (const QListWidgetItem* Item : Items.Items) TheLettrage->Add(Item->text().toStdU16String());
+  FLettering->SearchStarted(Items, [this](size_t Line) -> std::optional<std::vector<int>> {
+    if (Line >= TheLettrage->Resultat().size()) return std::nullopt;
+    return TheLettrage->MatchPositions(Line);
+  });
   ui->LbNbPossible->setText(FromU16(IntToStr(TheLettrage->Conbination())));
   AfficherPanneau(*FA_Executer);
 }

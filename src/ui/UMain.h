@@ -22,6 +22,7 @@ namespace Ui {
 class TFormMain;
 }
 
+class TLetteringCommands;
 class TPanelAnimation;
 class TResultsCommands;
 class TResultsMemoFiller;
@@ -35,6 +36,8 @@ class TFormMain : public QWidget {
   ~TFormMain() override;
 
   TLettrage& Lettrage() const { return *TheLettrage; }
+  // Lettering of the results, and the searches' link to it.
+  TLetteringCommands& Lettering() const { return *FLettering; }
 
   // Window events.
   void FormCreate();
@@ -115,6 +118,7 @@ class TFormMain : public QWidget {
   TPanelAnimation* FA_Resultat = nullptr;
 
   TResultsMemoFiller* FMemoFiller = nullptr;
+  TLetteringCommands* FLettering = nullptr;
   TPanelCommand FPendingPanelCommand = nullptr;
 
   // The running flag, the quit question during a run, the focus and the

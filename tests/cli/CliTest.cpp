@@ -79,6 +79,23 @@ std::string Ones(int Count) {
   return s;
 }
 
+// A FEC: customer C001 with an invoice and its payment open (lines 2 and 4),
+// and an invoice lettered already (line 5); line 3 is the sales account.
+std::string Fec(const std::string& SalesLine =
+                    "VE\tVentes\t1\t20240105\t706000\tPrestations\t\t\tF001\t"
+                    "20240105\tFacture F001\t0,00\t1200,00\t\t\t20240105\t\t\n") {
+  return "JournalCode\tJournalLib\tEcritureNum\tEcritureDate\tCompteNum\tCompteLib\tCompAuxNum\t"
+         "CompAuxLib\tPieceRef\tPieceDate\tEcritureLib\tDebit\tCredit\tEcritureLet\tDateLet\t"
+         "ValidDate\tMontantdevise\tIdevise\n"
+         "VE\tVentes\t1\t20240105\t411000\tClients\tC001\tDupont\tF001\t20240105\tFacture "
+         "F001\t1200,00\t0,00\t\t\t20240105\t\t\n" +
+         SalesLine +
+         "BQ\tBanque\t2\t20240110\t411000\tClients\tC001\tDupont\tVIR1\t20240110\tVirement\t"
+         "0,00\t1200,00\t\t\t20240110\t\t\n"
+         "VE\tVentes\t3\t20240111\t411000\tClients\tC001\tDupont\tF002\t20240111\tFacture "
+         "F002\t80,00\t0,00\tAAA\t20240112\t20240111\t\t\n";
+}
+
 const TCliCase Cases[] = {
     {"text_in_a_french_locale", "fr_FR.UTF-8", "--target 10", "5\n5\n10\n1234,5\n", 0,
      "10,00 = 10,00\n5,00 + 5,00 = 10,00\n2 combinaison(s)\n", ""},
@@ -136,6 +153,26 @@ const TCliCase Cases[] = {
      "tallivo-cli : aucun montant à lire.\n" + Usage},
     {"missing_file", "fr_FR.UTF-8", "--target 3 nowhere.txt", "", 2, "",
      "tallivo-cli : impossible de lire le fichier « nowhere.txt ».\n" + Usage},
+    // A FEC account: its unlettered lines, Debit − Credit, and their lines.
+    {"fec_account_json", "fr_FR.UTF-8", "--target 0 --account C001 --json", Fec(), 0,
+     R"({"amounts":["1200.00","-1200.00"],"lines":[2,4],"target":"0","count":"1",)"
+     R"("matches":[[1,2]],"order":"size","truncated":false})"
+     "\n",
+     ""},
+    {"fec_account_text", "C.UTF-8", "--target 1200 --account 706000 in.txt", Fec(), 1,
+     "0 combinaison(s)\n", ""},
+    {"fec_unknown_account", "fr_FR.UTF-8", "--target 0 --account C999", Fec(), 2, "",
+     "tallivo-cli : Le compte C999 n'est pas dans le fichier\n"},
+    {"fec_malformed_line_named", "fr_FR.UTF-8", "--target 0 --account C001",
+     Fec("VE\tVentes\t1\t20240105\t706000\t\t\tF001\t20240105\tFacture F001\t0,00\t1200,00\t\t\t"
+         "20240105\t\t\n"),
+     2, "", "tallivo-cli : ligne 3 : 17 champs au lieu de 18\n"},
+    {"fec_without_account", "fr_FR.UTF-8", "--target 0", Fec(), 2, "",
+     "tallivo-cli : ce fichier est un FEC : choisissez le compte avec --account NUM.\n" + Usage},
+    {"account_on_a_plain_list", "fr_FR.UTF-8", "--target 5 --account C001", "5\n", 2, "",
+     "tallivo-cli : --account : le fichier n'est pas un FEC (Fichier des Écritures "
+     "Comptables).\n" +
+         Usage},
     // Bad usage.
     {"missing_target", "fr_FR.UTF-8", "", "1\n", 2, "",
      "tallivo-cli : l'option --target est obligatoire.\n" + Usage},
@@ -160,7 +197,7 @@ TEST(CliHelp, IsInFrenchAndNamesEveryOption) {
   const TRun run = RunCli("--help", "", "fr_FR.UTF-8");
   EXPECT_EQ(run.Status, 0);
   for (const char* word : {"Utilisation", "--target", "--limit", "--max-size", "--nearest",
-                           "--json", "FICHIER", "Statut de sortie"})
+                           "--json", "--account", "FICHIER", "Statut de sortie"})
     EXPECT_NE(run.Out.find(word), std::string::npos) << word << "\n" << run.Out;
 }
 

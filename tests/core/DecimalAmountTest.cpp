@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "CasePrinting.h"
 #include "DecimalAmount.h"
 
 namespace tallivo {
@@ -23,6 +24,10 @@ struct ScannedCase {
   TScannedNumber scanned;
   Decimal expected;
 };
+
+void PrintTo(const ScannedCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::ScannedText(c.scanned) << " -> " << test::DecimalText(c.expected);
+}
 
 class DecimalFromScannedTest : public ::testing::TestWithParam<ScannedCase> {};
 
@@ -67,6 +72,10 @@ struct FloatCase {
   float value;
   Decimal expected;
 };
+
+void PrintTo(const FloatCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::FloatText(c.value) << " -> " << test::DecimalText(c.expected);
+}
 
 class DecimalFromFloatTest : public ::testing::TestWithParam<FloatCase> {};
 
@@ -131,6 +140,11 @@ struct ScaleCase {
   int64_t limit;
   std::optional<int64_t> expected;
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::DecimalText(c.value) << " at " << c.decimals << " decimals, limit "
+      << c.limit << " -> " << (c.expected ? std::to_string(*c.expected) : "none");
+}
 
 class ScaleDecimalTest : public ::testing::TestWithParam<ScaleCase> {};
 

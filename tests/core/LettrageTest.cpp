@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AmountText.h"
+#include "CasePrinting.h"
 #include "Class_Lettrage.h"
 
 namespace tallivo {
@@ -178,6 +179,14 @@ struct SearchCase {
   Lines lines;
   int32_t soluce;
 };
+
+void PrintTo(const SearchCase& c, std::ostream* os) {
+  *os << c.name << ": {";
+  for (size_t i = 0; i < c.amounts.size(); ++i)
+    *os << (i ? ", " : "") << test::Quoted(c.amounts[i]);
+  *os << "} = " << test::Quoted(c.target) << " -> " << c.lines.size() << " lines, " << c.soluce
+      << " solutions";
+}
 
 class LettrageSearch : public LettrageTest, public ::testing::WithParamInterface<SearchCase> {};
 
@@ -363,6 +372,10 @@ struct EarlyCase {
   int count;
   std::u16string notice;
 };
+
+void PrintTo(const EarlyCase& c, std::ostream* os) {
+  *os << c.name << ": " << c.count << " amounts -> " << test::Quoted(c.notice);
+}
 
 class LettrageEarlyReturn : public LettrageTest, public ::testing::WithParamInterface<EarlyCase> {};
 

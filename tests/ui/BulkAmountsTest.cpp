@@ -293,7 +293,8 @@ class TBulkAmountsTest : public QObject, protected TFormFixture {
     const std::unique_ptr<QMenu> Menu = TContextMenu::Of(*List()).Build(QPoint(2, 2));
     QStringList Names;
     for (const QAction* Entry : Menu->actions()) Names << Entry->objectName();
-    QCOMPARE(Names, (QStringList{"ActCollerMontants", "ActOuvrirFichier"}));
+    // First in the menu; other commands may follow.
+    QCOMPARE(Names.mid(0, 2), (QStringList{"ActCollerMontants", "ActOuvrirFichier"}));
     QCOMPARE(Action("ActCollerMontants")->text(), QStringLiteral("Coller des montants"));
     QCOMPARE(Action("ActOuvrirFichier")->text(), QStringLiteral("Ouvrir un fichier de montants…"));
     QVERIFY(List()->toolTip().contains("Coller des montants"));

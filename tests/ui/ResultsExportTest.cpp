@@ -125,6 +125,10 @@ class TResultsExportTest : public QObject, protected TFormFixture {
         << QStringList{"2 combinaison(s) sur 25 montants (les 1000 premières)", "5,00 = 5,00",
                        "Plus proche en dessous : 7,00 (écart -1,00)", "1 combinaison(s)"}
         << QChar(u' ') << QList<TResultRow>{{1, "5,00"}};
+    // A lettered line's code is no amount.
+    QTest::newRow("lettering code left out")
+        << QStringList{"AAB : 10,42 + -3,00 = 7,42"} << QChar(u' ')
+        << QList<TResultRow>{{1, "10,42"}, {1, "-3,00"}};
     QTest::newRow("a line that merely starts like a notice word is a combination")
         << QStringList{"Attention-1,00 = 1,00"} << QChar(u' ')
         << QList<TResultRow>{{1, "Attention-1,00"}};
@@ -174,7 +178,8 @@ class TResultsExportTest : public QObject, protected TFormFixture {
       if (!Entry->isSeparator()) Names << Entry->objectName();
     QVERIFY2(Names.contains("edit-copy"), qPrintable(Names.join(' ')));
     QVERIFY(Names.indexOf("edit-copy") < Names.indexOf("ActCopierTableur"));
-    QCOMPARE(Names.mid(Names.size() - 2),
+    // Other commands may follow: the menu is extended by adding actions.
+    QCOMPARE(Names.mid(Names.indexOf("ActCopierTableur"), 2),
              (QStringList{"ActCopierTableur", "ActEnregistrerResultats"}));
     QCOMPARE(Action("ActCopierTableur")->text(), QStringLiteral("Copier pour un tableur"));
     QCOMPARE(Action("ActEnregistrerResultats")->text(),

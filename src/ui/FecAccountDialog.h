@@ -1,0 +1,51 @@
+#pragma once
+// TFecAccountDialog: which account of a FEC to work on. One row per account:
+// its key (CompAuxNum, else CompteNum), its label, its number of unlettered
+// lines and their balance (Debit − Credit). Only an account with unlettered
+// lines can be chosen; the first such account is selected at opening.
+
+#include <QDialog>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "FecFile.h"
+
+class QDialogButtonBox;
+class QTableWidget;
+
+namespace tallivo {
+
+class TFecAccountDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // FileName is shown in the caption. The table is TableComptes.
+  TFecAccountDialog(QWidget* Parent, const QString& FileName,
+                    const std::vector<TFecAccount>& Accounts);
+
+  // The account of the selected row, std::nullopt when none can be chosen.
+  std::optional<std::size_t> Chosen() const;
+
+ private:
+  void FollowSelection();
+
+  const std::vector<TFecAccount>& FAccounts;
+  QTableWidget* FTable;
+  QDialogButtonBox* FButtons;
+};
+
+// Asks the user, in a TFecAccountDialog, for an account of Accounts; returns
+// its index, std::nullopt when the dialog was cancelled. With an answerer
+// set, asks it instead.
+std::optional<std::size_t> AskFecAccount(QWidget* Parent, const QString& FileName,
+                                         const std::vector<TFecAccount>& Accounts);
+
+// Test seam: while set, AskFecAccount() hands the accounts to Answerer and
+// returns its answer. An empty function brings the dialog back.
+using TFecAccountAnswerer =
+    std::function<std::optional<std::size_t>(const std::vector<TFecAccount>& Accounts)>;
+void SetFecAccountAnswerer(TFecAccountAnswerer Answerer);
+
+}  // namespace tallivo

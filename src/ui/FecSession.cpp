@@ -1,0 +1,154 @@
+#include "FecSession.h"
+
+#include <QAction>
+#include <QByteArray>
+#include <QDate>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <stdexcept>
+
+#include "AmountItem.h"
+#include "AmountText.h"
+#include "ContextMenus.h"
+#include "ErrorDisplay.h"
+#include "FecAccountDialog.h"
+#include "FecFile.h"
+#include "FecWriter.h"
+#include "FileDialogs.h"
+#include "LetteringCommands.h"
+#include "ListItemIds.h"
+#include "MessageDialogs.h"
+#include "ResultsExport.h"
+
+namespace tallivo {
+
+namespace {
+
+QString FromUtf8(const char* Text) {
+  return QString::fromUtf8(Text);
+}
+
+}  // namespace
+
+std::string FecToday() {
+  return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toStdString();
+}
+
+TFecSession::TFecSession(QListWidget& List, QPlainTextEdit& Memo, TLetteringCommands& Lettering,
+                         QWidget& Window)
+    : QObject(&Window), FList(List), FLettering(Lettering), FWindow(Window) {
+  setObjectName(QStringLiteral("FecSession"));
+  FEnregistrer = new QAction(QStringLiteral("Enregistrer le FEC lettré…"), this);
+  FEnregistrer->setObjectName(QStringLiteral("ActEnregistrerFec"));
+  FEnregistrer->setEnabled(false);
+  connect(FEnregistrer, &QAction::triggered, this,
+          [this] { RunHandler(&FWindow, [this] { EnregistrerFecClick(); }); });
+  TContextMenu::Of(List);
+  TContextMenu::Of(Memo);
+  List.addAction(FEnregistrer);
+  Memo.addAction(FEnregistrer);
+}
+
+TFecSession::~TFecSession() = default;
+
+std::optional<bool> TFecSession::OpenFile(const QString& Path, const QByteArray& Bytes) {
+  const std::string_view View(Bytes.constData(), static_cast<std::size_t>(Bytes.size()));
+  if (!IsFecHeader(View)) return std::nullopt;
+  std::unique_ptr<TFecFile> File;
+  try {
+    File = std::make_unique<TFecFile>(TFecFile::Parse(std::string(View)));
+  } catch (const EFecError& Error) {
+    Warn(QStringLiteral("Le fichier « %1 » n'est pas un FEC valable ; la liste n'a pas changé.\n%2")
+             .arg(Path, FromUtf8(Error.what())));
+    return false;
+  }
+
+  const std::optional<std::size_t> Account =
+      AskFecAccount(&FWindow, QFileInfo(Path).fileName(), File->Accounts());
+  if (!Account) return false;
+  const TFecAccount& Chosen = File->Accounts().at(*Account);
+  const QString Key = QString::fromStdU16String(Chosen.Key);
+  const std::vector<TFecEntry> Entries = File->UnletteredEntries(*Account);
+  if (Entries.empty()) {
+    Warn(QStringLiteral("Le compte %1 n'a aucune ligne non lettrée.").arg(Key));
+    return false;
+  }
+  if (FLettering.Book().Unsaved() &&
+      !Confirm(QStringLiteral("Les lettrages ne sont pas enregistrés. Continuer quand même ?")))
+    return false;
+  if (FList.count() > 0 &&
+      !Confirm(QStringLiteral("La liste des montants sera remplacée par les %1 lignes non "
+                              "lettrées du compte %2. Continuer ?")
+                   .arg(Entries.size())
+                   .arg(Key)))
+    return false;
+
+  FLettering.Restart(Chosen.HighestCode, true);
+  FList.setUpdatesEnabled(false);
+  FList.clear();
+  const QChar Decimal(FormatSettings.DecimalSeparator);
+  for (const TFecEntry& Entry : Entries) {
+    QString Text = QString::fromStdString(Entry.Amount);
+    Text.replace(u'.', Decimal);
+    const float Value = StrToAmount(Text.toStdU16String(), FormatSettings);
+    QListWidgetItem* Item = AddAmountItem(FList, Text, Value, QString::fromStdString(Entry.Amount));
+    Item->setData(FecLineRole, QVariant::fromValue<qulonglong>(Entry.Line));
+    Item->setToolTip(QStringLiteral("Ligne %1 · %2 · %3 · %4")
+                         .arg(Entry.Line)
+                         .arg(QString::fromStdString(Entry.Date),
+                              QString::fromStdU16String(Entry.PieceRef),
+                              QString::fromStdU16String(Entry.Label)));
+  }
+  FList.setUpdatesEnabled(true);
+  FFile = std::move(File);
+  FPath = Path;
+  FEnregistrer->setEnabled(true);
+  return true;
+}
+
+void TFecSession::EnregistrerFecClick() {
+  if (!FFile) return;
+  const QFileInfo Source(FPath);
+  const QString Path = AskSaveFileName(
+      &FWindow,
+      {.Mode = TFileDialogMode::Save,
+       .Caption = QStringLiteral("Enregistrer le FEC lettré"),
+       .Filter = QStringLiteral("Fichiers FEC (*.txt *.csv);;Tous les fichiers (*)"),
+       .DefaultSuffix = Source.suffix(),
+       .ProposedName = Source.completeBaseName() + QStringLiteral("-lettre.") +
+                       (Source.suffix().isEmpty() ? QStringLiteral("txt") : Source.suffix())});
+  if (Path.isEmpty()) return;
+  if (QFileInfo(Path).absoluteFilePath() == Source.absoluteFilePath()) {
+    Warn(
+        QStringLiteral("Le FEC lettré est une copie : choisissez un autre fichier que "
+                       "l'original."));
+    return;
+  }
+  std::string Bytes;
+  try {
+    Bytes = WriteLetteredFec(*FFile, FLettering.Book().FecLetterings(), FecToday());
+  } catch (const std::invalid_argument& Error) {
+    Warn(QStringLiteral("Le FEC lettré n'a pas été enregistré : %1").arg(FromUtf8(Error.what())));
+    return;
+  }
+  const QString Failure =
+      WriteWholeFile(Path, QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
+  if (!Failure.isEmpty()) {
+    Warn(QStringLiteral("Le FEC lettré n'a pas pu être enregistré dans « %1 » : %2.")
+             .arg(Path, Failure));
+    return;
+  }
+  FLettering.MarkSaved();
+}
+
+bool TFecSession::Confirm(const QString& Text) {
+  return ShowMessageDialog(&FWindow, Text, TDialogKind::Confirmation,
+                           TDialogButton::Yes | TDialogButton::No) == TDialogResult::Yes;
+}
+
+void TFecSession::Warn(const QString& Text) {
+  ShowMessageDialog(&FWindow, Text, TDialogKind::Warning, TDialogButton::Ok);
+}
+
+}  // namespace tallivo

@@ -1,0 +1,242 @@
+#include "LetteringCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <algorithm>
+#include <utility>
+
+#include "AmountItem.h"
+#include "AmountText.h"
+#include "ContextMenus.h"
+#include "ErrorDisplay.h"
+#include "ListItemIds.h"
+#include "MessageDialogs.h"
+#include "TypedAmount.h"
+
+namespace tallivo {
+
+namespace {
+
+QAction* AddCommand(QWidget& Widget, const char* Name, const QString& Text) {
+  auto* Action = new QAction(Text, &Widget);
+  Action->setObjectName(QString::fromLatin1(Name));
+  Widget.addAction(Action);
+  return Action;
+}
+
+}  // namespace
+
+TLetteringCommands::TLetteringCommands(QListWidget& List, QPlainTextEdit& Memo, QLineEdit& Sum,
+                                       QWidget& Window, std::function<bool()> Search)
+    : QObject(&Memo),
+      FList(List),
+      FMemo(Memo),
+      FSum(Sum),
+      FWindow(Window),
+      FSearch(std::move(Search)),
+      FIds(new TListItemIds(List)),
+      FMarks(Memo),
+      FBook(std::make_unique<TLetteringBook>()) {
+  setObjectName(QStringLiteral("LetteringCommands"));
+  TContextMenu::Of(Memo);
+  TContextMenu::Of(List);
+  const auto Guarded = [this](void (TLetteringCommands::*Handler)()) {
+    return [this, Handler] { RunHandler(&FWindow, [this, Handler] { (this->*Handler)(); }); };
+  };
+
+  FLettrer = AddCommand(Memo, "ActLettrer", QStringLiteral("Lettrer cette combinaison"));
+  connect(FLettrer, &QAction::triggered, this, Guarded(&TLetteringCommands::LettrerClick));
+  FAnnuler = AddCommand(Memo, "ActAnnulerLettrage", QStringLiteral("Annuler le dernier lettrage"));
+  FAnnuler->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  FAnnuler->setShortcutContext(Qt::WindowShortcut);
+  connect(FAnnuler, &QAction::triggered, this, Guarded(&TLetteringCommands::AnnulerLettrageClick));
+  FCopier = AddCommand(Memo, "ActCopierLettrages", QStringLiteral("Copier les lettrages"));
+  connect(FCopier, &QAction::triggered, this, Guarded(&TLetteringCommands::CopierLettragesClick));
+  FContrepartie = AddCommand(List, "ActContrepartie", QStringLiteral("Chercher la contrepartie"));
+  connect(FContrepartie, &QAction::triggered, this,
+          Guarded(&TLetteringCommands::ContrepartieClick));
+
+  connect(FIds, &TListItemIds::Edited, this, [this] { FBook->ListEdited(); });
+  connect(&List, &QListWidget::itemSelectionChanged, this, &TLetteringCommands::FollowState);
+  Memo.viewport()->installEventFilter(this);
+  FollowState();
+}
+
+// The lettered items are out of the list and belong to FTaken.
+TLetteringCommands::~TLetteringCommands() = default;
+
+TBookItem TLetteringCommands::BookItem(QListWidgetItem& Item) const {
+  TBookItem Book;
+  Book.Id = TListItemIds::EnsureId(Item);
+  const QVariant Exact = Item.data(AmountExactRole);
+  if (Exact.isValid()) {
+    Book.Amount = Exact.toString().toStdString();
+  } else {
+    // A typed amount: the list only holds texts that read.
+    try {
+      Book.Amount = TypedExactDecimal(Item.text().toStdU16String(), FormatSettings);
+    } catch (const EConvertError&) {
+    }
+  }
+  Book.FecLine = static_cast<std::size_t>(Item.data(FecLineRole).toULongLong());
+  return Book;
+}
+
+TSearchItems TLetteringCommands::TakeSearchItems() {
+  TSearchItems Search;
+  const TItemId Counterpart = std::exchange(FPendingCounterpart, 0);
+  Search.Items.reserve(FList.count());
+  for (int Row = 0; Row < FList.count(); ++Row) {
+    QListWidgetItem* Item = FList.item(Row);
+    if (Counterpart != 0 && TListItemIds::IdOf(*Item) == Counterpart)
+      Search.Counterpart = Item;
+    else
+      Search.Items.push_back(Item);
+  }
+  return Search;
+}
+
+void TLetteringCommands::SearchStarted(const TSearchItems& Items, TLinePositions Lines) {
+  std::vector<TBookItem> Book;
+  Book.reserve(static_cast<std::size_t>(Items.Items.size()));
+  for (QListWidgetItem* Item : Items.Items) Book.push_back(BookItem(*Item));
+  std::optional<TBookItem> Counterpart;
+  if (Items.Counterpart != nullptr) Counterpart = BookItem(*Items.Counterpart);
+  FBook->BeginSearch(std::move(Book), std::move(Lines), std::move(Counterpart));
+  FMarks.SetGreyLines({});
+  FollowState();
+}
+
+void TLetteringCommands::RefreshLines() {
+  std::vector<int> Grey;
+  if (!FBook->Groups().empty()) {
+    const int Count = FMarks.LineCount();
+    for (int Line = 0; Line < Count; ++Line)
+      if (FBook->UsesLetteredItem(static_cast<std::size_t>(Line))) Grey.push_back(Line);
+  }
+  FMarks.SetGreyLines(Grey);
+}
+
+void TLetteringCommands::Restart(std::string_view CodeFloor, bool FecGroups) {
+  FBook = std::make_unique<TLetteringBook>(CodeFloor, FecGroups);
+  FTaken.clear();
+  FPendingCounterpart = 0;
+  FMarks.SetGreyLines({});
+  FollowState();
+}
+
+void TLetteringCommands::LettrerClick() {
+  LetterLine(FMarks.CursorLine());
+}
+
+void TLetteringCommands::LetterLine(int Line, bool Quietly) {
+  if (Line < 0 || Line >= FMarks.LineCount()) return;
+  const auto At = static_cast<std::size_t>(Line);
+  const TLetterOutcome Check = FBook->Check(At);
+  if (Quietly && (Check.Refusal == TLetterRefusal::NotACombination ||
+                  Check.Refusal == TLetterRefusal::NoSearch))
+    return;
+  if (Check.Refusal != TLetterRefusal::None) {
+    Warn(QString::fromStdU16String(LetterRefusalMessage(Check, FormatSettings.DecimalSeparator)));
+    return;
+  }
+  std::unordered_map<TItemId, int> Rows;
+  for (int Row = 0; Row < FList.count(); ++Row)
+    Rows.emplace(TListItemIds::IdOf(*FList.item(Row)), Row);
+  const TLetterOutcome Outcome = FBook->Letter(At, [&Rows](TItemId Id) {
+    const auto Found = Rows.find(Id);
+    return Found == Rows.end() ? -1 : Found->second;
+  });
+  if (Outcome.Refusal != TLetterRefusal::None) {
+    Warn(QString::fromStdU16String(LetterRefusalMessage(Outcome, FormatSettings.DecimalSeparator)));
+    return;
+  }
+  TakeOut(FBook->Groups().back());
+  FMarks.SetCode(Line, QString::fromStdString(Outcome.Code));
+  RefreshLines();
+  FollowState();
+}
+
+void TLetteringCommands::TakeOut(const TLetterGroup& Group) {
+  FIds->SetQuiet(true);
+  // From the last row up, so that the rows above stay where they were.
+  for (auto It = Group.Items.rbegin(); It != Group.Items.rend(); ++It)
+    FTaken[It->Item.Id].reset(FList.takeItem(It->Row));
+  FIds->SetQuiet(false);
+}
+
+void TLetteringCommands::PutBack(const TLetterGroup& Group) {
+  FIds->SetQuiet(true);
+  // By increasing row: each lands where it stood once those above it are in.
+  for (const TLetteredItem& Lettered : Group.Items) {
+    const auto Found = FTaken.find(Lettered.Item.Id);
+    if (Found == FTaken.end()) continue;
+    FList.insertItem(std::min(Lettered.Row, FList.count()), Found->second.release());
+    FTaken.erase(Found);
+  }
+  FIds->SetQuiet(false);
+}
+
+void TLetteringCommands::AnnulerLettrageClick() {
+  const std::optional<TLetterGroup> Group = FBook->Undo();
+  if (!Group) return;
+  PutBack(*Group);
+  if (Group->Search == FBook->SearchNumber())
+    FMarks.RemoveCode(static_cast<int>(Group->Line), QString::fromStdString(Group->Code));
+  RefreshLines();
+  FollowState();
+}
+
+void TLetteringCommands::CopierLettragesClick() {
+  QApplication::clipboard()->setText(
+      QString::fromStdU16String(LetteringsTable(FBook->Groups(), FormatSettings.DecimalSeparator)));
+}
+
+void TLetteringCommands::ContrepartieClick() {
+  const QList<QListWidgetItem*> Selected = FList.selectedItems();
+  if (Selected.isEmpty()) return;
+  QListWidgetItem& Item = *Selected.front();
+  const TBookItem Amount = BookItem(Item);
+  FSum.setText(QString::fromStdU16String(
+      OppositeAmountText(Amount.Amount, FormatSettings.DecimalSeparator)));
+  FPendingCounterpart = Amount.Id;
+  if (!FSearch()) FPendingCounterpart = 0;
+}
+
+void TLetteringCommands::FollowState() {
+  const bool Groups = !FBook->Groups().empty();
+  FAnnuler->setEnabled(Groups);
+  FCopier->setEnabled(Groups);
+  FContrepartie->setEnabled(!FList.selectedItems().isEmpty());
+}
+
+bool TLetteringCommands::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == FMemo.viewport()) {
+    if (Event->type() == QEvent::MouseButtonDblClick) {
+      const auto& Mouse = static_cast<const QMouseEvent&>(*Event);
+      if (Mouse.button() == Qt::LeftButton) {
+        const int Line = FMarks.LineAt(Mouse.position().toPoint());
+        FMarks.MoveCursorTo(Line);
+        RunHandler(&FWindow, [this, Line] { LetterLine(Line, true); });
+        return true;
+      }
+    } else if (Event->type() == QEvent::MouseButtonPress) {
+      const auto& Mouse = static_cast<const QMouseEvent&>(*Event);
+      // The menu's "Lettrer cette combinaison" acts on the clicked line.
+      if (Mouse.button() == Qt::RightButton)
+        FMarks.MoveCursorTo(FMarks.LineAt(Mouse.position().toPoint()));
+    }
+  }
+  return QObject::eventFilter(Watched, Event);
+}
+
+void TLetteringCommands::Warn(const QString& Text) {
+  ShowMessageDialog(&FWindow, Text, TDialogKind::Warning, TDialogButton::Ok);
+}
+
+}  // namespace tallivo

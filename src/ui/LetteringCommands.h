@@ -1,0 +1,112 @@
+#pragma once
+// TLetteringCommands: lettering in the window. A combination line of the
+// results memo is lettered by a double-click on it or by ActLettrer "Lettrer
+// cette combinaison" (the line holding the text cursor; a right click first
+// moves the cursor to the clicked line): its items leave the amount list and
+// the line starts with its code. ActAnnulerLettrage "Annuler le dernier
+// lettrage" (Ctrl+Z) puts the last group's items back at their rows;
+// ActCopierLettrages "Copier les lettrages" copies "Code\tMontant" rows.
+// ActContrepartie "Chercher la contrepartie", in the list's menu, searches the
+// other items for the opposite of the selected one, which is then lettered
+// with the match chosen. The rules are TLetteringBook's; this class moves
+// items and shows what it answers.
+//
+// Any search can be lettered: it asks TakeSearchItems() for the items to
+// search, hands exactly those to its engine in that order, then calls
+// SearchStarted() with a mapping from its result lines to positions among
+// them. The memo's line n must be the search's result line n.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+
+#include "LetteredMemo.h"
+#include "LetteringBook.h"
+
+class QAction;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPlainTextEdit;
+
+namespace tallivo {
+
+class TListItemIds;
+
+struct TSearchItems {
+  // The items to search, in list order.
+  QList<QListWidgetItem*> Items;
+  // The item whose counterpart is searched for, not among Items; null for an
+  // ordinary search.
+  QListWidgetItem* Counterpart = nullptr;
+};
+
+class TLetteringCommands : public QObject {
+  Q_OBJECT
+
+ public:
+  // Search starts the window's ordinary search with the sum field as it
+  // stands; it returns false when the window cannot search now. Lives as a
+  // child of Memo.
+  TLetteringCommands(QListWidget& List, QPlainTextEdit& Memo, QLineEdit& Sum, QWidget& Window,
+                     std::function<bool()> Search);
+  ~TLetteringCommands() override;
+
+  // The items a search about to start must take: every item of the list,
+  // less the counterpart when the search is ActContrepartie's. Asking
+  // consumes the counterpart.
+  TSearchItems TakeSearchItems();
+  // A search over Items has started (its earlier results are gone from the
+  // memo); Lines maps its result lines to positions in Items.Items.
+  void SearchStarted(const TSearchItems& Items, TLinePositions Lines);
+  // Call when the memo has received every line of the search.
+  void RefreshLines();
+
+  // Forgets every group (their items are deleted, not put back) and starts
+  // a new book: codes after CodeFloor, FEC groups when FecGroups.
+  void Restart(std::string_view CodeFloor, bool FecGroups);
+  const TLetteringBook& Book() const { return *FBook; }
+  void MarkSaved() { FBook->MarkSaved(); }
+
+  void LettrerClick();
+  void AnnulerLettrageClick();
+  void CopierLettragesClick();
+  void ContrepartieClick();
+  // Letters a line of the memo; a refusal is shown in a message unless
+  // Quietly and the line is no combination at all.
+  void LetterLine(int Line, bool Quietly = false);
+
+  TLetteredMemo& Memo() { return FMarks; }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+ private:
+  TBookItem BookItem(QListWidgetItem& Item) const;
+  void TakeOut(const TLetterGroup& Group);
+  void PutBack(const TLetterGroup& Group);
+  void FollowState();
+  void Warn(const QString& Text);
+
+  QListWidget& FList;
+  QPlainTextEdit& FMemo;
+  QLineEdit& FSum;
+  QWidget& FWindow;
+  std::function<bool()> FSearch;
+  TListItemIds* FIds;
+  TLetteredMemo FMarks;
+  std::unique_ptr<TLetteringBook> FBook;
+  // The lettered items, out of the list until undone.
+  std::unordered_map<TItemId, std::unique_ptr<QListWidgetItem>> FTaken;
+  TItemId FPendingCounterpart = 0;  // 0: none asked for
+  QAction* FLettrer;
+  QAction* FAnnuler;
+  QAction* FCopier;
+  QAction* FContrepartie;
+};
+
+}  // namespace tallivo

@@ -1,0 +1,353 @@
+// A FEC in the window: recognised by the open-file command, an account
+// chosen, its unlettered lines in the list; lettering that must balance; the
+// lettered copy, which differs from the source only in the fields lettered
+// here; malformed files refused with the line named; the quit question.
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+
+#include "DialogAnswers.h"
+#include "FecAccountDialog.h"
+#include "FecSamples.h"
+#include "FecSession.h"
+#include "FileDialogAnswers.h"
+#include "FormDriver.h"
+#include "LetteringCommands.h"
+
+using namespace tallivo;
+using tallivo::test::TFecForm;
+using tallivo::test::TRows;
+
+namespace {
+
+// Line n of the file is row n - 1. Customer C001 has two invoices lettered
+// together already (AAB), and seven open lines: invoices of 1200,00, 480,00
+// and 99,90, payments of 1200,00, 300,00 and 180,00, a credit note of 99,90.
+// Supplier 401000 is wholly lettered.
+TRows CustomerRows() {
+  const auto Line = [](const char* Journal, const char* Num, const char* Date, const char* Compte,
+                       const char* CompteLib, const char* Aux, const char* AuxLib,
+                       const char* Piece, const char* Lib, const char* Debit, const char* Credit,
+                       const char* Let, const char* DateLet) {
+    return std::vector<std::string>{Journal, Journal, Num,     Date, Compte, CompteLib,
+                                    Aux,     AuxLib,  Piece,   Date, Lib,    Debit,
+                                    Credit,  Let,     DateLet, Date, "",     ""};
+  };
+  const char* Dupont = "Dupont Électricité";
+  return {
+      test::HeaderDebitCredit,
+      Line("VE", "1", "20240105", "411000", "Clients", "C001", Dupont, "F001", "Facture F001",
+           "1200,00", "0,00", "", ""),
+      Line("VE", "1", "20240105", "706000", "Prestations", "", "", "F001", "Facture F001", "0,00",
+           "1200,00", "", ""),
+      Line("VE", "2", "20240110", "411000", "Clients", "C001", Dupont, "F002", "Facture F002",
+           "350,50", "0,00", "AAB", "20240201"),
+      Line("BQ", "3", "20240201", "411000", "Clients", "C001", Dupont, "VIR01", "Virement F002",
+           "0,00", "350,50", "AAB", "20240201"),
+      Line("VE", "4", "20240120", "411000", "Clients", "C001", Dupont, "F004", "Facture F004",
+           "480,00", "0,00", "", ""),
+      Line("VE", "4", "20240120", "706000", "Prestations", "", "", "F004", "Facture F004", "0,00",
+           "480,00", "", ""),
+      Line("VE", "5", "20240125", "411000", "Clients", "C001", Dupont, "F005", "Facture F005",
+           "99,90", "0,00", "", ""),
+      Line("VE", "5", "20240125", "706000", "Prestations", "", "", "F005", "Facture F005", "0,00",
+           "99,90", "", ""),
+      Line("BQ", "6", "20240215", "411000", "Clients", "C001", Dupont, "VIR02", "Règlement F001",
+           "0,00", "1200,00", "", ""),
+      Line("BQ", "6", "20240215", "512000", "Banque", "", "", "VIR02", "Règlement F001", "1200,00",
+           "0,00", "", ""),
+      Line("BQ", "7", "20240301", "411000", "Clients", "C001", Dupont, "VIR03", "Acompte F004",
+           "0,00", "300,00", "", ""),
+      Line("BQ", "8", "20240305", "411000", "Clients", "C001", Dupont, "VIR04", "Solde F004",
+           "0,00", "180,00", "", ""),
+      Line("VE", "9", "20240310", "411000", "Clients", "C001", Dupont, "AV01", "Avoir F005", "0,00",
+           "99,90", "", ""),
+      Line("VE", "10", "20240220", "411000", "Clients", "C002", "Martin & Fils", "F003",
+           "Facture F003", "80,25", "0,00", "", ""),
+      Line("AC", "11", "20240301", "401000", "Fournisseurs", "", "", "F100", "Achat F100", "0,00",
+           "50,00", "AAA", "20240310"),
+      Line("BQ", "12", "20240310", "401000", "Fournisseurs", "", "", "VIR10", "Paiement F100",
+           "50,00", "0,00", "AAA", "20240310"),
+  };
+}
+
+const QStringList CustomerItems{"1200,00", "480,00",  "99,90", "-1200,00",
+                                "-300,00", "-180,00", "-99,90"};
+
+// The rows with EcritureLet and DateLet of file line Line set.
+void Letter(TRows& Rows, std::size_t Line, const std::string& Code, const std::string& Date) {
+  Rows[Line - 1][13] = Code;
+  Rows[Line - 1][14] = Date;
+}
+
+// Answers the account question with the account whose key is Key, and
+// records the accounts it was shown.
+class TAccountAnswer {
+ public:
+  explicit TAccountAnswer(std::u16string Key) {
+    SetFecAccountAnswerer([this, Key](const std::vector<TFecAccount>& Accounts) {
+      Shown = Accounts;
+      ++Asked;
+      for (std::size_t I = 0; I < Accounts.size(); ++I)
+        if (Accounts[I].Key == Key) return std::optional<std::size_t>(I);
+      return std::optional<std::size_t>();
+    });
+  }
+  ~TAccountAnswer() { SetFecAccountAnswerer({}); }
+  TAccountAnswer(const TAccountAnswer&) = delete;
+  TAccountAnswer& operator=(const TAccountAnswer&) = delete;
+
+  std::vector<TFecAccount> Shown;
+  int Asked = 0;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(TFecForm)
+
+class TFecWindowTest : public QObject, protected TFormFixture {
+  Q_OBJECT
+
+  QTemporaryDir Folder;
+
+  QListWidget* List() { return Find<QListWidget>("TheListeMontants"); }
+  QPlainTextEdit* Memo() { return Find<QPlainTextEdit>("memoResultat"); }
+  QAction* Action(const char* Name) { return Find<QAction>(Name); }
+
+  QString Write(const QString& Name, const std::string& Bytes) {
+    const QString Path = Folder.filePath(Name);
+    QFile File(Path);
+    if (!File.open(QIODevice::WriteOnly)) return {};
+    File.write(Bytes.data(), static_cast<qint64>(Bytes.size()));
+    return Path;
+  }
+  static QByteArray Read(const QString& Path) {
+    QFile File(Path);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+  }
+
+  // "Ouvrir un fichier de montants…" answered with Path.
+  void Open(const QString& Path) {
+    TFileDialogAnswers Files;
+    Files.Queue(Path);
+    Action("ActOuvrirFichier")->trigger();
+  }
+
+  // Selects the item Text and searches for its counterpart.
+  bool SearchCounterpart(const QString& Text) {
+    const QList<QListWidgetItem*> Found = List()->findItems(Text, Qt::MatchExactly);
+    if (Found.size() != 1) return false;
+    List()->setCurrentItem(Found.front());
+    Action("ActContrepartie")->trigger();
+    return WaitForResults(*Form);
+  }
+
+  void LetterLine(const QString& Text) {
+    const int Line = static_cast<int>(MemoLines(*Form).indexOf(Text));
+    QVERIFY2(Line >= 0, qPrintable(Text + " in " + MemoLines(*Form).join(" | ")));
+    Memo()->setTextCursor(QTextCursor(Memo()->document()->findBlockByNumber(Line)));
+    Action("ActLettrer")->trigger();
+  }
+
+ private slots:
+  void initTestCase() {
+    TPanelAnimation::SetTimeScale(0.05);
+    QVERIFY(Folder.isValid());
+  }
+  void cleanupTestCase() { TPanelAnimation::SetTimeScale(1.0); }
+  void init() { QVERIFY(OpenForm()); }
+  void cleanup() { CloseForm(); }
+
+  // Every form the reader takes fills the list alike; labels are decoded.
+  void openForms_data() {
+    QTest::addColumn<TFecForm>("Shape");
+    QTest::newRow("tab, Debit/Credit, UTF-8") << TFecForm{};
+    QTest::newRow("pipe, Montant/Sens") << TFecForm{.MontantSens = true, .Separator = '|'};
+    QTest::newRow("UTF-8 with BOM, CRLF") << TFecForm{.LineEnd = "\r\n", .Bom = true};
+    QTest::newRow("ISO-8859-15, no final line end")
+        << TFecForm{.FinalLineEnd = false, .Latin9 = true};
+  }
+
+  void openForms() {
+    QFETCH(TFecForm, Shape);
+    TDialogAnswers Answers;
+    TAccountAnswer Account(u"C001");
+    Open(Write("forms.txt", test::Render(CustomerRows(), Shape)));
+    QCOMPARE(Account.Asked, 1);
+    QCOMPARE(ItemTexts(*Form), CustomerItems);
+    QVERIFY(Answers.Requests.empty());  // an empty list is replaced unasked
+    const auto C001 = std::find_if(Account.Shown.begin(), Account.Shown.end(),
+                                   [](const TFecAccount& A) { return A.Key == u"C001"; });
+    QVERIFY(C001 != Account.Shown.end());
+    QCOMPARE(QString::fromStdU16String(C001->Label), QString("Dupont Électricité"));
+    QCOMPARE(C001->UnletteredCount, std::size_t{7});
+    QVERIFY(List()->item(8 - 6)->toolTip().contains("Facture F005"));
+    QVERIFY(Action("ActEnregistrerFec")->isEnabled());
+  }
+
+  // A malformed FEC is refused with its line named; the list stays.
+  void malformedFec_data() {
+    QTest::addColumn<int>("Row");
+    QTest::addColumn<int>("Field");  // -1: the field is dropped
+    QTest::addColumn<QString>("Value");
+    QTest::addColumn<QString>("Named");
+    QTest::newRow("a column missing from the header") << 0 << 13 << "Lettrage"
+                                                      << "Ligne 1";
+    QTest::newRow("a line with a field too few") << 3 << -1 << ""
+                                                 << "Ligne 4";
+    QTest::newRow("a bad amount") << 5 << 11 << "48O,00"
+                                  << "Ligne 6";
+    QTest::newRow("a bad date") << 7 << 3 << "20241301"
+                                << "Ligne 8";
+  }
+
+  void malformedFec() {
+    QFETCH(int, Row);
+    QFETCH(int, Field);
+    QFETCH(QString, Value);
+    QFETCH(QString, Named);
+    TRows Rows = CustomerRows();
+    auto& Fields = Rows[static_cast<std::size_t>(Row)];
+    if (Field < 0)
+      Fields.pop_back();
+    else
+      Fields[static_cast<std::size_t>(Field)] = Value.toStdString();
+    TDialogAnswers Answers;
+    TAccountAnswer Account(u"C001");
+    AddAmounts(*Form, {"5"});
+    Open(Write("malformed.txt", test::Render(Rows, {})));
+    QCOMPARE(ItemTexts(*Form), QStringList{"5"});
+    QCOMPARE(Account.Asked, 0);
+    QCOMPARE(Answers.Requests.size(), std::size_t{1});
+    QVERIFY2(Answers.Requests[0].Text.contains(Named), qPrintable(Answers.Requests[0].Text));
+    QVERIFY(!Action("ActEnregistrerFec")->isEnabled());
+  }
+
+  // The list is replaced only after the usual question, and only on Yes.
+  void replacingTheListAsksFirst() {
+    TDialogAnswers Answers;
+    TAccountAnswer Account(u"C001");
+    const QString Path = Write("ask.txt", test::Render(CustomerRows(), {}));
+    AddAmounts(*Form, {"5", "6"});
+    Answers.Queue(TDialogResult::No);
+    Open(Path);
+    QCOMPARE(ItemTexts(*Form), (QStringList{"5", "6"}));
+    QCOMPARE(Answers.Requests.back().Kind, TDialogKind::Confirmation);
+    QVERIFY(Answers.Requests.back().Text.contains("remplacée"));
+    Answers.Queue(TDialogResult::Yes);
+    Open(Path);
+    QCOMPARE(ItemTexts(*Form), CustomerItems);
+  }
+
+  // A FEC group must sum to zero: the refusal gives the difference.
+  void unbalancedGroupIsRefused() {
+    TDialogAnswers Answers;
+    TAccountAnswer Account(u"C001");
+    Open(Write("unbalanced.txt", test::Render(CustomerRows(), {})));
+    Find<QLineEdit>("Ed_Cible")->setText("1200");
+    QTest::mouseClick(Find<QPushButton>("Btn_Rechercher"), Qt::LeftButton);
+    QVERIFY(WaitForResults(*Form));
+    LetterLine("1 200,00 = 1 200,00");
+    QCOMPARE(Answers.Requests.size(), std::size_t{1});
+    QVERIFY2(Answers.Requests[0].Text.contains("écart de 1200,00"),
+             qPrintable(Answers.Requests[0].Text));
+    QCOMPARE(ItemTexts(*Form), CustomerItems);
+  }
+
+  // The round trip: two groups lettered through their counterparts, the
+  // second undone, the copy saved. Codes go on after the account's AAB, and
+  // the copy is the source but for the two lines of the group kept.
+  void roundTrip() {
+    TDialogAnswers Answers;
+    TAccountAnswer Account(u"C001");
+    const std::string Source = test::Render(CustomerRows(), {});
+    const QString SourcePath = Write("FEC2024.txt", Source);
+    Open(SourcePath);
+
+    QVERIFY(SearchCounterpart("1200,00"));
+    LetterLine("-1 200,00 = -1 200,00");
+    QCOMPARE(MemoLines(*Form)[0], QString("AAC : -1 200,00 = -1 200,00"));
+    QCOMPARE(ItemTexts(*Form), (QStringList{"480,00", "99,90", "-300,00", "-180,00", "-99,90"}));
+    QVERIFY(SearchCounterpart("480,00"));
+    LetterLine("-300,00 + -180,00 = -480,00");
+    QCOMPARE(ItemTexts(*Form), (QStringList{"99,90", "-99,90"}));
+    Action("ActAnnulerLettrage")->trigger();
+    QCOMPARE(ItemTexts(*Form), (QStringList{"480,00", "99,90", "-300,00", "-180,00", "-99,90"}));
+    QVERIFY(Answers.Requests.empty());
+
+    // Unsaved: quitting asks the other question, and No keeps the window.
+    Answers.Queue(TDialogResult::No);
+    QVERIFY(!Form->close());
+    QCOMPARE(Answers.Requests.back().Text,
+             QString("Les lettrages ne sont pas enregistrés. Quitter quand même ?"));
+
+    TFileDialogAnswers Files;
+    const QString CopyPath = Folder.filePath("FEC2024-lettre.txt");
+    Files.Queue(CopyPath);
+    Action("ActEnregistrerFec")->trigger();
+    QCOMPARE(Files.Requests.size(), std::size_t{1});
+    QCOMPARE(Files.Requests[0].ProposedName, QString("FEC2024-lettre.txt"));
+
+    TRows Expected = CustomerRows();
+    const std::string Today = FecToday();
+    Letter(Expected, 2, "AAC", Today);
+    Letter(Expected, 10, "AAC", Today);
+    const QByteArray Copy = Read(CopyPath);
+    QCOMPARE(Copy, QByteArray::fromStdString(test::Render(Expected, {})));
+    QCOMPARE(Read(SourcePath), QByteArray::fromStdString(Source));
+
+    // Saved: the usual question again.
+    Answers.Queue(TDialogResult::No);
+    QVERIFY(!Form->close());
+    QCOMPARE(Answers.Requests.back().Text, QString("Voulez-vous vraiment quitter ?"));
+  }
+
+  // The copy is never written over its source.
+  void copyOverTheSourceIsRefused() {
+    TDialogAnswers Answers;
+    TAccountAnswer Account(u"C001");
+    const std::string Source = test::Render(CustomerRows(), {});
+    const QString SourcePath = Write("source.txt", Source);
+    Open(SourcePath);
+    TFileDialogAnswers Files;
+    Files.Queue(SourcePath);
+    Action("ActEnregistrerFec")->trigger();
+    QCOMPARE(Answers.Requests.size(), std::size_t{1});
+    QCOMPARE(Read(SourcePath), QByteArray::fromStdString(Source));
+  }
+
+  // The dialog lists every account with its label, open lines and balance,
+  // and offers only an account with open lines.
+  void accountDialog() {
+    const TFecFile File = TFecFile::Parse(test::Render(CustomerRows(), {}));
+    TFecAccountDialog Dialog(nullptr, "FEC2024.txt", File.Accounts());
+    auto* Table = Dialog.findChild<QTableWidget*>("TableComptes");
+    QVERIFY(Table != nullptr);
+    QStringList Rows;
+    for (int Row = 0; Row < Table->rowCount(); ++Row) {
+      QStringList Cells;
+      for (int Column = 0; Column < Table->columnCount(); ++Column)
+        Cells << Table->item(Row, Column)->text();
+      Rows << Cells.join(u'|');
+    }
+    QCOMPARE(Rows, (QStringList{"401000|Fournisseurs|0|0", "512000|Banque|1|1200,00",
+                                "706000|Prestations|3|-1779,90", "C001|Dupont Électricité|7|0,00",
+                                "C002|Martin & Fils|1|80,25"}));
+    // The wholly lettered supplier comes first but is not selected.
+    QCOMPARE(Dialog.Chosen(), std::optional<std::size_t>(1));
+    auto* Ok = Dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    QVERIFY(Ok->isEnabled());
+    Table->selectRow(0);
+    QCOMPARE(Dialog.Chosen(), std::nullopt);
+    QVERIFY(!Ok->isEnabled());
+  }
+};
+
+QTEST_MAIN(TFecWindowTest)
+#include "FecWindowTest.moc"
