@@ -92,7 +92,7 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
   auto* Import = new TAmountImport(*ui->TheListeMontants, *ui->Ed_AjoutMontant, *this);
   FLettering = new TLetteringCommands(*ui->TheListeMontants, *ui->memoResultat, *ui->Ed_Cible,
                                       *this, [this] {
-                                        if (FSearchRunning) return false;
+                                        if (FRunControl->IsRunning()) return false;
                                         RunPanelCommand(&TFormMain::Btn_RechercherClick);
                                         return true;
                                       });
