@@ -1,0 +1,176 @@
+// tallivo-cli: the long-list search from the command line.
+//   tallivo-cli --target SUM [--limit N] [--max-size M] [--nearest] [--json] [FILE]
+// Exit status: 0 when something matches, 1 when nothing does, 2 on bad input
+// or usage. Messages go to standard error, in French.
+
+#include <CLI/CLI.hpp>
+#include <clocale>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AmountCell.h"
+#include "AmountReader.h"
+#include "AmountText.h"
+#include "LongSearch.h"
+#include "LongSearchReport.h"
+#include "TextDecoding.h"
+
+namespace {
+
+using namespace tallivo;
+
+constexpr int Found = 0, NotFound = 1, BadInput = 2;
+constexpr size_t ShownLineErrors = 20;
+
+struct TUsageError {
+  std::string Message;
+};
+
+void Say(const std::string& Message) {
+  std::cerr << "tallivo-cli : " << Message << "\n";
+}
+
+// "Ligne 3 : « abc » n'est pas un montant." as "ligne 3 : « abc » n'est pas
+// un montant", the way it reads after the program's name.
+std::string LineMessage(const std::u16string& Message) {
+  std::string out = ToUtf8(Message);
+  if (out.rfind("Ligne", 0) == 0) out[0] = 'l';
+  if (!out.empty() && out.back() == '.') out.pop_back();
+  return out;
+}
+
+// A count given on the command line: decimal digits only, at least Least.
+size_t Count(const std::string& Option, const std::string& Text, size_t Least) {
+  const bool digits = !Text.empty() && Text.size() <= 18 &&
+                      Text.find_first_not_of("0123456789") == std::string::npos;
+  if (!digits)
+    throw TUsageError{Option + " : « " + Text + " » n'est pas un nombre entier positif."};
+  const size_t value = std::stoull(Text);
+  if (value < Least)
+    throw TUsageError{Option + " : « " + Text + " » est trop petit, au moins " +
+                      std::to_string(Least) + "."};
+  return value;
+}
+
+std::string Target(const std::string& Text) {
+  const TCellReading cell = ReadAmountCell(DecodeAs(Text, TTextEncoding::Utf8), FormatSettings);
+  switch (cell.Status) {
+    case TCellStatus::Amount:
+      return cell.Amount.Exact;
+    case TCellStatus::TooLarge:
+      throw TUsageError{"--target : « " + Text + " » est trop grand pour un montant."};
+    default:
+      throw TUsageError{"--target : « " + Text + " » n'est pas un montant."};
+  }
+}
+
+std::string ReadInput(const std::string& File) {
+  if (File.empty() || File == "-") {
+    std::ios::sync_with_stdio(false);
+    return std::string(std::istreambuf_iterator<char>(std::cin), {});
+  }
+  std::ifstream in(File, std::ios::binary);
+  std::ostringstream bytes;
+  if (in) bytes << in.rdbuf();
+  if (!in) throw TUsageError{"impossible de lire le fichier « " + File + " »."};
+  return bytes.str();
+}
+
+void FrenchHelp(CLI::App& App) {
+  auto formatter = App.get_formatter();
+  formatter->label("Usage", "Utilisation");
+  formatter->label("OPTIONS", "OPTIONS");
+  formatter->label("Positionals", "Argument");
+  formatter->label("REQUIRED", "obligatoire");
+  formatter->column_width(26);
+  App.set_help_flag("-h,--help", "Affiche cette aide et s'arrête.");
+  App.footer(
+      "Les montants sont lus dans FICHIER, ou sur l'entrée standard sans FICHIER ou avec « - » :\n"
+      "un montant par ligne, ou des colonnes Débit / Crédit, ou un en-tête « Montant ».\n"
+      "Statut de sortie : 0 si une combinaison convient, 1 si aucune, 2 pour une entrée ou\n"
+      "une ligne de commande incorrecte.");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  LoadFormatSettings();
+
+  CLI::App app("Cherche les combinaisons de montants dont la somme vaut exactement SOMME.",
+               "tallivo-cli");
+  FrenchHelp(app);
+  std::string target, limit = "1000", maxSize, file;
+  bool nearest = false, json = false;
+  app.add_option("--target", target, "La somme à rechercher, écrite comme un montant.")
+      ->type_name("SOMME");
+  app.add_option("--limit", limit, "Au plus N combinaisons listées (1000 par défaut).")
+      ->type_name("N");
+  app.add_option("--max-size", maxSize, "Au plus M montants par combinaison.")->type_name("M");
+  app.add_flag("--nearest", nearest,
+               "Sans combinaison exacte, donne aussi les sommes atteintes les plus proches.");
+  app.add_flag("--json", json, "Écrit le résultat en un objet JSON.");
+  app.add_option("FICHIER", file, "Le fichier des montants ; « - » : l'entrée standard.")
+      ->type_name("");
+
+  try {
+    try {
+      app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+      std::cout << app.help();
+      return Found;
+    } catch (const CLI::ExtrasError&) {
+      std::string extra;
+      for (const auto& a : app.remaining()) extra += (extra.empty() ? "" : " ") + a;
+      throw TUsageError{"argument inattendu : « " + extra + " »."};
+    } catch (const CLI::ArgumentMismatch& e) {
+      const std::string what = e.what();
+      throw TUsageError{"il manque la valeur de " + what.substr(0, what.find(':')) + "."};
+    } catch (const CLI::ParseError& e) {
+      throw TUsageError{std::string("ligne de commande incorrecte (") + e.what() + ")."};
+    }
+    if (target.empty()) throw TUsageError{"l'option --target est obligatoire."};
+
+    TLongSearchOptions options;
+    options.Limit = Count("--limit", limit, 0);
+    if (!maxSize.empty())
+      options.MaxSize = static_cast<int>(std::min<size_t>(Count("--max-size", maxSize, 1), 1000));
+    options.Nearest = nearest;
+    const std::string targetExact = Target(target);
+
+    const TAmountReading reading = ReadAmountFile(ReadInput(file), FormatSettings);
+    if (!reading.Errors.empty()) {
+      for (size_t i = 0; i < reading.Errors.size() && i < ShownLineErrors; ++i)
+        Say(LineMessage(reading.Errors[i].Message));
+      if (reading.Errors.size() > ShownLineErrors)
+        Say("… " + std::to_string(reading.Errors.size()) + " lignes fautives en tout.");
+      return BadInput;
+    }
+    if (reading.Amounts.empty()) throw TUsageError{"aucun montant à lire."};
+    std::vector<std::string> amounts;
+    for (const auto& a : reading.Amounts) amounts.push_back(a.Exact);
+
+    const TLongSearchResult result = TLongSearch(amounts, targetExact, options).Run();
+    if (json) {
+      std::cout << LongSearchJson(amounts, targetExact, result);
+    } else {
+      std::cout << LongSearchText(amounts, result, FormatSettings);
+      for (const auto& note : LongSearchNotes(result)) Say(note);
+    }
+    std::cout.flush();
+    return result.Exact.Count > 0 ? Found : NotFound;
+  } catch (const TUsageError& e) {
+    Say(e.Message);
+    std::cerr << "Voir « tallivo-cli --help ».\n";
+    return BadInput;
+  } catch (const ELongSearchRefused& e) {
+    Say(e.what());
+    return BadInput;
+  }
+}

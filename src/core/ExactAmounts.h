@@ -1,0 +1,44 @@
+#pragma once
+// The amounts and the target of a long-list search as integers at one common
+// scale, so that every sum is exact.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tallivo {
+
+class TExactAmounts {
+ public:
+  // Every value's integer magnitude at the common scale, and the sum of all
+  // of them with the target, stay at or below this, so that any subset sum
+  // and the search windows around the target fit int64 with room to spare.
+  static constexpr int64_t MaxTotal = int64_t{1} << 61;
+
+  // Values are decimal texts: an optional "-", digits, optionally "." and
+  // digits, at least one digit in all ("-1234.56", "12", "0.5"); trailing zeros
+  // after the point do not count as decimals. The common scale is the largest
+  // number of decimals among the amounts and the target.
+  // Throws ELongSearchRefused (French message naming the value) when a text
+  // is not of that form or a value has no exact form at the common scale
+  // within MaxTotal, or when the values together exceed MaxTotal.
+  TExactAmounts(const std::vector<std::string>& Amounts, std::string_view Target);
+
+  int Scale() const { return FScale; }
+  // Value * 10^Scale, exactly, in list order.
+  const std::vector<int64_t>& Values() const { return FValues; }
+  int64_t Target() const { return FTarget; }
+
+  // Scaled / 10^Scale written with "-" when negative, "." and
+  // max(Scale, 2) decimals: 14580 at scale 2 is "145.80". Never throws but
+  // bad_alloc.
+  std::string Text(int64_t Scaled) const;
+
+ private:
+  int FScale = 0;
+  std::vector<int64_t> FValues;
+  int64_t FTarget = 0;
+};
+
+}  // namespace tallivo

@@ -1,0 +1,98 @@
+#include "LongSearchReport.h"
+
+#include <nlohmann/json.hpp>
+
+#include "ExactAmountText.h"
+
+namespace tallivo {
+
+namespace {
+
+void AppendMatches(std::string& Out, const std::vector<std::string>& Amounts,
+                   const TSumMatches& Matches, const TFormatSettings& Settings) {
+  for (const auto& m : Matches.Matches)
+    Out += ToUtf8(MatchLine(Amounts, m, Matches.Sum, Settings)) + "\n";
+  Out += Matches.Count.str() + " combinaison(s)\n";
+}
+
+void AppendSide(std::string& Out, const char* Title, const char* Sign,
+                const std::vector<std::string>& Amounts, const std::optional<TSumMatches>& Side,
+                const TFormatSettings& Settings) {
+  Out += Title;
+  if (!Side) {
+    Out += "aucune somme\n";
+    return;
+  }
+  std::string_view gap = Side->Difference;
+  if (!gap.empty() && gap.front() == '-') gap.remove_prefix(1);
+  Out += ToUtf8(ExactAmountText(Side->Sum, Settings)) + " (écart " + Sign +
+         ToUtf8(ExactAmountText(gap, Settings)) + ")\n";
+  AppendMatches(Out, Amounts, *Side, Settings);
+}
+
+nlohmann::ordered_json Combinations(const TSumMatches& Matches) {
+  auto out = nlohmann::ordered_json::array();
+  for (const auto& m : Matches.Matches) {
+    auto positions = nlohmann::ordered_json::array();
+    for (int p : m) positions.push_back(p + 1);
+    out.push_back(std::move(positions));
+  }
+  return out;
+}
+
+nlohmann::ordered_json Side(const std::optional<TSumMatches>& Side) {
+  if (!Side) return nullptr;
+  nlohmann::ordered_json out;
+  out["sum"] = Side->Sum;
+  out["count"] = Side->Count.str();
+  out["matches"] = Combinations(*Side);
+  return out;
+}
+
+}  // namespace
+
+std::string LongSearchText(const std::vector<std::string>& Amounts, const TLongSearchResult& Result,
+                           const TFormatSettings& Settings) {
+  std::string out;
+  AppendMatches(out, Amounts, Result.Exact, Settings);
+  if (Result.NearestSearched) {
+    AppendSide(out, "Plus proche en dessous : ", "-", Amounts, Result.Below, Settings);
+    AppendSide(out, "Plus proche au-dessus : ", "+", Amounts, Result.Above, Settings);
+  }
+  return out;
+}
+
+std::string LongSearchJson(const std::vector<std::string>& Amounts, const std::string& Target,
+                           const TLongSearchResult& Result) {
+  nlohmann::ordered_json out;
+  out["amounts"] = Amounts;
+  out["target"] = Target;
+  out["count"] = Result.Exact.Count.str();
+  out["matches"] = Combinations(Result.Exact);
+  out["order"] = Result.Exact.Order == TMatchOrder::Size ? "size" : "positions";
+  out["truncated"] = Result.Exact.Truncated();
+  if (Result.NearestSearched) {
+    out["nearest"]["below"] = Side(Result.Below);
+    out["nearest"]["above"] = Side(Result.Above);
+  }
+  return out.dump() + "\n";
+}
+
+std::vector<std::string> LongSearchNotes(const TLongSearchResult& Result) {
+  std::vector<std::string> notes;
+  const auto note = [&](const TSumMatches& m) {
+    if (m.Truncated())
+      notes.push_back("Seules les " + std::to_string(m.Matches.size()) + " premières des " +
+                      m.Count.str() + " combinaisons de " + m.Sum + " sont listées.");
+    if (m.Order == TMatchOrder::Positions)
+      notes.push_back("Les combinaisons de " + m.Sum +
+                      " sont listées par positions : les moins nombreuses n'ont pas été "
+                      "trouvées à temps.");
+  };
+  note(Result.Exact);
+  if (Result.Below) note(*Result.Below);
+  if (Result.Above) note(*Result.Above);
+  return notes;
+}
+
+}  // namespace tallivo

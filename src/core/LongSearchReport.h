@@ -1,0 +1,38 @@
+#pragma once
+// A long-list search's result written out as tallivo-cli writes it: result
+// lines for people, or one JSON object for programs.
+
+#include <string>
+#include <vector>
+
+#include "AmountText.h"
+#include "LongSearchResult.h"
+
+namespace tallivo {
+
+// UTF-8 lines, each ended by "\n": one per listed match, by MatchLine
+// (ExactAmountText.h) with Settings, then "N combinaison(s)" with the exact
+// count. When the nearest sums were searched, for each side in turn
+// "Plus proche en dessous : S (écart -x)" / "Plus proche au-dessus : S
+// (écart +x)" followed by its lines and count the same way, or
+// "Plus proche en dessous : aucune somme" when none is reachable. Amounts are
+// the texts searched, by position. Never throws but bad_alloc.
+std::string LongSearchText(const std::vector<std::string>& Amounts, const TLongSearchResult& Result,
+                           const TFormatSettings& Settings);
+
+// One JSON object on one line, ended by "\n", its members in this order:
+// "amounts" (the texts searched), "target" (Target as given), "count" (a
+// decimal string), "matches" (arrays of 1-based positions), "order" ("size"
+// or "positions"), "truncated" (the count is larger than the matches
+// listed), and, when the nearest sums were searched, "nearest" with "below"
+// and "above", each {"sum", "count", "matches"} or null. Never throws but
+// bad_alloc.
+std::string LongSearchJson(const std::vector<std::string>& Amounts, const std::string& Target,
+                           const TLongSearchResult& Result);
+
+// What a reader of the text should also know, as French sentences (UTF-8):
+// that only the first matches are listed, that they are listed by positions.
+// Empty when neither applies.
+std::vector<std::string> LongSearchNotes(const TLongSearchResult& Result);
+
+}  // namespace tallivo

@@ -1,0 +1,167 @@
+// tallivo-cli as its users run it: the built program, fed a file or its
+// standard input, its output, messages and exit status.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct TRun {
+  int Status = -1;
+  std::string Out, Err;
+};
+
+std::string Slurp(const std::string& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs the program through the shell with Args, Input on standard input (and
+// in the file "in.txt" of the current folder, one folder per run), and the
+// locale Locale.
+TRun RunCli(const std::string& Args, const std::string& Input, const std::string& Locale) {
+  std::string dir = ::testing::TempDir() + "tallivo_cli_XXXXXX";
+  if (mkdtemp(dir.data()) == nullptr) return {};
+  const std::string in = dir + "/in.txt", err = dir + "/err.txt";
+  std::ofstream(in, std::ios::binary) << Input;
+  const std::string command = "cd '" + dir + "' && LC_ALL=" + Locale + " '" TALLIVO_CLI "' " +
+                              Args + " < in.txt 2> err.txt";
+  TRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.Out.append(buffer, n);
+  const int status = pclose(pipe);
+  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.Err = Slurp(err);
+  std::filesystem::remove_all(dir);
+  return run;
+}
+
+struct TCliCase {
+  const char* Name;
+  const char* Locale;
+  std::string Args;
+  std::string Input;
+  int Status;
+  std::string Out;
+  std::string Err;  // exact, or the start of it when ErrStartsWith
+  bool ErrStartsWith = false;
+};
+
+class Cli : public ::testing::TestWithParam<TCliCase> {};
+
+TEST_P(Cli, OutputMessagesAndStatus) {
+  const TCliCase& c = GetParam();
+  const TRun run = RunCli(c.Args, c.Input, c.Locale);
+  EXPECT_EQ(run.Status, c.Status);
+  EXPECT_EQ(run.Out, c.Out);
+  if (c.ErrStartsWith)
+    EXPECT_EQ(run.Err.substr(0, c.Err.size()), c.Err) << run.Err;
+  else
+    EXPECT_EQ(run.Err, c.Err);
+}
+
+const std::string Usage = "Voir « tallivo-cli --help ».\n";
+
+std::string Ones(int Count) {
+  std::string s;
+  for (int i = 0; i < Count; ++i) s += "1\n";
+  return s;
+}
+
+const TCliCase Cases[] = {
+    {"text_in_a_french_locale", "fr_FR.UTF-8", "--target 10", "5\n5\n10\n1234,5\n", 0,
+     "10,00 = 10,00\n5,00 + 5,00 = 10,00\n2 combinaison(s)\n", ""},
+    {"text_groups_thousands", "fr_FR.UTF-8", "--target '1 239,50'", "5\n1234,5\n", 0,
+     "5,00 + 1\u202F234,50 = 1\u202F239,50\n1 combinaison(s)\n", ""},
+    {"text_in_the_c_locale", "C.UTF-8", "--target 1239.5", "5\n1234,5\n", 0,
+     "5.00 + 1234.50 = 1239.50\n1 combinaison(s)\n", ""},
+    {"json_amounts_as_read", "fr_FR.UTF-8", "--target 145,88 --json",
+     "10,42\n-12\n135,46\n1 234,567\n0,5\n", 0,
+     R"({"amounts":["10.42","-12","135.46","1234.567","0.5"],"target":"145.88","count":"1",)"
+     R"("matches":[[1,3]],"order":"size","truncated":false})"
+     "\n",
+     ""},
+    {"debit_and_credit_columns", "fr_FR.UTF-8", "--target 5 --json",
+     "Débit;Crédit\n10,00;\n;5,00\n", 0,
+     R"({"amounts":["10.00","-5.00"],"target":"5","count":"1","matches":[[1,2]],)"
+     R"("order":"size","truncated":false})"
+     "\n",
+     ""},
+    {"no_match", "fr_FR.UTF-8", "--target 4", "5\n10\n", 1, "0 combinaison(s)\n", ""},
+    {"nearest_sums_json", "fr_FR.UTF-8", "--target 12 --nearest --json", "5\n10\n", 1,
+     R"({"amounts":["5","10"],"target":"12","count":"0","matches":[],"order":"size",)"
+     R"("truncated":false,"nearest":{"below":{"sum":"10.00","count":"1","matches":[[2]]},)"
+     R"("above":{"sum":"15.00","count":"1","matches":[[1,2]]}}})"
+     "\n",
+     ""},
+    {"nearest_sums_text", "fr_FR.UTF-8", "--target 12 --nearest", "5\n10\n", 1,
+     "0 combinaison(s)\nPlus proche en dessous : 10,00 (écart -2,00)\n10,00 = 10,00\n"
+     "1 combinaison(s)\nPlus proche au-dessus : 15,00 (écart +3,00)\n5,00 + 10,00 = 15,00\n"
+     "1 combinaison(s)\n",
+     ""},
+    {"limit_cuts_the_list", "fr_FR.UTF-8", "--target 2 --limit 1", "1\n1\n1\n", 0,
+     "1,00 + 1,00 = 2,00\n3 combinaison(s)\n",
+     "tallivo-cli : Seules les 1 premières des 3 combinaisons de 2.00 sont listées.\n"},
+    {"limit_cuts_the_json", "fr_FR.UTF-8", "--target 2 --limit 1 --json", "1\n1\n1\n", 0,
+     R"({"amounts":["1","1","1"],"target":"2","count":"3","matches":[[1,2]],"order":"size",)"
+     R"("truncated":true})"
+     "\n",
+     ""},
+    {"max_size", "fr_FR.UTF-8", "--target 6 --max-size 2", "1\n2\n3\n4\n", 0,
+     "2,00 + 4,00 = 6,00\n1 combinaison(s)\n", ""},
+    {"negative_target", "fr_FR.UTF-8", "--target=-5", "-5\n3\n", 0,
+     "-5,00 = -5,00\n1 combinaison(s)\n", ""},
+    {"file_argument", "fr_FR.UTF-8", "--target 3 in.txt", "1\n2\n", 0,
+     "1,00 + 2,00 = 3,00\n1 combinaison(s)\n", ""},
+    {"dash_is_standard_input", "fr_FR.UTF-8", "--target 3 -", "1\n2\n", 0,
+     "1,00 + 2,00 = 3,00\n1 combinaison(s)\n", ""},
+    // Bad input: every faulty line is named, nothing is searched.
+    {"bad_line", "fr_FR.UTF-8", "--target 3", "12\nabc\n3\n", 2, "",
+     "tallivo-cli : ligne 2 : « abc » n'est pas un montant\n"},
+    {"bad_lines", "fr_FR.UTF-8", "--target 3 --json", "Montant\n12\nabc\n3\n--\n", 2, "",
+     "tallivo-cli : ligne 3 : « abc » n'est pas un montant\n"
+     "tallivo-cli : ligne 5 : « -- » n'est pas un montant\n"},
+    {"no_amount", "fr_FR.UTF-8", "--target 3", "\n\n", 2, "",
+     "tallivo-cli : aucun montant à lire.\n" + Usage},
+    {"missing_file", "fr_FR.UTF-8", "--target 3 nowhere.txt", "", 2, "",
+     "tallivo-cli : impossible de lire le fichier « nowhere.txt ».\n" + Usage},
+    // Bad usage.
+    {"missing_target", "fr_FR.UTF-8", "", "1\n", 2, "",
+     "tallivo-cli : l'option --target est obligatoire.\n" + Usage},
+    {"bad_target", "fr_FR.UTF-8", "--target abc", "1\n", 2, "",
+     "tallivo-cli : --target : « abc » n'est pas un montant.\n" + Usage},
+    {"bad_limit", "fr_FR.UTF-8", "--target 1 --limit -3", "1\n", 2, "",
+     "tallivo-cli : --limit : « -3 » n'est pas un nombre entier positif.\n" + Usage},
+    {"max_size_zero", "fr_FR.UTF-8", "--target 1 --max-size 0", "1\n", 2, "",
+     "tallivo-cli : --max-size : « 0 » est trop petit, au moins 1.\n" + Usage},
+    {"unknown_option", "fr_FR.UTF-8", "--target 1 --fast", "1\n", 2, "",
+     "tallivo-cli : argument inattendu : « --fast ».\n" + Usage},
+    {"option_without_value", "fr_FR.UTF-8", "--target", "1\n", 2, "",
+     "tallivo-cli : il manque la valeur de --target.\n" + Usage},
+    {"too_long", "fr_FR.UTF-8", "--target 1", Ones(127), 2, "",
+     "tallivo-cli : La liste est trop longue pour une recherche exhaustive : 127 montants", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, Cli, ::testing::ValuesIn(Cases),
+                         [](const auto& p) { return std::string(p.param.Name); });
+
+TEST(CliHelp, IsInFrenchAndNamesEveryOption) {
+  const TRun run = RunCli("--help", "", "fr_FR.UTF-8");
+  EXPECT_EQ(run.Status, 0);
+  for (const char* word : {"Utilisation", "--target", "--limit", "--max-size", "--nearest",
+                           "--json", "FICHIER", "Statut de sortie"})
+    EXPECT_NE(run.Out.find(word), std::string::npos) << word << "\n" << run.Out;
+}
+
+}  // namespace

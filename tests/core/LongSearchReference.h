@@ -1,0 +1,64 @@
+#pragma once
+// The long-list search done the obvious way, for the tests: every one of the
+// 2^N combinations summed in 128-bit integers from the decimal texts.
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CombinationMask.h"
+
+namespace tallivo::reference {
+
+struct TNaiveResult {
+  uint64_t Count = 0;
+  std::vector<TMask> All;  // every match, in size order
+  std::optional<__int128> Below, Above;
+};
+
+// A decimal text ("-12.5") in units of 10^-Scale; decimals past Scale must be zeros.
+inline __int128 Scaled(const std::string& Text, int Scale) {
+  __int128 value = 0;
+  int decimals = -1;
+  for (char c : Text) {
+    if (c == '.') {
+      decimals = 0;
+      continue;
+    }
+    if (c == '-') continue;
+    value = value * 10 + (c - '0');
+    if (decimals >= 0) ++decimals;
+  }
+  for (int d = std::max(decimals, 0); d < Scale; ++d) value *= 10;
+  for (int d = decimals; d > Scale; --d) value /= 10;  // trailing zeros past Scale
+  return Text.front() == '-' ? -value : value;
+}
+
+inline TNaiveResult NaiveSearch(const std::vector<std::string>& Amounts, const std::string& Target,
+                                int Scale, int MaxSize) {
+  const size_t n = Amounts.size();
+  std::vector<__int128> v;
+  for (const auto& a : Amounts) v.push_back(Scaled(a, Scale));
+  const __int128 target = Scaled(Target, Scale);
+  TNaiveResult out;
+  for (uint64_t mask = 1; mask < (uint64_t{1} << n); ++mask) {
+    if (__builtin_popcountll(mask) > MaxSize) continue;
+    __int128 sum = 0;
+    for (size_t j = 0; j < n; ++j)
+      if ((mask >> j) & 1) sum += v[j];
+    if (sum == target) {
+      ++out.Count;
+      out.All.push_back(mask);
+    } else if (sum < target && (!out.Below || sum > *out.Below)) {
+      out.Below = sum;
+    } else if (sum > target && (!out.Above || sum < *out.Above)) {
+      out.Above = sum;
+    }
+  }
+  std::sort(out.All.begin(), out.All.end(), SizeOrderLess);
+  return out;
+}
+
+}  // namespace tallivo::reference
