@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "AmountTextRead.h"
 #include "DecimalAmount.h"
@@ -40,6 +41,13 @@ inline std::string Escaped(std::string_view utf8, size_t units) {
 
 inline std::string Quoted(std::u16string_view text) {
   return Escaped(ToUtf8(text), text.size());
+}
+
+// A list of texts, as {"1,10", "2,20"}.
+inline std::string QuotedList(const std::vector<std::u16string>& texts) {
+  std::string out = "{";
+  for (size_t i = 0; i < texts.size(); ++i) out += (i ? ", " : "") + Quoted(texts[i]);
+  return out + "}";
 }
 
 // A byte string that need not be valid UTF-8: bytes from 0x80 as \xNN.
@@ -84,9 +92,18 @@ inline std::string SettingsText(const TFormatSettings& settings) {
          Unit(settings.ThousandSeparator) + "}";
 }
 
+// An integer of any size; a very long one by its ends and its length.
+inline std::string BigText(const TBigInt& value) {
+  std::string digits = value.str();
+  if (digits.size() > 40)
+    digits = digits.substr(0, 12) + "..." + digits.substr(digits.size() - 4) + " (" +
+             std::to_string(digits.size()) + " characters)";
+  return digits;
+}
+
 inline std::string DecimalText(const std::optional<TDecimalAmount>& value) {
   if (!value) return "none";
-  return std::to_string(value->Mantissa) + "e" + std::to_string(value->Exponent);
+  return BigText(value->Mantissa) + "e" + std::to_string(value->Exponent);
 }
 
 inline std::string ScannedText(const TScannedNumber& number) {

@@ -110,6 +110,11 @@ struct BigScaleCase {
   std::optional<TBigInt> expected;
 };
 
+void PrintTo(const BigScaleCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::DecimalText(c.value) << " at " << c.decimals << " decimals -> "
+      << (c.expected ? test::BigText(*c.expected) : "none");
+}
+
 class BigScaleDecimalTest : public ::testing::TestWithParam<BigScaleCase> {};
 
 TEST_P(BigScaleDecimalTest, ScalesExactlyOrRefuses) {

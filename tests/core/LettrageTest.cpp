@@ -152,6 +152,11 @@ struct NoticeCase {
   std::vector<Positions> positions;
 };
 
+void PrintTo(const NoticeCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::QuotedList(c.amounts) << " = " << test::Quoted(c.target) << " -> "
+      << c.positions.size() << " lines";
+}
+
 class LettrageNoticePositions : public LettrageTest,
                                 public ::testing::WithParamInterface<NoticeCase> {};
 
@@ -181,11 +186,8 @@ struct SearchCase {
 };
 
 void PrintTo(const SearchCase& c, std::ostream* os) {
-  *os << c.name << ": {";
-  for (size_t i = 0; i < c.amounts.size(); ++i)
-    *os << (i ? ", " : "") << test::Quoted(c.amounts[i]);
-  *os << "} = " << test::Quoted(c.target) << " -> " << c.lines.size() << " lines, " << c.soluce
-      << " solutions";
+  *os << c.name << ": " << test::QuotedList(c.amounts) << " = " << test::Quoted(c.target) << " -> "
+      << c.lines.size() << " lines, " << c.soluce << " solutions";
 }
 
 class LettrageSearch : public LettrageTest, public ::testing::WithParamInterface<SearchCase> {};
