@@ -3,7 +3,7 @@ BUILD ?= build
 BUILD_ASAN ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test test-sanitize bench bootstrap build
+.PHONY: run test test-sanitize test-sanitize-all bench bootstrap build package format-check naming-check
 
 bootstrap:
 	bash scripts/bootstrap
@@ -24,8 +24,26 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The Debian package (.deb in $(BUILD)), made by CPack from the install rules.
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# Fails when a C++ source differs from what clang-format (.clang-format) makes of it.
+format-check: bootstrap
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+
+# Fails when a local variable in src/core breaks the naming of src/core/.clang-tidy.
+naming-check: build
+	git ls-files -z 'src/core/*.cpp' | xargs -0 clang-tidy --quiet -p $(BUILD) --header-filter='.*/src/core/.*'
+
+# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer:
+# test-sanitize for the core and tallivo-cli (what CI runs), test-sanitize-all
+# with the window too.
 test-sanitize: bootstrap
+	$(call configure,$(BUILD_ASAN)-core,-DCMAKE_BUILD_TYPE=Debug -DTALLIVO_SANITIZE=ON -DTALLIVO_BUILD_UI=OFF)
+	cd $(BUILD_ASAN)-core && ctest --output-on-failure -j $(JOBS)
+
+test-sanitize-all: bootstrap
 	$(call configure,$(BUILD_ASAN),-DCMAKE_BUILD_TYPE=Debug -DTALLIVO_SANITIZE=ON)
 	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS)
 

@@ -41,71 +41,71 @@ std::u16string_view TrimBack(std::u16string_view S) {
 // The digits of an amount without its sign and currency, "1 234,56" or
 // "1.234,56", as a scanned number; std::nullopt when it is not one.
 std::optional<TScannedNumber> ScanDigits(std::u16string_view S) {
-  size_t Commas = 0, Dots = 0, LastComma = 0, LastDot = 0;
-  char16_t Group = u'\0';
-  for (size_t I = 0; I < S.size(); ++I) {
-    const char16_t C = S[I];
-    if (IsDigit(C)) continue;
-    if (C == u',') {
-      ++Commas;
-      LastComma = I;
-    } else if (C == u'.') {
-      ++Dots;
-      LastDot = I;
-    } else if (IsGroupCharacter(C) && (Group == u'\0' || Group == C)) {
-      Group = C;
+  size_t commas = 0, dots = 0, lastComma = 0, lastDot = 0;
+  char16_t group = u'\0';
+  for (size_t i = 0; i < S.size(); ++i) {
+    const char16_t c = S[i];
+    if (IsDigit(c)) continue;
+    if (c == u',') {
+      ++commas;
+      lastComma = i;
+    } else if (c == u'.') {
+      ++dots;
+      lastDot = i;
+    } else if (IsGroupCharacter(c) && (group == u'\0' || group == c)) {
+      group = c;
     } else {
       return std::nullopt;
     }
   }
 
-  size_t DecimalAt = std::u16string_view::npos;
-  if (Commas > 0 && Dots > 0) {
+  size_t decimalAt = std::u16string_view::npos;
+  if (commas > 0 && dots > 0) {
     // The later one separates the decimals, once; the other groups, and then
     // no other group character may be in the amount as well.
-    const bool CommaLast = LastComma > LastDot;
-    if ((CommaLast ? Commas : Dots) != 1 || Group != u'\0') return std::nullopt;
-    DecimalAt = CommaLast ? LastComma : LastDot;
-    Group = CommaLast ? u'.' : u',';
-  } else if (Commas + Dots > 1) {
+    const bool commaLast = lastComma > lastDot;
+    if ((commaLast ? commas : dots) != 1 || group != u'\0') return std::nullopt;
+    decimalAt = commaLast ? lastComma : lastDot;
+    group = commaLast ? u'.' : u',';
+  } else if (commas + dots > 1) {
     return std::nullopt;
-  } else if (Commas + Dots == 1) {
-    DecimalAt = Commas == 1 ? LastComma : LastDot;
+  } else if (commas + dots == 1) {
+    decimalAt = commas == 1 ? lastComma : lastDot;
   }
 
-  const std::u16string_view Integer = S.substr(0, DecimalAt);
-  std::u16string_view Fraction;
-  if (DecimalAt != std::u16string_view::npos) {
-    Fraction = S.substr(DecimalAt + 1);
-    if (Fraction.empty()) return std::nullopt;
-    for (const char16_t C : Fraction) {
-      if (!IsDigit(C)) return std::nullopt;
+  const std::u16string_view integer = S.substr(0, decimalAt);
+  std::u16string_view fraction;
+  if (decimalAt != std::u16string_view::npos) {
+    fraction = S.substr(decimalAt + 1);
+    if (fraction.empty()) return std::nullopt;
+    for (const char16_t c : fraction) {
+      if (!IsDigit(c)) return std::nullopt;
     }
-  } else if (Integer.empty()) {
+  } else if (integer.empty()) {
     return std::nullopt;
   }
 
-  TScannedNumber Number;
-  Number.Digits.reserve(S.size());
-  if (Group != u'\0') {
+  TScannedNumber number;
+  number.Digits.reserve(S.size());
+  if (group != u'\0') {
     // Groups: the first of one to three digits, every other of three.
-    size_t Start = 0;
-    bool First = true;
+    size_t start = 0;
+    bool first = true;
     while (true) {
-      const size_t End = std::min(Integer.find(Group, Start), Integer.size());
-      const size_t Length = End - Start;
-      if (Length == 0 || Length > 3 || (!First && Length != 3)) return std::nullopt;
-      for (size_t I = Start; I < End; ++I) Number.Digits.push_back(static_cast<char>(Integer[I]));
-      if (End == Integer.size()) break;
-      Start = End + 1;
-      First = false;
+      const size_t end = std::min(integer.find(group, start), integer.size());
+      const size_t length = end - start;
+      if (length == 0 || length > 3 || (!first && length != 3)) return std::nullopt;
+      for (size_t i = start; i < end; ++i) number.Digits.push_back(static_cast<char>(integer[i]));
+      if (end == integer.size()) break;
+      start = end + 1;
+      first = false;
     }
   } else {
-    for (const char16_t C : Integer) Number.Digits.push_back(static_cast<char>(C));
+    for (const char16_t c : integer) number.Digits.push_back(static_cast<char>(c));
   }
-  for (const char16_t C : Fraction) Number.Digits.push_back(static_cast<char>(C));
-  Number.Exponent = -static_cast<int32_t>(Fraction.size());
-  return Number;
+  for (const char16_t c : fraction) number.Digits.push_back(static_cast<char>(c));
+  number.Exponent = -static_cast<int32_t>(fraction.size());
+  return number;
 }
 
 // Takes the sign and currency marks off the ends of S, one at a time, with
@@ -114,14 +114,14 @@ std::optional<TScannedNumber> ScanDigits(std::u16string_view S) {
 bool StripMarks(std::u16string_view& S, bool& Negative, int& Signs) {
   constexpr std::u16string_view Euro = u"€";
   constexpr std::u16string_view Eur = u"EUR";
-  int Currencies = 0;
+  int currencies = 0;
   while (!S.empty()) {
     if (S.front() == u'+' || IsMinus(S.front())) {
       ++Signs;
       Negative = S.front() != u'+';
       S = TrimFront(S.substr(1));
     } else if (S.starts_with(Euro) || S.starts_with(Eur)) {
-      ++Currencies;
+      ++currencies;
       S = TrimFront(S.substr(S.starts_with(Euro) ? Euro.size() : Eur.size()));
     } else {
       break;
@@ -133,13 +133,13 @@ bool StripMarks(std::u16string_view& S, bool& Negative, int& Signs) {
       Negative = true;
       S = TrimBack(S.substr(0, S.size() - 1));
     } else if (S.ends_with(Euro) || S.ends_with(Eur)) {
-      ++Currencies;
+      ++currencies;
       S = TrimBack(S.substr(0, S.size() - (S.ends_with(Euro) ? Euro.size() : Eur.size())));
     } else {
       break;
     }
   }
-  return Signs <= 1 && Currencies <= 1;
+  return Signs <= 1 && currencies <= 1;
 }
 
 bool AllZeros(std::string_view Digits) {
@@ -149,43 +149,43 @@ bool AllZeros(std::string_view Digits) {
 }  // namespace
 
 TCellReading ReadAmountCell(std::u16string_view Cell, const TFormatSettings& Settings) {
-  TCellReading Reading;
-  std::u16string_view S = TrimBack(TrimFront(Cell));
-  if (S.empty()) return Reading;
-  Reading.Status = TCellStatus::NotAnAmount;
+  TCellReading reading;
+  std::u16string_view s = TrimBack(TrimFront(Cell));
+  if (s.empty()) return reading;
+  reading.Status = TCellStatus::NotAnAmount;
 
-  bool Negative = false;
-  int Signs = 0;
-  if (S.front() == u'(' || S.back() == u')') {
-    if (S.size() < 2 || S.front() != u'(' || S.back() != u')') return Reading;
-    S = TrimBack(TrimFront(S.substr(1, S.size() - 2)));
-    Negative = true;
-    Signs = 1;
+  bool negative = false;
+  int signs = 0;
+  if (s.front() == u'(' || s.back() == u')') {
+    if (s.size() < 2 || s.front() != u'(' || s.back() != u')') return reading;
+    s = TrimBack(TrimFront(s.substr(1, s.size() - 2)));
+    negative = true;
+    signs = 1;
   }
-  if (!StripMarks(S, Negative, Signs)) return Reading;
-  std::optional<TScannedNumber> Number = ScanDigits(S);
-  if (!Number) return Reading;
-  Number->Negative = Negative && !AllZeros(Number->Digits);
+  if (!StripMarks(s, negative, signs)) return reading;
+  std::optional<TScannedNumber> number = ScanDigits(s);
+  if (!number) return reading;
+  number->Negative = negative && !AllZeros(number->Digits);
 
   // The value is the one the amount list will read from Shown: the same
   // digits and exponent, so the same roundings.
-  const std::optional<long double> Wide = ScannedToWide(*Number);
+  const std::optional<long double> wide = ScannedToWide(*number);
   try {
-    if (!Wide) throw EOverflow();
-    Reading.Amount.Value = NarrowToAmount(*Wide);
+    if (!wide) throw EOverflow();
+    reading.Amount.Value = NarrowToAmount(*wide);
   } catch (const EOverflow&) {
-    Reading.Status = TCellStatus::TooLarge;
-    return Reading;
+    reading.Status = TCellStatus::TooLarge;
+    return reading;
   }
 
-  Reading.Amount.Exact = CanonicalDecimal(*Number);
-  const char16_t Decimal = Settings.DecimalSeparator == u'\0' ? u'.' : Settings.DecimalSeparator;
-  Reading.Amount.Shown.reserve(Reading.Amount.Exact.size());
-  for (const char C : Reading.Amount.Exact) {
-    Reading.Amount.Shown.push_back(C == '.' ? Decimal : static_cast<char16_t>(C));
+  reading.Amount.Exact = CanonicalDecimal(*number);
+  const char16_t decimal = Settings.DecimalSeparator == u'\0' ? u'.' : Settings.DecimalSeparator;
+  reading.Amount.Shown.reserve(reading.Amount.Exact.size());
+  for (const char c : reading.Amount.Exact) {
+    reading.Amount.Shown.push_back(c == '.' ? decimal : static_cast<char16_t>(c));
   }
-  Reading.Status = TCellStatus::Amount;
-  return Reading;
+  reading.Status = TCellStatus::Amount;
+  return reading;
 }
 
 bool IsBlankCell(std::u16string_view Cell) {
@@ -198,16 +198,16 @@ bool IsZeroAmount(const TCellAmount& Amount) {
 
 TCellAmount NegatedAmount(const TCellAmount& Amount) {
   if (IsZeroAmount(Amount)) return Amount;
-  TCellAmount Negated = Amount;
-  if (Negated.Exact.front() == '-') {
-    Negated.Exact.erase(0, 1);
-    Negated.Shown.erase(0, 1);
+  TCellAmount negated = Amount;
+  if (negated.Exact.front() == '-') {
+    negated.Exact.erase(0, 1);
+    negated.Shown.erase(0, 1);
   } else {
-    Negated.Exact.insert(0, 1, '-');
-    Negated.Shown.insert(0, 1, u'-');
+    negated.Exact.insert(0, 1, '-');
+    negated.Shown.insert(0, 1, u'-');
   }
-  Negated.Value = -Amount.Value;
-  return Negated;
+  negated.Value = -Amount.Value;
+  return negated;
 }
 
 }  // namespace tallivo

@@ -19,12 +19,12 @@ struct TColumns {
 };
 
 std::u16string LinePrefix(size_t Line) {
-  char Digits[24];
-  const auto End = std::to_chars(std::begin(Digits), std::end(Digits), Line).ptr;
-  std::u16string Out = u"Ligne ";
-  for (const char* P = Digits; P != End; ++P) Out.push_back(static_cast<char16_t>(*P));
-  Out += u" : ";
-  return Out;
+  char digits[24];
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), Line).ptr;
+  std::u16string out = u"Ligne ";
+  for (const char* p = digits; p != end; ++p) out.push_back(static_cast<char16_t>(*p));
+  out += u" : ";
+  return out;
 }
 
 bool IsBlank(char16_t C) {
@@ -36,17 +36,17 @@ std::u16string Quoted(std::u16string_view Cell) {
   constexpr size_t Longest = 40;
   while (!Cell.empty() && IsBlank(Cell.front())) Cell.remove_prefix(1);
   while (!Cell.empty() && IsBlank(Cell.back())) Cell.remove_suffix(1);
-  std::u16string Out = u"« ";
+  std::u16string out = u"« ";
   if (Cell.size() > Longest) {
     // Not between the two halves of a surrogate pair.
-    const bool SplitsPair = Cell[Longest - 1] >= 0xD800 && Cell[Longest - 1] <= 0xDBFF;
-    Out.append(Cell.substr(0, SplitsPair ? Longest - 1 : Longest));
-    Out += u"…";
+    const bool splitsPair = Cell[Longest - 1] >= 0xD800 && Cell[Longest - 1] <= 0xDBFF;
+    out.append(Cell.substr(0, splitsPair ? Longest - 1 : Longest));
+    out += u"…";
   } else {
-    Out.append(Cell);
+    out.append(Cell);
   }
-  Out += u" »";
-  return Out;
+  out += u" »";
+  return out;
 }
 
 std::u16string CellFault(const TCellReading& Reading, std::u16string_view Cell) {
@@ -60,18 +60,18 @@ constexpr std::u16string_view NoAmount = u"pas de montant.";
 // A header name to compare: its first word, lower case, without accents;
 // Whole tells whether the word is all the cell holds.
 std::string FirstWord(std::u16string_view Cell, bool& Whole) {
-  std::string Word;
-  size_t I = 0;
-  while (I < Cell.size() && IsBlank(Cell[I])) ++I;
-  for (; I < Cell.size(); ++I) {
-    const char16_t C = Cell[I];
-    if (C >= 0x0300 && C <= 0x036F) continue;  // a combining accent
-    char Letter = '\0';
-    if (C >= u'a' && C <= u'z') {
-      Letter = static_cast<char>(C);
-    } else if (C >= u'A' && C <= u'Z') {
-      Letter = static_cast<char>(C - u'A' + u'a');
-    } else if (C >= 0xC0 && C <= 0xFF) {
+  std::string word;
+  size_t i = 0;
+  while (i < Cell.size() && IsBlank(Cell[i])) ++i;
+  for (; i < Cell.size(); ++i) {
+    const char16_t c = Cell[i];
+    if (c >= 0x0300 && c <= 0x036F) continue;  // a combining accent
+    char letter = '\0';
+    if (c >= u'a' && c <= u'z') {
+      letter = static_cast<char>(c);
+    } else if (c >= u'A' && c <= u'Z') {
+      letter = static_cast<char>(c - u'A' + u'a');
+    } else if (c >= 0xC0 && c <= 0xFF) {
       // Latin-1 letters with an accent, upper case then lower case.
       constexpr char Bases[] =
           "aaaaaa"
@@ -81,14 +81,14 @@ std::string FirstWord(std::u16string_view Cell, bool& Whole) {
           "\0"
           "ouuuuy"
           "\0\0";
-      Letter = Bases[(C - 0xC0) % 0x20];
+      letter = Bases[(c - 0xC0) % 0x20];
     }
-    if (Letter == '\0') break;
-    Word.push_back(Letter);
+    if (letter == '\0') break;
+    word.push_back(letter);
   }
-  while (I < Cell.size() && IsBlank(Cell[I])) ++I;
-  Whole = I == Cell.size();
-  return Word;
+  while (i < Cell.size() && IsBlank(Cell[i])) ++i;
+  Whole = i == Cell.size();
+  return word;
 }
 
 bool IsName(const std::string& Word, std::string_view Name) {
@@ -99,43 +99,43 @@ bool IsName(const std::string& Word, std::string_view Name) {
 // The one column named Name; nullopt with Fault set when several are.
 std::optional<size_t> FindColumn(const std::vector<std::u16string>& Cells, std::string_view Name,
                                  std::u16string_view Shown, std::u16string& Fault) {
-  std::vector<size_t> Found, FoundWhole;
-  for (size_t I = 0; I < Cells.size(); ++I) {
-    bool Whole = false;
-    if (!IsName(FirstWord(Cells[I], Whole), Name)) continue;
-    Found.push_back(I);
-    if (Whole) FoundWhole.push_back(I);
+  std::vector<size_t> found, foundWhole;
+  for (size_t i = 0; i < Cells.size(); ++i) {
+    bool whole = false;
+    if (!IsName(FirstWord(Cells[i], whole), Name)) continue;
+    found.push_back(i);
+    if (whole) foundWhole.push_back(i);
   }
-  if (Found.size() == 1) return Found.front();
-  if (FoundWhole.size() == 1) return FoundWhole.front();
-  if (!Found.empty() && Fault.empty())
+  if (found.size() == 1) return found.front();
+  if (foundWhole.size() == 1) return foundWhole.front();
+  if (!found.empty() && Fault.empty())
     Fault = u"plusieurs colonnes « " + std::u16string(Shown) + u" ».";
   return std::nullopt;
 }
 
 // Cells up to the last one that is not blank.
 size_t CountedCells(const std::vector<std::u16string>& Cells) {
-  size_t Count = Cells.size();
-  while (Count > 0 && IsBlankCell(Cells[Count - 1])) --Count;
-  return Count;
+  size_t count = Cells.size();
+  while (count > 0 && IsBlankCell(Cells[count - 1])) --count;
+  return count;
 }
 
 // The columns a header names; an empty result when it is sound.
 std::u16string ReadHeader(const std::vector<std::u16string>& Cells, TColumns& Columns) {
-  std::u16string Fault;
-  const std::optional<size_t> Amount = FindColumn(Cells, "montant", u"Montant", Fault);
-  const std::optional<size_t> Debit = FindColumn(Cells, "debit", u"Débit", Fault);
-  const std::optional<size_t> Credit = FindColumn(Cells, "credit", u"Crédit", Fault);
-  if (!Fault.empty()) return Fault;
-  if (Amount && (Debit || Credit))
+  std::u16string fault;
+  const std::optional<size_t> amount = FindColumn(Cells, "montant", u"Montant", fault);
+  const std::optional<size_t> debit = FindColumn(Cells, "debit", u"Débit", fault);
+  const std::optional<size_t> credit = FindColumn(Cells, "credit", u"Crédit", fault);
+  if (!fault.empty()) return fault;
+  if (amount && (debit || credit))
     return u"colonnes « Montant » et « Débit » / « Crédit » à la fois.";
-  if (Amount) {
-    Columns = {TColumns::ByAmount, *Amount, 0, 0};
-  } else if (Debit && Credit) {
-    Columns = {TColumns::ByDebitCredit, 0, *Debit, *Credit};
-  } else if (Debit) {
+  if (amount) {
+    Columns = {TColumns::ByAmount, *amount, 0, 0};
+  } else if (debit && credit) {
+    Columns = {TColumns::ByDebitCredit, 0, *debit, *credit};
+  } else if (debit) {
     return u"colonne « Débit » sans colonne « Crédit ».";
-  } else if (Credit) {
+  } else if (credit) {
     return u"colonne « Crédit » sans colonne « Débit ».";
   } else if (CountedCells(Cells) > 2) {
     return u"aucune colonne « Montant », ni « Débit » et « Crédit ».";
@@ -150,41 +150,41 @@ std::u16string_view CellAt(const std::vector<std::u16string>& Cells, size_t Inde
 // One amount cell; Fault set when it holds no amount.
 bool ReadSingle(std::u16string_view Cell, const TFormatSettings& Settings, TCellAmount& Amount,
                 std::u16string& Fault) {
-  TCellReading Reading = ReadAmountCell(Cell, Settings);
-  if (Reading.Status == TCellStatus::Amount) {
-    Amount = std::move(Reading.Amount);
+  TCellReading reading = ReadAmountCell(Cell, Settings);
+  if (reading.Status == TCellStatus::Amount) {
+    Amount = std::move(reading.Amount);
     return true;
   }
   Fault =
-      Reading.Status == TCellStatus::Empty ? std::u16string(NoAmount) : CellFault(Reading, Cell);
+      reading.Status == TCellStatus::Empty ? std::u16string(NoAmount) : CellFault(reading, Cell);
   return false;
 }
 
 bool ReadPair(std::u16string_view DebitCell, std::u16string_view CreditCell,
               const TFormatSettings& Settings, TCellAmount& Amount, std::u16string& Fault) {
-  TCellReading Debit = ReadAmountCell(DebitCell, Settings);
-  TCellReading Credit = ReadAmountCell(CreditCell, Settings);
-  for (const auto& [Reading, Cell] : {std::pair{&Debit, DebitCell}, {&Credit, CreditCell}}) {
-    if (Reading->Status == TCellStatus::NotAnAmount || Reading->Status == TCellStatus::TooLarge) {
-      Fault = CellFault(*Reading, Cell);
+  TCellReading debit = ReadAmountCell(DebitCell, Settings);
+  TCellReading credit = ReadAmountCell(CreditCell, Settings);
+  for (const auto& [reading, cell] : {std::pair{&debit, DebitCell}, {&credit, CreditCell}}) {
+    if (reading->Status == TCellStatus::NotAnAmount || reading->Status == TCellStatus::TooLarge) {
+      Fault = CellFault(*reading, cell);
       return false;
     }
   }
-  const bool HasDebit = Debit.Status == TCellStatus::Amount;
-  const bool HasCredit = Credit.Status == TCellStatus::Amount;
-  if (!HasDebit && !HasCredit) {
+  const bool hasDebit = debit.Status == TCellStatus::Amount;
+  const bool hasCredit = credit.Status == TCellStatus::Amount;
+  if (!hasDebit && !hasCredit) {
     Fault = NoAmount;
     return false;
   }
-  if (HasDebit && HasCredit && !IsZeroAmount(Debit.Amount) && !IsZeroAmount(Credit.Amount)) {
+  if (hasDebit && hasCredit && !IsZeroAmount(debit.Amount) && !IsZeroAmount(credit.Amount)) {
     Fault = u"débit " + Quoted(DebitCell) + u" et crédit " + Quoted(CreditCell) +
             u" tous deux non nuls.";
     return false;
   }
-  if (HasDebit && (!HasCredit || IsZeroAmount(Credit.Amount))) {
-    Amount = std::move(Debit.Amount);
+  if (hasDebit && (!hasCredit || IsZeroAmount(credit.Amount))) {
+    Amount = std::move(debit.Amount);
   } else {
-    Amount = NegatedAmount(Credit.Amount);
+    Amount = NegatedAmount(credit.Amount);
   }
   return true;
 }
@@ -212,9 +212,9 @@ bool ReadLine(const std::vector<std::u16string>& Cells, const TColumns& Columns,
 }
 
 bool HasDigit(const std::vector<std::u16string>& Cells) {
-  for (const std::u16string& Cell : Cells) {
-    for (const char16_t C : Cell) {
-      if (C >= u'0' && C <= u'9') return true;
+  for (const std::u16string& cell : Cells) {
+    for (const char16_t c : cell) {
+      if (c >= u'0' && c <= u'9') return true;
     }
   }
   return false;
@@ -224,45 +224,45 @@ bool HasDigit(const std::vector<std::u16string>& Cells) {
 
 TAmountReading ReadAmountLines(std::u16string_view Text, char16_t Separator,
                                const TFormatSettings& Settings) {
-  TAmountReading Reading;
-  Reading.Separator = Separator;
+  TAmountReading reading;
+  reading.Separator = Separator;
   if (Text.starts_with(u'\uFEFF')) Text.remove_prefix(1);
-  const auto AddFault = [&](size_t Line, std::u16string_view Fault) {
-    Reading.Errors.push_back({Line, LinePrefix(Line) + std::u16string(Fault)});
+  const auto addFault = [&](size_t Line, std::u16string_view Fault) {
+    reading.Errors.push_back({Line, LinePrefix(Line) + std::u16string(Fault)});
   };
 
-  TCsvReader Reader(Text, Separator);
-  TCsvRecord Record;
-  TColumns Columns;
-  bool First = true;
-  std::u16string Fault;
-  TCellAmount Amount;
-  while (Reader.Next(Record)) {
-    if (Record.UnclosedQuote) {
-      AddFault(Record.Line, u"guillemet non fermé.");
+  TCsvReader reader(Text, Separator);
+  TCsvRecord record;
+  TColumns columns;
+  bool first = true;
+  std::u16string fault;
+  TCellAmount amount;
+  while (reader.Next(record)) {
+    if (record.UnclosedQuote) {
+      addFault(record.Line, u"guillemet non fermé.");
       continue;
     }
-    if (CountedCells(Record.Cells) == 0) continue;
-    if (First) {
-      First = false;
-      if (!HasDigit(Record.Cells)) {
-        Fault = ReadHeader(Record.Cells, Columns);
+    if (CountedCells(record.Cells) == 0) continue;
+    if (first) {
+      first = false;
+      if (!HasDigit(record.Cells)) {
+        fault = ReadHeader(record.Cells, columns);
         // Without their columns the lines below cannot be read.
-        if (!Fault.empty()) {
-          AddFault(Record.Line, Fault);
+        if (!fault.empty()) {
+          addFault(record.Line, fault);
           break;
         }
         continue;
       }
     }
-    if (!ReadLine(Record.Cells, Columns, Settings, Amount, Fault)) {
-      AddFault(Record.Line, Fault);
-    } else if (Reading.Errors.empty()) {
-      Reading.Amounts.push_back(std::move(Amount));
+    if (!ReadLine(record.Cells, columns, Settings, amount, fault)) {
+      addFault(record.Line, fault);
+    } else if (reading.Errors.empty()) {
+      reading.Amounts.push_back(std::move(amount));
     }
   }
-  if (!Reading.Errors.empty()) Reading.Amounts.clear();
-  return Reading;
+  if (!reading.Errors.empty()) reading.Amounts.clear();
+  return reading;
 }
 
 TAmountReading ReadPastedAmounts(std::u16string_view Text, const TFormatSettings& Settings) {
@@ -270,14 +270,14 @@ TAmountReading ReadPastedAmounts(std::u16string_view Text, const TFormatSettings
 }
 
 TAmountReading ReadAmountText(std::u16string_view Text, const TFormatSettings& Settings) {
-  std::optional<TAmountReading> Best;
-  for (const char16_t Separator : {u'\t', u';', u'\0', u','}) {
-    if (Separator != u'\0' && Text.find(Separator) == std::u16string_view::npos) continue;
-    TAmountReading Reading = ReadAmountLines(Text, Separator, Settings);
-    if (Reading.Errors.empty()) return Reading;
-    if (!Best || Reading.Errors.size() < Best->Errors.size()) Best = std::move(Reading);
+  std::optional<TAmountReading> best;
+  for (const char16_t separator : {u'\t', u';', u'\0', u','}) {
+    if (separator != u'\0' && Text.find(separator) == std::u16string_view::npos) continue;
+    TAmountReading reading = ReadAmountLines(Text, separator, Settings);
+    if (reading.Errors.empty()) return reading;
+    if (!best || reading.Errors.size() < best->Errors.size()) best = std::move(reading);
   }
-  return std::move(*Best);
+  return std::move(*best);
 }
 
 TAmountReading ReadAmountFile(std::string_view Bytes, const TFormatSettings& Settings) {
@@ -285,13 +285,13 @@ TAmountReading ReadAmountFile(std::string_view Bytes, const TFormatSettings& Set
 }
 
 std::u16string FaultyLinesMessage(const std::vector<TLineError>& Errors, size_t Shown) {
-  std::u16string Out;
-  for (size_t I = 0; I < Errors.size() && I < Shown; ++I) {
-    if (I > 0) Out.push_back(u'\n');
-    Out += Errors[I].Message;
+  std::u16string out;
+  for (size_t i = 0; i < Errors.size() && i < Shown; ++i) {
+    if (i > 0) out.push_back(u'\n');
+    out += Errors[i].Message;
   }
-  if (Errors.size() > Shown) Out += u"\n…";
-  return Out;
+  if (Errors.size() > Shown) out += u"\n…";
+  return out;
 }
 
 }  // namespace tallivo

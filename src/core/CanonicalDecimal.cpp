@@ -3,39 +3,39 @@
 namespace tallivo {
 
 std::string CanonicalDecimal(const TScannedNumber& Number) {
-  const std::string& Digits = Number.Digits;
-  std::string Integer;
-  std::string Fraction;
+  const std::string& digits = Number.Digits;
+  std::string integer;
+  std::string fraction;
   if (Number.Exponent >= 0) {
-    Integer = Digits;
-    Integer.append(static_cast<size_t>(Number.Exponent), '0');
+    integer = digits;
+    integer.append(static_cast<size_t>(Number.Exponent), '0');
   } else {
-    const size_t Places = static_cast<size_t>(-static_cast<int64_t>(Number.Exponent));
-    if (Places <= Digits.size()) {
-      Integer = Digits.substr(0, Digits.size() - Places);
-      Fraction = Digits.substr(Digits.size() - Places);
+    const size_t places = static_cast<size_t>(-static_cast<int64_t>(Number.Exponent));
+    if (places <= digits.size()) {
+      integer = digits.substr(0, digits.size() - places);
+      fraction = digits.substr(digits.size() - places);
     } else {
-      Fraction.assign(Places - Digits.size(), '0');
-      Fraction += Digits;
+      fraction.assign(places - digits.size(), '0');
+      fraction += digits;
     }
   }
-  const size_t FirstSignificant = Integer.find_first_not_of('0');
-  Integer.erase(0, FirstSignificant == std::string::npos ? Integer.size() : FirstSignificant);
-  const bool Zero = Integer.empty() && Fraction.find_first_not_of('0') == std::string::npos;
+  const size_t firstSignificant = integer.find_first_not_of('0');
+  integer.erase(0, firstSignificant == std::string::npos ? integer.size() : firstSignificant);
+  const bool zero = integer.empty() && fraction.find_first_not_of('0') == std::string::npos;
 
-  std::string Out;
-  Out.reserve(Integer.size() + Fraction.size() + 3);
-  if (Number.Negative && !Zero) Out.push_back('-');
-  if (Integer.empty()) {
-    Out.push_back('0');
+  std::string out;
+  out.reserve(integer.size() + fraction.size() + 3);
+  if (Number.Negative && !zero) out.push_back('-');
+  if (integer.empty()) {
+    out.push_back('0');
   } else {
-    Out += Integer;
+    out += integer;
   }
-  if (!Fraction.empty()) {
-    Out.push_back('.');
-    Out += Fraction;
+  if (!fraction.empty()) {
+    out.push_back('.');
+    out += fraction;
   }
-  return Out;
+  return out;
 }
 
 }  // namespace tallivo

@@ -7,6 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "AmountTextRead.h"
+#include "FormatSettings.h"
 #include "MaskSearch.h"
 
 namespace tallivo {

@@ -10,9 +10,9 @@ bool TCsvReader::AtLineEnd(size_t At) const {
 }
 
 void TCsvReader::CountLineEnds(size_t From, size_t To) {
-  for (size_t I = From; I < To; ++I) {
-    if (FText[I] == u'\n' ||
-        (FText[I] == u'\r' && (I + 1 >= FText.size() || FText[I + 1] != u'\n')))
+  for (size_t i = From; i < To; ++i) {
+    if (FText[i] == u'\n' ||
+        (FText[i] == u'\r' && (i + 1 >= FText.size() || FText[i + 1] != u'\n')))
       ++FLine;
   }
 }
@@ -20,22 +20,22 @@ void TCsvReader::CountLineEnds(size_t From, size_t To) {
 // FPos is just after the opening quote; leaves it after the closing one.
 void TCsvReader::ReadQuoted(std::u16string& Cell, bool& Unclosed) {
   while (true) {
-    const size_t Quote = FText.find(u'"', FPos);
-    if (Quote == std::u16string_view::npos) {
+    const size_t quote = FText.find(u'"', FPos);
+    if (quote == std::u16string_view::npos) {
       Cell.append(FText.substr(FPos));
       CountLineEnds(FPos, FText.size());
       FPos = FText.size();
       Unclosed = true;
       return;
     }
-    Cell.append(FText.substr(FPos, Quote - FPos));
-    CountLineEnds(FPos, Quote);
-    if (Quote + 1 < FText.size() && FText[Quote + 1] == u'"') {
+    Cell.append(FText.substr(FPos, quote - FPos));
+    CountLineEnds(FPos, quote);
+    if (quote + 1 < FText.size() && FText[quote + 1] == u'"') {
       Cell.push_back(u'"');
-      FPos = Quote + 2;
+      FPos = quote + 2;
       continue;
     }
-    FPos = Quote + 1;
+    FPos = quote + 1;
     return;
   }
 }
@@ -44,27 +44,27 @@ bool TCsvReader::Next(TCsvRecord& Record) {
   if (FPos >= FText.size()) return false;
   Record.Line = FLine;
   Record.UnclosedQuote = false;
-  const bool Separated = FSeparator != u'\0';
-  size_t Count = 0;
+  const bool separated = FSeparator != u'\0';
+  size_t count = 0;
   while (true) {
-    if (Count == Record.Cells.size()) Record.Cells.emplace_back();
-    std::u16string& Cell = Record.Cells[Count++];
-    Cell.clear();
+    if (count == Record.Cells.size()) Record.Cells.emplace_back();
+    std::u16string& cell = Record.Cells[count++];
+    cell.clear();
 
-    size_t Start = FPos;
-    while (Start < FText.size() &&
-           (FText[Start] == u' ' || (FText[Start] == u'\t' && FSeparator != u'\t')))
-      ++Start;
-    if (Start < FText.size() && FText[Start] == u'"') {
-      FPos = Start + 1;
-      ReadQuoted(Cell, Record.UnclosedQuote);
+    size_t start = FPos;
+    while (start < FText.size() &&
+           (FText[start] == u' ' || (FText[start] == u'\t' && FSeparator != u'\t')))
+      ++start;
+    if (start < FText.size() && FText[start] == u'"') {
+      FPos = start + 1;
+      ReadQuoted(cell, Record.UnclosedQuote);
     }
-    const size_t Rest = FPos;
-    while (FPos < FText.size() && !(Separated && FText[FPos] == FSeparator) && !AtLineEnd(FPos))
+    const size_t rest = FPos;
+    while (FPos < FText.size() && !(separated && FText[FPos] == FSeparator) && !AtLineEnd(FPos))
       ++FPos;
-    Cell.append(FText.substr(Rest, FPos - Rest));
+    cell.append(FText.substr(rest, FPos - rest));
 
-    if (FPos < FText.size() && Separated && FText[FPos] == FSeparator) {
+    if (FPos < FText.size() && separated && FText[FPos] == FSeparator) {
       ++FPos;
       continue;
     }
@@ -76,7 +76,7 @@ bool TCsvReader::Next(TCsvRecord& Record) {
     }
     break;
   }
-  Record.Cells.resize(Count);
+  Record.Cells.resize(count);
   return true;
 }
 

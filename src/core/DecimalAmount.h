@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "AmountText.h"
+#include "AmountTextRead.h"
 
 namespace tallivo {
 

@@ -4,6 +4,9 @@
 #include <limits>
 #include <type_traits>
 
+#include "AmountTextWrite.h"
+#include "FormatSettings.h"
+
 namespace tallivo {
 
 namespace {

@@ -11,74 +11,74 @@ constexpr char16_t Replacement = u'\uFFFD';
 // The one decoder behind IsValidUtf8 and DecodeAs: Out is filled when given,
 // and the result says whether every sequence was well formed.
 bool DecodeUtf8(std::string_view Bytes, std::u16string* Out) {
-  bool Valid = true;
-  size_t I = 0;
-  const size_t Size = Bytes.size();
-  const auto Byte = [&](size_t At) { return static_cast<unsigned char>(Bytes[At]); };
-  while (I < Size) {
-    const unsigned char Lead = Byte(I);
-    if (Lead < 0x80) {
-      if (Out) Out->push_back(Lead);
-      ++I;
+  bool valid = true;
+  size_t i = 0;
+  const size_t size = Bytes.size();
+  const auto byte = [&](size_t At) { return static_cast<unsigned char>(Bytes[At]); };
+  while (i < size) {
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) {
+      if (Out) Out->push_back(lead);
+      ++i;
       continue;
     }
     // Trailing bytes, and the range the first trailing byte may take: that
     // range is what excludes overlong forms, surrogates and code points above
     // U+10FFFF (the Unicode table of well-formed byte sequences).
-    int Trail = 0;
-    unsigned char Low = 0x80, High = 0xBF;
-    char32_t C = 0;
-    if (Lead >= 0xC2 && Lead <= 0xDF) {
-      Trail = 1;
-      C = Lead & 0x1Fu;
-    } else if (Lead >= 0xE0 && Lead <= 0xEF) {
-      Trail = 2;
-      C = Lead & 0x0Fu;
-      if (Lead == 0xE0) Low = 0xA0;
-      if (Lead == 0xED) High = 0x9F;
-    } else if (Lead >= 0xF0 && Lead <= 0xF4) {
-      Trail = 3;
-      C = Lead & 0x07u;
-      if (Lead == 0xF0) Low = 0x90;
-      if (Lead == 0xF4) High = 0x8F;
+    int trail = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    char32_t c = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      trail = 1;
+      c = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      trail = 2;
+      c = lead & 0x0Fu;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      trail = 3;
+      c = lead & 0x07u;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
     } else {
-      Valid = false;
+      valid = false;
       if (!Out) return false;
       Out->push_back(Replacement);
-      ++I;
+      ++i;
       continue;
     }
-    size_t J = I + 1;
-    bool Complete = true;
-    for (int K = 0; K < Trail; ++K, ++J) {
-      const unsigned char Lower = K == 0 ? Low : 0x80;
-      const unsigned char Upper = K == 0 ? High : 0xBF;
-      if (J >= Size || Byte(J) < Lower || Byte(J) > Upper) {
-        Complete = false;
+    size_t j = i + 1;
+    bool complete = true;
+    for (int k = 0; k < trail; ++k, ++j) {
+      const unsigned char lower = k == 0 ? low : 0x80;
+      const unsigned char upper = k == 0 ? high : 0xBF;
+      if (j >= size || byte(j) < lower || byte(j) > upper) {
+        complete = false;
         break;
       }
-      C = (C << 6) | (Byte(J) & 0x3Fu);
+      c = (c << 6) | (byte(j) & 0x3Fu);
     }
-    if (!Complete) {
+    if (!complete) {
       // The bytes taken so far form one maximal malformed part; the byte that
       // broke the sequence starts afresh.
-      Valid = false;
+      valid = false;
       if (!Out) return false;
       Out->push_back(Replacement);
-      I = J;
+      i = j;
       continue;
     }
     if (Out) {
-      if (C >= 0x10000) {
-        Out->push_back(static_cast<char16_t>(0xD800 + ((C - 0x10000) >> 10)));
-        Out->push_back(static_cast<char16_t>(0xDC00 + ((C - 0x10000) & 0x3FF)));
+      if (c >= 0x10000) {
+        Out->push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+        Out->push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
       } else {
-        Out->push_back(static_cast<char16_t>(C));
+        Out->push_back(static_cast<char16_t>(c));
       }
     }
-    I = J;
+    i = j;
   }
-  return Valid;
+  return valid;
 }
 
 // Windows-1252 from 0x80 to 0x9F; the rest of the code page is Latin-1.
@@ -119,11 +119,11 @@ char16_t FromIso8859_15(unsigned char Byte) {
 
 template <class F>
 std::u16string DecodeSingleByte(std::string_view Bytes, F&& Map) {
-  std::u16string Out(Bytes.size(), u'\0');
-  for (size_t I = 0; I < Bytes.size(); ++I) {
-    Out[I] = Map(static_cast<unsigned char>(Bytes[I]));
+  std::u16string out(Bytes.size(), u'\0');
+  for (size_t i = 0; i < Bytes.size(); ++i) {
+    out[i] = Map(static_cast<unsigned char>(Bytes[i]));
   }
-  return Out;
+  return out;
 }
 
 }  // namespace
@@ -135,10 +135,10 @@ bool IsValidUtf8(std::string_view Bytes) {
 std::u16string DecodeAs(std::string_view Bytes, TTextEncoding Encoding) {
   switch (Encoding) {
     case TTextEncoding::Utf8: {
-      std::u16string Out;
-      Out.reserve(Bytes.size());
-      DecodeUtf8(Bytes, &Out);
-      return Out;
+      std::u16string out;
+      out.reserve(Bytes.size());
+      DecodeUtf8(Bytes, &out);
+      return out;
     }
     case TTextEncoding::Windows1252:
       return DecodeSingleByte(Bytes, FromWindows1252);
@@ -153,9 +153,9 @@ TDecodedText DecodeTextFile(std::string_view Bytes) {
   if (Bytes.starts_with(Bom)) {
     return {DecodeAs(Bytes.substr(Bom.size()), TTextEncoding::Utf8), TTextEncoding::Utf8, true};
   }
-  std::u16string Text;
-  Text.reserve(Bytes.size());
-  if (DecodeUtf8(Bytes, &Text)) return {std::move(Text), TTextEncoding::Utf8, false};
+  std::u16string text;
+  text.reserve(Bytes.size());
+  if (DecodeUtf8(Bytes, &text)) return {std::move(text), TTextEncoding::Utf8, false};
   return {DecodeAs(Bytes, TTextEncoding::Windows1252), TTextEncoding::Windows1252, false};
 }
 

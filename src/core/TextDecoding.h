@@ -2,7 +2,7 @@
 // Bytes from a file or a clipboard to UTF-16 text, for the encodings French
 // spreadsheets and accounting exports write: UTF-8 (with or without a byte
 // order mark), Windows-1252 and ISO-8859-15. Encoding back to UTF-8 is
-// ToUtf8 in AmountText.h.
+// ToUtf8 in TextEncoding.h.
 
 #include <string>
 #include <string_view>

@@ -16,9 +16,9 @@ std::u16string Replaced(std::u16string Text, char16_t From, char16_t To) {
 }  // namespace
 
 std::u16string TrimBlanks(std::u16string_view Text) {
-  const auto IsBlank = [](char16_t C) { return C <= 32; };
-  while (!Text.empty() && IsBlank(Text.front())) Text.remove_prefix(1);
-  while (!Text.empty() && IsBlank(Text.back())) Text.remove_suffix(1);
+  const auto isBlank = [](char16_t C) { return C <= 32; };
+  while (!Text.empty() && isBlank(Text.front())) Text.remove_prefix(1);
+  while (!Text.empty() && isBlank(Text.back())) Text.remove_suffix(1);
   return std::u16string(Text);
 }
 
@@ -26,9 +26,9 @@ std::optional<std::u16string> NormaliseAddedAmount(std::u16string_view FieldText
                                                    const TFormatSettings& Settings) {
   if (TrimBlanks(FieldText).empty()) return std::nullopt;
   // Two rewrites, each trimmed, as the field is set twice.
-  const char16_t Decimal = Settings.DecimalSeparator;
-  const std::u16string Points = TrimBlanks(Replaced(std::u16string(FieldText), u'.', Decimal));
-  return TrimBlanks(Replaced(Points, u',', Decimal));
+  const char16_t decimal = Settings.DecimalSeparator;
+  const std::u16string points = TrimBlanks(Replaced(std::u16string(FieldText), u'.', decimal));
+  return TrimBlanks(Replaced(points, u',', decimal));
 }
 
 std::u16string NormaliseSum(std::u16string_view FieldText, const TFormatSettings& Settings) {
@@ -36,9 +36,9 @@ std::u16string NormaliseSum(std::u16string_view FieldText, const TFormatSettings
 }
 
 std::u16string SumWarning(std::u16string_view Sum) {
-  std::u16string Message(Sum);
-  Message += u" n'est pas un montant correct";
-  return Message;
+  std::u16string message(Sum);
+  message += u" n'est pas un montant correct";
+  return message;
 }
 
 std::optional<std::u16string> AmountCountWarning(size_t Count) {

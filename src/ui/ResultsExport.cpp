@@ -34,7 +34,9 @@ QString CsvCell(const QString& Cell, QChar Separator) {
 }  // namespace
 
 bool IsCombinationLine(const QString& Line) {
-  return !Line.startsWith(QStringLiteral("Attention - ")) &&
+  // The long-list search's counts and nearest sums ("12 combinaison(s) sur
+  // 25 montants", "Plus proche en dessous : …") hold no " = ".
+  return Line.contains(SumMark) && !Line.startsWith(QStringLiteral("Attention - ")) &&
          !Line.startsWith(QStringLiteral("Information - "));
 }
 

@@ -24,8 +24,8 @@ namespace tallivo {
 
 class TPanelAnimation;
 
-// Whether a result line is a combination; otherwise it is a notice
-// ("Attention - …", "Information - …").
+// Whether a result line is a combination ("a + b = sum"); otherwise it is a
+// notice ("Attention - …", "Information - …") or a count.
 bool IsCombinationLine(const QString& Line);
 
 struct TResultRow {

@@ -5,8 +5,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
-#include <QSvgRenderer>
 #include <algorithm>
+
+#include "SvgImage.h"
 
 namespace tallivo {
 
@@ -118,9 +119,19 @@ void TStyledButton::SetStyleText(const QString& Text) {
 void TStyledButton::SetStyleImage(const QString& Path) {
   if (Path == FStyleImage) return;
   FStyleImage = Path;
-  delete FImageRenderer;
-  FImageRenderer = Path.isEmpty() ? nullptr : new QSvgRenderer(Path, this);
-  update();
+  if (FImage == nullptr) {
+    FImage = new TSvgImage(this);
+    FImage->SetMouseTransparent(true);
+    PlaceImage();
+  }
+  FImage->SetSource(Path);
+  FImage->setVisible(!Path.isEmpty());
+}
+
+void TStyledButton::PlaceImage() {
+  if (FImage != nullptr)
+    FImage->setGeometry((width() - StyleImageSize) / 2, StyleImageTop, StyleImageSize,
+                        StyleImageSize);
 }
 
 QString TStyledButton::DisplayText() const {
@@ -175,6 +186,11 @@ void TStyledButton::changeEvent(QEvent* Event) {
   QPushButton::changeEvent(Event);
 }
 
+void TStyledButton::resizeEvent(QResizeEvent* Event) {
+  QPushButton::resizeEvent(Event);
+  PlaceImage();
+}
+
 void TStyledButton::paintEvent(QPaintEvent*) {
   QPainter Painter(this);
   Painter.setRenderHint(QPainter::Antialiasing);
@@ -220,12 +236,6 @@ void TStyledButton::paintEvent(QPaintEvent*) {
     Painter.setPen(QPen(FInsetColor, 1.0));
     Painter.setBrush(Qt::NoBrush);
     Painter.drawRoundedRect(Body.adjusted(1.0, 1.0, -1.0, -1.0), InsetRadius, InsetRadius);
-  }
-
-  if (FImageRenderer != nullptr && FImageRenderer->isValid()) {
-    const QRectF Image((width() - StyleImageSize) / 2.0, StyleImageTop, StyleImageSize,
-                       StyleImageSize);
-    FImageRenderer->render(&Painter, Image);
   }
 
   const int LineHeight = fontMetrics().height();

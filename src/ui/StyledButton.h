@@ -11,9 +11,10 @@
 #include <QVariantAnimation>
 
 class QGraphicsDropShadowEffect;
-class QSvgRenderer;
 
 namespace tallivo {
+
+class TSvgImage;
 
 class TStyledButton : public QPushButton {
   Q_OBJECT
@@ -34,7 +35,8 @@ class TStyledButton : public QPushButton {
   Q_PROPERTY(QColor focusGlowColor READ FocusGlowColor WRITE SetFocusGlowColor)
   // When not empty, shown in place of text().
   Q_PROPERTY(QString styleText READ StyleText WRITE SetStyleText)
-  // When not empty, an SVG resource drawn 50 x 50, centred, 5 from the top.
+  // When not empty, an SVG resource shown 50 x 50, centred, 5 from the top,
+  // by a TSvgImage child that lets the clicks through to the button.
   Q_PROPERTY(QString styleImage READ StyleImage WRITE SetStyleImage)
 
  public:
@@ -82,10 +84,12 @@ class TStyledButton : public QPushButton {
   void focusInEvent(QFocusEvent* Event) override;
   void focusOutEvent(QFocusEvent* Event) override;
   void changeEvent(QEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
 
  private:
   void AnimateFaceTo(const QColor& Target);
   void UpdateFocusGlow();
+  void PlaceImage();
 
   QString FStyleName;
   QColor FRestColor;
@@ -99,7 +103,7 @@ class TStyledButton : public QPushButton {
   QColor FFocusGlowColor;
   QString FStyleText;
   QString FStyleImage;
-  QSvgRenderer* FImageRenderer = nullptr;
+  TSvgImage* FImage = nullptr;
   QColor FFaceColor;
   bool FHovered = false;
   QVariantAnimation FFaceAnimation;

@@ -6,8 +6,6 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QLoggingCategory>
-#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -26,10 +24,13 @@
 #include "FecSession.h"
 #include "LetteringCommands.h"
 #include "LinkLabel.h"
+#include "LongSearchLines.h"
 #include "MessageDialogs.h"
 #include "PanelAnimation.h"
+#include "ResultsCommands.h"
 #include "ResultsExport.h"
 #include "ResultsMemoFiller.h"
+#include "RunControl.h"
 #include "StyleBook.h"
 #include "StyledButton.h"
 #include "SvgImage.h"
@@ -49,9 +50,6 @@ constexpr int ClientHeight = 276;
 constexpr double PanelInView = 290.0;
 constexpr double PanelOutOfView = 780.0;
 constexpr double SlideSeconds = 1.5;
-
-// Off unless asked for: QT_LOGGING_RULES="tallivo.search.debug=true".
-Q_LOGGING_CATEGORY(SearchLog, "tallivo.search", QtInfoMsg)
 
 // The built-in example: its sum is 145 and 88 hundredths.
 constexpr std::array<float, 18> ExampleAmounts{
@@ -84,6 +82,9 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
   NameControlsForScreenReaders(*this);
 
   FMemoFiller = new TResultsMemoFiller(*ui->memoResultat);
+  FRunControl = new TRunControl(*this);
+  FResultsCommands = new TResultsCommands(*ui->memoResultat, *ui->Btn_RechercheEtendue,
+                                          *ui->Btn_SommesProches, *ui->TheListeMontants);
   CreateAnimations();
   ConnectHandlers();
   // Added commands: context menus, shortcuts, drag and drop.
@@ -91,7 +92,7 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
   auto* Import = new TAmountImport(*ui->TheListeMontants, *ui->Ed_AjoutMontant, *this);
   FLettering = new TLetteringCommands(*ui->TheListeMontants, *ui->memoResultat, *ui->Ed_Cible,
                                       *this, [this] {
-                                        if (FSearchRunning) return false;
+                                        if (FRunControl->IsRunning()) return false;
                                         RunPanelCommand(&TFormMain::Btn_RechercherClick);
                                         return true;
                                       });
@@ -103,7 +104,8 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
   PlaceAtScreenCentre();
 }
 
-// Frees TheLettrage before the controls.
+// Stops the long-list searches and waits for their threads, then frees
+// TheLettrage, before the controls go.
 TFormMain::~TFormMain() = default;
 
 void TFormMain::CreateAnimations() {
@@ -142,6 +144,10 @@ void TFormMain::ConnectHandlers() {
   connect(ui->Btn_Aide, &QPushButton::clicked, this, PanelCommand(&TFormMain::Btn_AideClick));
   connect(ui->Btn_Exemple, &QPushButton::clicked, this, PanelCommand(&TFormMain::Btn_ExempleClick));
   connect(ui->Btn_Quitter, &QPushButton::clicked, this, Guarded(&TFormMain::Btn_QuitterClick));
+  connect(ui->Btn_RechercheEtendue, &QPushButton::clicked, this,
+          PanelCommand(&TFormMain::Btn_RechercheEtendueClick));
+  connect(ui->Btn_SommesProches, &QPushButton::clicked, this,
+          Guarded(&TFormMain::Btn_SommesProchesClick));
   ui->Ed_AjoutMontant->installEventFilter(this);
 
   for (TLinkLabel* Link : {ui->LabelLink, ui->LbInfoLink}) {
@@ -156,6 +162,12 @@ void TFormMain::ConnectHandlers() {
             [this, Animation] { RunHandler(this, [this, Animation] { Inverser(*Animation); }); });
   }
   connect(FA_Executer, &TPanelAnimation::Finished, this, Guarded(&TFormMain::FA_ExecuterFinish));
+
+  connect(FRunControl, &TRunControl::RunningChanged, this, [this] { FollowRunState(); });
+  connect(FRunControl, &TRunControl::CloseConfirmed, this, [this] {
+    FPendingPanelCommand = nullptr;
+    FMemoFiller->Cancel();
+  });
 }
 
 void TFormMain::PlaceAtScreenCentre() {
@@ -183,38 +195,11 @@ bool TFormMain::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 void TFormMain::closeEvent(QCloseEvent* Event) {
-  if (FCloseAfterRun) {
-    // Asked and answered during the run: the window closes once it has
-    // returned, and not before.
-    Event->setAccepted(!FSearchRunning);
-    return;
-  }
-  if (FCloseQuestionOpen) {
-    // Asked already: the open question answers for this request too.
-    Event->ignore();
-    return;
-  }
-  bool CanClose = false;
-  FCloseQuestionOpen = true;
-  RunHandler(this, [&] { CanClose = FormCloseQuery(); });
-  FCloseQuestionOpen = false;
-  if (std::exchange(FRunWaitsForAnswer, false) && !CanClose) {
-    // The progress panel arrived while the question was open; its run
-    // starts now, from the event loop rather than inside this close request.
-    QTimer::singleShot(0, this, [this] { RunHandler(this, [this] { StartSearchRun(); }); });
-  }
-  if (CanClose) {
-    FPendingPanelCommand = nullptr;
-    FMemoFiller->Cancel();
-  }
-  if (CanClose && FSearchRunning) {
-    // The run is below this event on the stack and still uses the window:
-    // stop it, and close once it has returned (StartSearchRun).
-    FCloseAfterRun = true;
-    TheLettrage->Abort();
-    CanClose = false;
-  }
-  Event->setAccepted(CanClose);
+  Event->setAccepted(FRunControl->CloseRequested([this] {
+    bool CanClose = false;
+    RunHandler(this, [&] { CanClose = FormCloseQuery(); });
+    return CanClose;
+  }));
 }
 
 // ---------------------------------------------------------------------------
@@ -296,6 +281,7 @@ void TFormMain::Btn_EffacerToutClick() {
   ui->Ed_Cible->clear();
   FMemoFiller->Cancel();
   ui->memoResultat->clear();
+  FResultsCommands->Offer(TResultsCommands::TOffer::None);
   AfficherPanneau(*FA_Accueil);
 }
 
@@ -332,6 +318,8 @@ void TFormMain::Btn_RechercherClick() {
   ui->LbNbSolution->setText(QStringLiteral("0"));
   FMemoFiller->Cancel();
   ui->memoResultat->clear();
+  FResultsCommands->Offer(TResultsCommands::TOffer::None);
+  FExtendedNext = false;
   TheLettrage->Clear();
   // Every item was read when it was added; Add() says -1 for a text it cannot
   // read, which the list never holds.
@@ -348,60 +336,30 @@ void TFormMain::StartSearchRun() {
   // The commands that would refill the engine or send the progress panel
   // away are refused while the run goes on, so a run never starts inside
   // another; this is the last guard.
-  if (FSearchRunning) return;
-  if (FCloseQuestionOpen) {
-    FRunWaitsForAnswer = true;
+  if (FRunControl->IsRunning()) return;
+  if (FExtendedNext) {
+    StartExtendedRun();
     return;
   }
+  if (!FRunControl->Begin([this] { TheLettrage->Abort(); },
+                          [this] { RunHandler(this, [this] { StartSearchRun(); }); }))
+    return;
   // The memo may still be taking the previous run's lines, which Start()
   // clears.
   FMemoFiller->Cancel();
   FResultsShown = false;
-  // Disabling the focused command ("Rechercher", as a rule) moves the focus
-  // on; it goes back once the run is over, unless the user moved it meanwhile.
-  const QPointer<QWidget> FocusBefore = QApplication::focusWidget();
-  FSearchRunning = true;
-  FollowRunState();
-  const QPointer<QWidget> FocusDuringRun = QApplication::focusWidget();
-  FRunClock.start();
-  FFinalNotificationNs = -1;
-  FNotifications = 0;
-
-  const auto EndOfRun = [this] {
-    FSearchRunning = false;
-    FollowRunState();
-  };
   try {
     TheLettrage->Start();
   } catch (...) {
-    EndOfRun();
+    FRunControl->Abandon();
     throw;
   }
-  EndOfRun();
-  if (FocusBefore != nullptr && FocusBefore != FocusDuringRun &&
-      QApplication::focusWidget() == FocusDuringRun && FocusBefore->isEnabled())
-    FocusBefore->setFocus(Qt::OtherFocusReason);
-
-  if (FFinalNotificationNs >= 0)
-    qCDebug(SearchLog).nospace() << TheLettrage->Conbination() << " combinations, "
-                                 << FNotifications << " notifications: final notification "
-                                 << static_cast<double>(FFinalNotificationNs) / 1e6
-                                 << " ms after the progress panel's arrival";
-  else
-    qCDebug(SearchLog).nospace() << "run stopped after " << FNotifications << " notifications, "
-                                 << static_cast<double>(FRunClock.nsecsElapsed()) / 1e6
-                                 << " ms after the progress panel's arrival";
-
-  if (FCloseAfterRun) {
-    close();
-    return;
-  }
+  if (FRunControl->End(QStringLiteral("%1 combinations").arg(TheLettrage->Conbination()))) return;
   RunPendingPanelCommand();
 }
 
 void TFormMain::Avancement(TLettrage& Sender, int32_t Position) {
-  ++FNotifications;
-  if (!Sender.IsRunning()) FFinalNotificationNs = FRunClock.nsecsElapsed();
+  FRunControl->Notified(!Sender.IsRunning());
   // Handles what is pending and returns at once: waiting for the next event
   // (the indicator ticks every 30 ms) would hold the run at every
   // notification.
@@ -417,6 +375,9 @@ void TFormMain::Arreter() {
   if (FResultsShown) return;
   FResultsShown = true;
   FMemoFiller->Fill(TheLettrage->Resultat());
+  QStringList Lines;
+  for (const std::u16string& Line : TheLettrage->Resultat()) Lines << FromU16(Line);
+  FResultsCommands->Offer(TResultsCommands::OfferFor(Lines));
   AfficherPanneau(*FA_Resultat);
   TheLettrage->Stop();
   ui->AniIndicator->setEnabled(false);
@@ -425,6 +386,12 @@ void TFormMain::Arreter() {
 }
 
 void TFormMain::Btn_AnnulerClick() {
+  if (FExtendedRun != nullptr) {
+    // The results come with the end of the search's thread, within 50 ms.
+    ui->Btn_Annuler->setEnabled(false);
+    FExtendedRun->Stop();
+    return;
+  }
   if (FResultsShown) return;
   ui->Btn_Annuler->setEnabled(false);
   TheLettrage->Abort();
@@ -432,11 +399,160 @@ void TFormMain::Btn_AnnulerClick() {
 }
 
 void TFormMain::FollowRunState() {
-  const bool Idle = !FSearchRunning;
+  const bool Idle = !FRunControl->IsRunning();
   ui->Btn_Rechercher->setEnabled(Idle);
   ui->Btn_Aide->setEnabled(Idle);
   ui->Btn_EffacerTout->setEnabled(Idle);
   ui->Btn_Exemple->setEnabled(Idle && FExempleByPanels);
+  ui->Btn_RechercheEtendue->setEnabled(Idle);
+  ui->Btn_SommesProches->setEnabled(Idle);
+}
+
+// ---------------------------------------------------------------------------
+// The long-list search
+
+std::optional<TFormMain::TLongSearchInput> TFormMain::ReadLongSearchInput() {
+  const QString Sum = FromU16(NormaliseSum(ui->Ed_Cible->text().toStdU16String(), FormatSettings));
+  ui->Ed_Cible->setText(Sum);
+  TLongSearchInput Input;
+  try {
+    Input.Target = TypedExactDecimal(Sum.toStdU16String(), FormatSettings);
+  } catch (const EConvertError&) {
+    ShowMessageDialog(this, FromU16(SumWarning(Sum.toStdU16String())), TDialogKind::Warning,
+                      TDialogButton::Ok);
+    return std::nullopt;
+  }
+  const QListWidget& List = *ui->TheListeMontants;
+  if (const auto TooFew = AmountCountWarning(static_cast<size_t>(List.count()))) {
+    ShowMessageDialog(this, FromU16(*TooFew), TDialogKind::Warning, TDialogButton::Ok);
+    return std::nullopt;
+  }
+  Input.Amounts.reserve(static_cast<size_t>(List.count()));
+  for (int Row = 0; Row < List.count(); ++Row) {
+    // Amounts read in bulk keep their exact decimal; a typed one is read
+    // again from its text, as it was when it was added.
+    const QListWidgetItem& Item = *List.item(Row);
+    const QString Exact = Item.data(AmountExactRole).toString();
+    Input.Amounts.push_back(Exact.isEmpty()
+                                ? TypedExactDecimal(Item.text().toStdU16String(), FormatSettings)
+                                : Exact.toStdString());
+  }
+  return Input;
+}
+
+void TFormMain::Btn_RechercheEtendueClick() {
+  std::optional<TLongSearchInput> Input = ReadLongSearchInput();
+  if (!Input) return;
+  FExtendedInput = std::move(*Input);
+  // The share done stands in for the count of combinations tried, which this
+  // search does not try one by one.
+  ui->LbNbPossible->setText(QStringLiteral("—"));
+  ui->LbNbTest->setText(QStringLiteral("0 %"));
+  ui->LbNbSolution->setText(QStringLiteral("—"));
+  FMemoFiller->Cancel();
+  ui->memoResultat->clear();
+  FResultsCommands->Offer(TResultsCommands::TOffer::None);
+  FExtendedNext = true;
+  AfficherPanneau(*FA_Executer);
+}
+
+void TFormMain::StartExtendedRun() {
+  if (!FRunControl->Begin(
+          [this] {
+            if (FExtendedRun != nullptr) FExtendedRun->Stop();
+          },
+          [this] { RunHandler(this, [this] { StartSearchRun(); }); }))
+    return;
+  FExtendedNext = false;
+  FMemoFiller->Cancel();
+  FResultsShown = false;
+  FExtendedRun = std::make_unique<TLongSearchRun>(
+      std::move(FExtendedInput.Amounts), std::move(FExtendedInput.Target), TLongSearchOptions{});
+  connect(FExtendedRun.get(), &TLongSearchRun::Progressed, this, [this](double Done) {
+    FRunControl->Notified(false);
+    ui->LbNbTest->setText(QStringLiteral("%1 %").arg(static_cast<int>(Done * 100.0)));
+  });
+  connect(FExtendedRun.get(), &TLongSearchRun::Finished, this,
+          [this] { RunHandler(this, [this] { ExtendedRunFinished(); }); });
+  FExtendedRun->Start();
+}
+
+void TFormMain::ExtendedRunFinished() {
+  // Deleted once this handler is over: its signal is still being delivered.
+  TLongSearchRun& Run = *FExtendedRun;
+  FExtendedRun.release()->deleteLater();
+  const TLongSearchResult& Result = Run.Result();
+  const bool Complete = !Run.Refusal() && !Result.Stopped;
+  FRunControl->Notified(Complete);
+
+  QStringList Lines;
+  if (Run.Refusal())
+    Lines << QStringLiteral("Attention - ") + QString::fromStdString(*Run.Refusal());
+  else
+    Lines = ExtendedSearchLines(Run.Amounts(), Result, FormatSettings);
+  FExtendedLines.clear();
+  for (const QString& Line : Lines) FExtendedLines.push_back(Line.toStdU16String());
+  if (Complete) {
+    ui->LbNbTest->setText(QStringLiteral("100 %"));
+    ui->LbNbSolution->setText(QString::fromStdString(Result.Exact.Count.str()));
+  }
+  FResultsShown = true;
+  FMemoFiller->Fill(FExtendedLines);
+  FResultsCommands->Offer(Complete ? TResultsCommands::OfferFor(Lines)
+                                   : TResultsCommands::TOffer::None);
+  AfficherPanneau(*FA_Resultat);
+  ui->AniIndicator->setEnabled(false);
+  // Disabled again by the progress panel's departure.
+  ui->Btn_Annuler->setEnabled(true);
+
+  const QString Summary = Run.Refusal()
+                              ? QStringLiteral("long-list search refused")
+                              : QStringLiteral("long-list search of %1 amounts, %2 combinations")
+                                    .arg(Run.Amounts().size())
+                                    .arg(QString::fromStdString(Result.Exact.Count.str()));
+  if (FRunControl->End(Summary)) return;
+  RunPendingPanelCommand();
+}
+
+void TFormMain::Btn_SommesProchesClick() {
+  if (FRunControl->IsRunning()) return;
+  std::optional<TLongSearchInput> Input = ReadLongSearchInput();
+  if (!Input) return;
+  // Waits for nothing: the results panel stays in view, and the command
+  // cannot be clicked while the quit question is open.
+  if (!FRunControl->Begin(
+          [this] {
+            if (FNearestRun != nullptr) FNearestRun->Stop();
+          },
+          {}))
+    return;
+  TLongSearchOptions Options;
+  Options.Limit = 20;
+  Options.Nearest = true;
+  FNearestRun = std::make_unique<TLongSearchRun>(std::move(Input->Amounts),
+                                                 std::move(Input->Target), Options);
+  connect(FNearestRun.get(), &TLongSearchRun::Progressed, this,
+          [this] { FRunControl->Notified(false); });
+  connect(FNearestRun.get(), &TLongSearchRun::Finished, this,
+          [this] { RunHandler(this, [this] { NearestRunFinished(); }); });
+  FNearestRun->Start();
+}
+
+void TFormMain::NearestRunFinished() {
+  TLongSearchRun& Run = *FNearestRun;
+  FNearestRun.release()->deleteLater();
+  const bool Complete = !Run.Refusal() && !Run.Result().Stopped;
+  FRunControl->Notified(Complete);
+  QStringList Lines;
+  if (Run.Refusal())
+    Lines << QStringLiteral("Attention - ") + QString::fromStdString(*Run.Refusal());
+  else
+    Lines = NearestSumsLines(Run.Amounts(), Run.Result(), FormatSettings);
+  for (const QString& Line : Lines) ui->memoResultat->appendPlainText(Line);
+  if (Complete || Run.Refusal()) FResultsCommands->Offer(TResultsCommands::TOffer::None);
+  if (FRunControl->End(QStringLiteral("nearest sums of %1 amounts").arg(Run.Amounts().size())))
+    return;
+  RunPendingPanelCommand();
 }
 
 // ---------------------------------------------------------------------------
@@ -528,7 +644,7 @@ void TFormMain::RunPanelCommand(TPanelCommand Command) {
 }
 
 void TFormMain::RunPendingPanelCommand() {
-  if (FPendingPanelCommand == nullptr || PanelsSliding() || FSearchRunning) return;
+  if (FPendingPanelCommand == nullptr || PanelsSliding() || FRunControl->IsRunning()) return;
   const TPanelCommand Command = std::exchange(FPendingPanelCommand, nullptr);
   RunHandler(this, [this, Command] { (this->*Command)(); });
 }

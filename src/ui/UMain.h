@@ -3,12 +3,15 @@
 // holds the engine and the event handlers, each named after its control and
 // event.
 
-#include <QElapsedTimer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "Class_Lettrage.h"
+#include "LongSearchRun.h"
 
 class QKeyEvent;
 class QLabel;
@@ -21,7 +24,9 @@ class TFormMain;
 
 class TLetteringCommands;
 class TPanelAnimation;
+class TResultsCommands;
 class TResultsMemoFiller;
+class TRunControl;
 
 class TFormMain : public QWidget {
   Q_OBJECT
@@ -53,6 +58,10 @@ class TFormMain : public QWidget {
   void Arreter();
   void Btn_AnnulerClick();
 
+  // The long-list search, offered under the results.
+  void Btn_RechercheEtendueClick();
+  void Btn_SommesProchesClick();
+
   // Help and welcome panels.
   void Btn_AideClick();
   void Btn_ExempleClick();
@@ -77,6 +86,19 @@ class TFormMain : public QWidget {
   void PlaceAtScreenCentre();
   void StartSearchRun();
 
+  // The amounts and the sum as the long-list search takes them: exact
+  // decimals.
+  struct TLongSearchInput {
+    std::vector<std::string> Amounts;
+    std::string Target;
+  };
+  // Reads the sum field (rewritten as "Rechercher" does) and the list, or
+  // shows the warning "Rechercher" would and gives nothing.
+  std::optional<TLongSearchInput> ReadLongSearchInput();
+  void StartExtendedRun();
+  void ExtendedRunFinished();
+  void NearestRunFinished();
+
   // The commands that bring a panel into view ("Rechercher", "Aide",
   // "Effacer tout", "Charger l'exemple") wait for the slides under way to
   // end; the last one asked for is the one that then runs.
@@ -99,24 +121,25 @@ class TFormMain : public QWidget {
   TLetteringCommands* FLettering = nullptr;
   TPanelCommand FPendingPanelCommand = nullptr;
 
-  // True while TheLettrage->Start() is on the stack.
-  bool FSearchRunning = false;
+  // The running flag, the quit question during a run, the focus and the
+  // diagnostics, for every kind of run.
+  TRunControl* FRunControl = nullptr;
   // The current or last run's results are in the memo (or going in).
   bool FResultsShown = false;
-  // The quit question is open: a run whose panel arrives meanwhile waits for
-  // the answer, and does not start at all if the window closes.
-  bool FCloseQuestionOpen = false;
-  bool FRunWaitsForAnswer = false;
+
+  TResultsCommands* FResultsCommands = nullptr;
+  // The progress panel's next arrival starts the long-list search of
+  // FExtendedInput rather than the engine.
+  bool FExtendedNext = false;
+  TLongSearchInput FExtendedInput;
+  // The long-list searches under way, each on its own thread; the memo takes
+  // FExtendedLines a slice at a time.
+  std::unique_ptr<TLongSearchRun> FExtendedRun;
+  std::unique_ptr<TLongSearchRun> FNearestRun;
+  std::vector<std::u16string> FExtendedLines;
   // What the last finished slide of the help, results or welcome panel asks
   // of "Charger l'exemple": true after an arrival, false after a departure.
   bool FExempleByPanels = false;
-  // The user confirmed closing during a run: the window closes, without
-  // asking again, once the run has returned.
-  bool FCloseAfterRun = false;
-  // Diagnostics of the current run (category tallivo.search).
-  QElapsedTimer FRunClock;
-  qint64 FFinalNotificationNs = -1;
-  int FNotifications = 0;
 };
 
 }  // namespace tallivo

@@ -20,8 +20,10 @@
 #include <random>
 #include <string>
 
-#include "AmountText.h"
+#include "AmountTextRead.h"
+#include "CasePrinting.h"
 #include "PowersOfTen.h"
+#include "TextEncoding.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && __has_include(<fpu_control.h>)
 #include <fpu_control.h>
@@ -97,6 +99,10 @@ struct AmountCase {
   float expected;
 };
 
+void PrintTo(const AmountCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::Quoted(c.text) << " -> " << test::FloatText(c.expected);
+}
+
 class AmountTextReadTest : public ::testing::TestWithParam<AmountCase> {};
 
 TEST_P(AmountTextReadTest, GivesTheExpectedFloat) {
@@ -154,6 +160,11 @@ struct FailureCase {
   std::u16string text;
   Failure expected;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::Quoted(c.text) << " -> "
+      << (c.expected == Failure::NotANumber ? "EConvertError" : "EOverflow");
+}
 
 class AmountTextReadFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
@@ -244,6 +255,11 @@ struct ScanCase {
   int32_t exponent;
 };
 
+void PrintTo(const ScanCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::Quoted(c.text) << " with " << test::SettingsText(c.settings)
+      << " -> " << (c.negative ? "-" : "+") << '"' << c.digits << "\"e" << c.exponent;
+}
+
 class AmountTextScanTest : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(AmountTextScanTest, TakesSignDigitsAndExponent) {
@@ -286,6 +302,10 @@ struct WideCase {
   std::u16string text;
   long double expected;
 };
+
+void PrintTo(const WideCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::Quoted(c.text) << " -> " << test::WideFloatText(c.expected);
+}
 
 class AmountTextWideTest : public ::testing::TestWithParam<WideCase> {};
 
@@ -413,6 +433,10 @@ struct NarrowCase {
   long double value;
   float expected;
 };
+
+void PrintTo(const NarrowCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::WideFloatText(c.value) << " -> " << test::FloatText(c.expected);
+}
 
 class AmountTextNarrowTest : public ::testing::TestWithParam<NarrowCase> {};
 

@@ -16,7 +16,10 @@
 #include <random>
 #include <string>
 
-#include "AmountText.h"
+#include "AmountTextRead.h"
+#include "AmountTextWrite.h"
+#include "CasePrinting.h"
+#include "TextEncoding.h"
 
 namespace tallivo {
 namespace {
@@ -47,6 +50,10 @@ struct WriteCase {
   float value;
   std::u16string expected;  // with the comma and the space
 };
+
+void PrintTo(const WriteCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::FloatText(c.value) << " -> " << test::Quoted(c.expected);
+}
 
 class AmountTextWriteTest : public ::testing::TestWithParam<WriteCase> {};
 
@@ -114,6 +121,11 @@ struct SeparatorCase {
   std::u16string expected;
 };
 
+void PrintTo(const SeparatorCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::FloatText(c.value) << " with " << test::SettingsText(c.settings)
+      << " -> " << test::Quoted(c.expected);
+}
+
 class AmountTextWriteSeparatorsTest : public ::testing::TestWithParam<SeparatorCase> {};
 
 TEST_P(AmountTextWriteSeparatorsTest, UsesTheGivenSeparators) {
@@ -143,6 +155,11 @@ struct OtherArgumentsCase {
   int digits;
   std::u16string expected;
 };
+
+void PrintTo(const OtherArgumentsCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::FloatText(c.value) << ", precision " << c.precision << ", digits "
+      << c.digits << " -> " << test::Quoted(c.expected);
+}
 
 class AmountTextWriteOtherArgumentsTest : public ::testing::TestWithParam<OtherArgumentsCase> {};
 
@@ -307,6 +324,10 @@ struct CountCase {
   int32_t value;
   std::u16string expected;
 };
+
+void PrintTo(const CountCase& c, std::ostream* os) {
+  *os << c.name << ": " << c.value << " -> " << test::Quoted(c.expected);
+}
 
 class AmountTextIntToStrTest : public ::testing::TestWithParam<CountCase> {};
 

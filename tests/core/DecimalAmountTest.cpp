@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "CasePrinting.h"
 #include "DecimalAmount.h"
 
 namespace tallivo {
@@ -23,6 +24,10 @@ struct ScannedCase {
   TScannedNumber scanned;
   Decimal expected;
 };
+
+void PrintTo(const ScannedCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::ScannedText(c.scanned) << " -> " << test::DecimalText(c.expected);
+}
 
 class DecimalFromScannedTest : public ::testing::TestWithParam<ScannedCase> {};
 
@@ -68,6 +73,10 @@ struct FloatCase {
   Decimal expected;
 };
 
+void PrintTo(const FloatCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::FloatText(c.value) << " -> " << test::DecimalText(c.expected);
+}
+
 class DecimalFromFloatTest : public ::testing::TestWithParam<FloatCase> {};
 
 TEST_P(DecimalFromFloatTest, IsTheShortestRoundTrip) {
@@ -101,6 +110,11 @@ struct BigScaleCase {
   std::optional<TBigInt> expected;
 };
 
+void PrintTo(const BigScaleCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::DecimalText(c.value) << " at " << c.decimals << " decimals -> "
+      << (c.expected ? test::BigText(*c.expected) : "none");
+}
+
 class BigScaleDecimalTest : public ::testing::TestWithParam<BigScaleCase> {};
 
 TEST_P(BigScaleDecimalTest, ScalesExactlyOrRefuses) {
@@ -131,6 +145,11 @@ struct ScaleCase {
   int64_t limit;
   std::optional<int64_t> expected;
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::DecimalText(c.value) << " at " << c.decimals << " decimals, limit "
+      << c.limit << " -> " << (c.expected ? std::to_string(*c.expected) : "none");
+}
 
 class ScaleDecimalTest : public ::testing::TestWithParam<ScaleCase> {};
 

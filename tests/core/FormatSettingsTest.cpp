@@ -7,7 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "AmountText.h"
+#include "CasePrinting.h"
+#include "FormatSettings.h"
 
 namespace tallivo {
 namespace {
@@ -25,6 +26,11 @@ struct LocaleStringsCase {
   char16_t expectedDecimal;
   char16_t expectedThousand;
 };
+
+void PrintTo(const LocaleStringsCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::QuotedBytes(c.decimal) << ", " << test::QuotedBytes(c.thousand)
+      << " -> " << test::Unit(c.expectedDecimal) << ", " << test::Unit(c.expectedThousand);
+}
 
 class FormatSettingsFromLocaleStringsTest : public ::testing::TestWithParam<LocaleStringsCase> {};
 
@@ -67,6 +73,11 @@ struct LocaleCase {
   char16_t expectedDecimal;
   char16_t expectedThousand;
 };
+
+void PrintTo(const LocaleCase& c, std::ostream* os) {
+  *os << c.name << ": LC_ALL=" << c.lcAll << " -> " << test::Unit(c.expectedDecimal) << ", "
+      << test::Unit(c.expectedThousand);
+}
 
 class FormatSettingsLoadTest : public ::testing::TestWithParam<LocaleCase> {
  protected:

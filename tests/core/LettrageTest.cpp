@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AmountText.h"
+#include "CasePrinting.h"
 #include "Class_Lettrage.h"
 
 namespace tallivo {
@@ -151,6 +152,11 @@ struct NoticeCase {
   std::vector<Positions> positions;
 };
 
+void PrintTo(const NoticeCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::QuotedList(c.amounts) << " = " << test::Quoted(c.target) << " -> "
+      << c.positions.size() << " lines";
+}
+
 class LettrageNoticePositions : public LettrageTest,
                                 public ::testing::WithParamInterface<NoticeCase> {};
 
@@ -178,6 +184,11 @@ struct SearchCase {
   Lines lines;
   int32_t soluce;
 };
+
+void PrintTo(const SearchCase& c, std::ostream* os) {
+  *os << c.name << ": " << test::QuotedList(c.amounts) << " = " << test::Quoted(c.target) << " -> "
+      << c.lines.size() << " lines, " << c.soluce << " solutions";
+}
 
 class LettrageSearch : public LettrageTest, public ::testing::WithParamInterface<SearchCase> {};
 
@@ -363,6 +374,10 @@ struct EarlyCase {
   int count;
   std::u16string notice;
 };
+
+void PrintTo(const EarlyCase& c, std::ostream* os) {
+  *os << c.name << ": " << c.count << " amounts -> " << test::Quoted(c.notice);
+}
 
 class LettrageEarlyReturn : public LettrageTest, public ::testing::WithParamInterface<EarlyCase> {};
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AmountText.h"
+#include "CasePrinting.h"
 #include "MaskSearch.h"
 
 namespace tallivo {
@@ -28,6 +29,12 @@ struct WidthCase {
   TWidth width;
   std::vector<uint32_t> matches;  // selected bits, increasing
 };
+
+void PrintTo(const WidthCase& c, std::ostream* os) {
+  static const char* const Widths[] = {"Int64", "Int128", "Big"};
+  *os << c.name << ": " << test::QuotedList(c.amounts) << " = " << test::Quoted(c.target) << " in "
+      << Widths[static_cast<int>(c.width)] << ", " << c.matches.size() << " matches";
+}
 
 class MaskSearchWidth : public ::testing::TestWithParam<WidthCase> {
  protected:

@@ -37,6 +37,14 @@ class TDialogAnswers {
   std::deque<tallivo::TDialogResult> Answers;
 };
 
+// Shown is not enough to act on a box: on a loaded machine the focus reaches
+// its default button a few polls later, and a key typed before that goes to
+// the box itself and is lost.
+inline bool HasFocusInside(const QMessageBox& Box) {
+  const QWidget* Focus = QApplication::focusWidget();
+  return Focus != nullptr && Box.isAncestorOf(Focus);
+}
+
 // Runs Action on the next message box that opens modally. The dialog opens
 // inside a call that blocks, so this polls from the dialog's own event loop;
 // it gives up after a minute. Action answers the dialog synchronously (a key,
@@ -50,7 +58,7 @@ inline std::shared_ptr<bool> WhenMessageBoxOpens(std::function<void(QMessageBox&
   QObject::connect(Poll, &QTimer::timeout, Poll,
                    [Poll, Clock, LeftOpen, Action = std::move(Action)] {
                      auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                     if (Box != nullptr && Box->isVisible()) {
+                     if (Box != nullptr && Box->isVisible() && HasFocusInside(*Box)) {
                        Poll->stop();
                        Poll->deleteLater();
                        Action(*Box);

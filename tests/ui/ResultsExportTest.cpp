@@ -120,6 +120,11 @@ class TResultsExportTest : public QObject, protected TFormFixture {
     QTest::newRow("no group separator: amounts as written")
         << QStringList{"1234,56 + -0,50 = 1234,06"} << QChar()
         << QList<TResultRow>{{1, "1234,56"}, {1, "-0,50"}};
+    // The long-list search writes its count and nearest sums among the lines.
+    QTest::newRow("counts and nearest-sum headings skipped")
+        << QStringList{"2 combinaison(s) sur 25 montants (les 1000 premières)", "5,00 = 5,00",
+                       "Plus proche en dessous : 7,00 (écart -1,00)", "1 combinaison(s)"}
+        << QChar(u' ') << QList<TResultRow>{{1, "5,00"}};
     // A lettered line's code is no amount.
     QTest::newRow("lettering code left out")
         << QStringList{"AAB : 10,42 + -3,00 = 7,42"} << QChar(u' ')

@@ -1,0 +1,39 @@
+#pragma once
+// The results memo's lines for the long-list search: what the window writes
+// after "Rechercher parmi les N montants" and "Afficher les sommes les plus
+// proches". Each combination line is the one tallivo-cli writes (MatchLine);
+// nothing here reads a number.
+
+#include <QStringList>
+#include <string>
+#include <vector>
+
+#include "AmountText.h"
+#include "LongSearchResult.h"
+
+namespace tallivo {
+
+// The results memo's notices that offer a long-list search.
+inline const QString NoticeTwentyAmounts =
+    QStringLiteral("Attention - la recherche est limitée à 20 montants");
+inline const QString NoticeNoSolution = QStringLiteral("Information - Pas de solution");
+
+// "N combinaison(s) sur M montants", with " (les K premières)" when only K
+// of them are listed, then one line per listed combination. Then
+// NoticeNoSolution when none matches, or a notice when they are listed by
+// positions rather than fewest amounts first. Amounts are the texts
+// searched. A stopped search gives "Information - Recherche interrompue"
+// alone.
+QStringList ExtendedSearchLines(const std::vector<std::string>& Amounts,
+                                const TLongSearchResult& Result, const TFormatSettings& Settings);
+
+// What "Afficher les sommes les plus proches" appends: "Plus proche en
+// dessous : S (écart -x)" with its combinations and their count, then
+// "Plus proche au-dessus : S (écart +x)" likewise, as tallivo-cli writes them.
+// When the exact search finds combinations after all (the 20-amount run
+// matches in 32-bit arithmetic), those instead, with their count. Empty for
+// a stopped search.
+QStringList NearestSumsLines(const std::vector<std::string>& Amounts,
+                             const TLongSearchResult& Result, const TFormatSettings& Settings);
+
+}  // namespace tallivo

@@ -1,0 +1,54 @@
+#include "ResultsCommands.h"
+
+#include <QAbstractItemModel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "LongSearchLines.h"
+
+namespace tallivo {
+
+namespace {
+
+// Between the memo's bottom edge and a command.
+constexpr int Gap = 3;
+
+}  // namespace
+
+TResultsCommands::TResultsCommands(QPlainTextEdit& Memo, QPushButton& ExtendedSearch,
+                                   QPushButton& NearestSums, const QListWidget& List)
+    : QObject(&Memo),
+      FMemo(Memo),
+      FExtendedSearch(ExtendedSearch),
+      FNearestSums(NearestSums),
+      FList(List),
+      FMemoFullHeight(Memo.height()) {
+  const QAbstractItemModel* Model = List.model();
+  connect(Model, &QAbstractItemModel::rowsInserted, this, &TResultsCommands::FollowListCount);
+  connect(Model, &QAbstractItemModel::rowsRemoved, this, &TResultsCommands::FollowListCount);
+  connect(Model, &QAbstractItemModel::modelReset, this, &TResultsCommands::FollowListCount);
+  Offer(TOffer::None);
+}
+
+TResultsCommands::TOffer TResultsCommands::OfferFor(const QStringList& MemoLines) {
+  if (MemoLines == QStringList{NoticeTwentyAmounts}) return TOffer::ExtendedSearch;
+  if (MemoLines.contains(NoticeNoSolution)) return TOffer::NearestSums;
+  return TOffer::None;
+}
+
+void TResultsCommands::Offer(TOffer What) {
+  FOffered = What;
+  FollowListCount();
+  FExtendedSearch.setVisible(What == TOffer::ExtendedSearch);
+  FNearestSums.setVisible(What == TOffer::NearestSums);
+  // The memo ends above the command's top edge (the commands share a place).
+  const int Height = What == TOffer::None ? FMemoFullHeight : FExtendedSearch.y() - Gap - FMemo.y();
+  FMemo.resize(FMemo.width(), Height);
+}
+
+void TResultsCommands::FollowListCount() {
+  FExtendedSearch.setText(QStringLiteral("Rechercher parmi les %1 montants").arg(FList.count()));
+}
+
+}  // namespace tallivo

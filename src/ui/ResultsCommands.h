@@ -1,0 +1,51 @@
+#pragma once
+// TResultsCommands: the link-styled commands under the results memo, each
+// offered only while the memo's lines call for it:
+// - Btn_RechercheEtendue "Rechercher parmi les N montants", N the list's
+//   count, kept up to date, after the 20-amount engine's notice;
+// - Btn_SommesProches "Afficher les sommes les plus proches", after
+//   "Information - Pas de solution".
+// While one shows, the memo is made shorter so that the command never covers
+// its lines.
+
+#include <QObject>
+#include <QStringList>
+
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tallivo {
+
+class TResultsCommands : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class TOffer { None, ExtendedSearch, NearestSums };
+
+  // The buttons are laid out in the .ui below the memo's full height; Memo's
+  // height there is its height with no command shown. Lives as a child of
+  // Memo.
+  TResultsCommands(QPlainTextEdit& Memo, QPushButton& ExtendedSearch, QPushButton& NearestSums,
+                   const QListWidget& List);
+
+  // What the memo's lines call for: the extended search after the engine's
+  // 20-amount notice alone, the nearest sums when a line says there is no
+  // solution, else nothing.
+  static TOffer OfferFor(const QStringList& MemoLines);
+
+  void Offer(TOffer What);
+  TOffer Offered() const { return FOffered; }
+
+ private:
+  void FollowListCount();
+
+  QPlainTextEdit& FMemo;
+  QPushButton& FExtendedSearch;
+  QPushButton& FNearestSums;
+  const QListWidget& FList;
+  int FMemoFullHeight;
+  TOffer FOffered = TOffer::None;
+};
+
+}  // namespace tallivo
