@@ -441,9 +441,22 @@ std::optional<TFormMain::TLongSearchInput> TFormMain::ReadLongSearchInput() {
 }
 
 void TFormMain::Btn_RechercheEtendueClick() {
+  // Every item in list order, as ReadLongSearchInput() reads them; a
+  // counterpart asked for belongs to the 20-amount search alone.
+  FLettering->TakeSearchItems();
+  TSearchItems Items;
+  for (int Row = 0; Row < ui->TheListeMontants->count(); ++Row)
+    Items.Items << ui->TheListeMontants->item(Row);
   std::optional<TLongSearchInput> Input = ReadLongSearchInput();
   if (!Input) return;
   FExtendedInput = std::move(*Input);
+  // Line 0 is the count; line n is the nth combination listed, once the run
+  // has listed them.
+  FExtendedMatches.clear();
+  FLettering->SearchStarted(Items, [this](size_t Line) -> std::optional<std::vector<int>> {
+    if (Line == 0 || Line > FExtendedMatches.size()) return std::nullopt;
+    return FExtendedMatches[Line - 1];
+  });
   // The share done stands in for the count of combinations tried, which this
   // search does not try one by one.
   ui->LbNbPossible->setText(QStringLiteral("—"));
@@ -492,6 +505,7 @@ void TFormMain::ExtendedRunFinished() {
     Lines = ExtendedSearchLines(Run.Amounts(), Result, FormatSettings);
   FExtendedLines.clear();
   for (const QString& Line : Lines) FExtendedLines.push_back(Line.toStdU16String());
+  if (!Run.Refusal() && !Result.Stopped) FExtendedMatches = Result.Exact.Matches;
   if (Complete) {
     ui->LbNbTest->setText(QStringLiteral("100 %"));
     ui->LbNbSolution->setText(QString::fromStdString(Result.Exact.Count.str()));

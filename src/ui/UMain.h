@@ -137,6 +137,9 @@ class TFormMain : public QWidget {
   std::unique_ptr<TLongSearchRun> FExtendedRun;
   std::unique_ptr<TLongSearchRun> FNearestRun;
   std::vector<std::u16string> FExtendedLines;
+  // The combinations the last long-list search listed, for lettering its
+  // lines.
+  std::vector<TCombination> FExtendedMatches;
   // What the last finished slide of the help, results or welcome panel asks
   // of "Charger l'exemple": true after an arrival, false after a departure.
   bool FExempleByPanels = false;

@@ -171,6 +171,28 @@ class TLetteringTest : public QObject, protected TFormFixture {
     QCOMPARE(ItemTexts(*Form), (QStringList{"5", "3", "5,00", "2"}));
   }
 
+  // The long-list search's lines are lettered alike: its count line is no
+  // combination, and line n is its nth combination.
+  void extendedSearchLines() {
+    TDialogAnswers Answers;
+    QStringList Amounts;
+    for (int I = 1; I <= 21; ++I) Amounts << QString::number(I);
+    QVERIFY(Search(Amounts, "5"));
+    QTest::mouseClick(Find<QPushButton>("Btn_RechercheEtendue"), Qt::LeftButton);
+    QVERIFY(WaitForResults(*Form));
+    QCOMPARE(MemoLines(*Form), (QStringList{"3 combinaison(s) sur 21 montants", "5,00 = 5,00",
+                                            "1,00 + 4,00 = 5,00", "2,00 + 3,00 = 5,00"}));
+    QTest::mouseDClick(Memo()->viewport(), Qt::LeftButton, {}, LinePoint(0));
+    QCOMPARE(ItemTexts(*Form), Amounts);
+    QTest::mouseDClick(Memo()->viewport(), Qt::LeftButton, {}, LinePoint(2));
+    QStringList Left = Amounts;
+    Left.removeAt(3);
+    Left.removeAt(0);
+    QCOMPARE(ItemTexts(*Form), Left);
+    QCOMPARE(MemoLines(*Form)[2], QString("AAA : 1,00 + 4,00 = 5,00"));
+    QVERIFY(Answers.Requests.empty());
+  }
+
   // A double-click on a notice does nothing and says nothing.
   void noticeLineIsLeftAlone() {
     TDialogAnswers Answers;
