@@ -15,20 +15,20 @@ std::u16string Ascii(std::string_view Text) {
 }
 
 std::u16string WithSeparator(std::string_view Canonical, char16_t DecimalSeparator) {
-  std::u16string Text = Ascii(Canonical);
-  std::replace(Text.begin(), Text.end(), u'.', DecimalSeparator);
-  return Text;
+  std::u16string text = Ascii(Canonical);
+  std::replace(text.begin(), text.end(), u'.', DecimalSeparator);
+  return text;
 }
 
 // The exact sum of Items; std::nullopt when an amount does not read.
 std::optional<TFecDecimal> Sum(const std::vector<TBookItem>& Items) {
-  TFecDecimal Total;
-  for (const TBookItem& Item : Items) {
-    const std::optional<TFecDecimal> Amount = ReadFecAmount(Item.Amount);
-    if (!Amount) return std::nullopt;
-    Total = AddFec(Total, *Amount);
+  TFecDecimal total;
+  for (const TBookItem& item : Items) {
+    const std::optional<TFecDecimal> amount = ReadFecAmount(item.Amount);
+    if (!amount) return std::nullopt;
+    total = AddFec(total, *amount);
   }
-  return Total;
+  return total;
 }
 
 }  // namespace
@@ -51,40 +51,40 @@ void TLetteringBook::ListEdited() {
 
 std::optional<std::vector<TBookItem>> TLetteringBook::LineItems(std::size_t Line) const {
   if (!FLines) return std::nullopt;
-  const std::optional<std::vector<int>> Positions = FLines(Line);
-  if (!Positions || Positions->empty()) return std::nullopt;
-  std::vector<TBookItem> Items;
-  Items.reserve(Positions->size() + 1);
-  for (const int Position : *Positions) {
+  const std::optional<std::vector<int>> positions = FLines(Line);
+  if (!positions || positions->empty()) return std::nullopt;
+  std::vector<TBookItem> items;
+  items.reserve(positions->size() + 1);
+  for (const int position : *positions) {
     // A mapping that names a position the search never had is the caller's
     // fault; the line is then no combination of this search.
-    if (Position < 0 || static_cast<std::size_t>(Position) >= FItems.size()) return std::nullopt;
-    Items.push_back(FItems[static_cast<std::size_t>(Position)]);
+    if (position < 0 || static_cast<std::size_t>(position) >= FItems.size()) return std::nullopt;
+    items.push_back(FItems[static_cast<std::size_t>(position)]);
   }
-  if (FCounterpart) Items.push_back(*FCounterpart);
-  return Items;
+  if (FCounterpart) items.push_back(*FCounterpart);
+  return items;
 }
 
 TLetterOutcome TLetteringBook::Check(std::size_t Line) const {
   if (!FLines) return {.Refusal = TLetterRefusal::NoSearch, .Code = {}, .Difference = {}};
-  if (const std::optional<std::string> Code = CodeOfLine(Line))
-    return {.Refusal = TLetterRefusal::AlreadyLettered, .Code = *Code, .Difference = {}};
-  const std::optional<std::vector<TBookItem>> Items = LineItems(Line);
-  if (!Items) return {.Refusal = TLetterRefusal::NotACombination, .Code = {}, .Difference = {}};
+  if (const std::optional<std::string> code = CodeOfLine(Line))
+    return {.Refusal = TLetterRefusal::AlreadyLettered, .Code = *code, .Difference = {}};
+  const std::optional<std::vector<TBookItem>> items = LineItems(Line);
+  if (!items) return {.Refusal = TLetterRefusal::NotACombination, .Code = {}, .Difference = {}};
   // An edited list comes first: its lines may name items that are gone.
   if (FEdited) return {.Refusal = TLetterRefusal::ListEdited, .Code = {}, .Difference = {}};
-  for (const TBookItem& Item : *Items)
-    if (IsLettered(Item.Id))
+  for (const TBookItem& item : *items)
+    if (IsLettered(item.Id))
       return {.Refusal = TLetterRefusal::UsesLetteredItem, .Code = {}, .Difference = {}};
   if (FFecGroups) {
-    for (const TBookItem& Item : *Items)
-      if (Item.FecLine == 0)
+    for (const TBookItem& item : *items)
+      if (item.FecLine == 0)
         return {.Refusal = TLetterRefusal::NotFromFec, .Code = {}, .Difference = {}};
-    const std::optional<TFecDecimal> Total = Sum(*Items);
-    if (!Total || Total->Mantissa != 0)
+    const std::optional<TFecDecimal> total = Sum(*items);
+    if (!total || total->Mantissa != 0)
       return {.Refusal = TLetterRefusal::NotBalanced,
               .Code = {},
-              .Difference = Total ? CanonicalText(*Total) : std::string("?")};
+              .Difference = total ? CanonicalText(*total) : std::string("?")};
   }
   try {
     return {.Refusal = TLetterRefusal::None, .Code = FCodes.Peek(), .Difference = {}};
@@ -94,46 +94,46 @@ TLetterOutcome TLetteringBook::Check(std::size_t Line) const {
 }
 
 TLetterOutcome TLetteringBook::Letter(std::size_t Line, const TRowOf& RowOf) {
-  TLetterOutcome Outcome = Check(Line);
-  if (Outcome.Refusal != TLetterRefusal::None) return Outcome;
+  TLetterOutcome outcome = Check(Line);
+  if (outcome.Refusal != TLetterRefusal::None) return outcome;
 
-  TLetterGroup Group;
-  Group.Search = FSearch;
-  Group.Line = Line;
-  std::optional<std::vector<TBookItem>> Items = LineItems(Line);
-  if (!Items) return {.Refusal = TLetterRefusal::NotACombination, .Code = {}, .Difference = {}};
-  for (TBookItem& Item : *Items) {
-    const int Row = RowOf(Item.Id);
-    if (Row < 0) return {.Refusal = TLetterRefusal::ListEdited, .Code = {}, .Difference = {}};
-    Group.Items.push_back({.Item = std::move(Item), .Row = Row});
+  TLetterGroup group;
+  group.Search = FSearch;
+  group.Line = Line;
+  std::optional<std::vector<TBookItem>> items = LineItems(Line);
+  if (!items) return {.Refusal = TLetterRefusal::NotACombination, .Code = {}, .Difference = {}};
+  for (TBookItem& item : *items) {
+    const int row = RowOf(item.Id);
+    if (row < 0) return {.Refusal = TLetterRefusal::ListEdited, .Code = {}, .Difference = {}};
+    group.Items.push_back({.Item = std::move(item), .Row = row});
   }
-  std::sort(Group.Items.begin(), Group.Items.end(),
+  std::sort(group.Items.begin(), group.Items.end(),
             [](const TLetteredItem& A, const TLetteredItem& B) { return A.Row < B.Row; });
-  Group.Code = FCodes.Take();
-  for (const TLetteredItem& Lettered : Group.Items) FLettered.insert(Lettered.Item.Id);
-  FGroups.push_back(std::move(Group));
-  return Outcome;
+  group.Code = FCodes.Take();
+  for (const TLetteredItem& lettered : group.Items) FLettered.insert(lettered.Item.Id);
+  FGroups.push_back(std::move(group));
+  return outcome;
 }
 
 std::optional<TLetterGroup> TLetteringBook::Undo() {
   if (FGroups.empty()) return std::nullopt;
-  TLetterGroup Group = std::move(FGroups.back());
+  TLetterGroup group = std::move(FGroups.back());
   FGroups.pop_back();
-  FCodes.Release(Group.Code);
-  for (const TLetteredItem& Lettered : Group.Items) FLettered.erase(Lettered.Item.Id);
-  return Group;
+  FCodes.Release(group.Code);
+  for (const TLetteredItem& lettered : group.Items) FLettered.erase(lettered.Item.Id);
+  return group;
 }
 
 bool TLetteringBook::UsesLetteredItem(std::size_t Line) const {
-  const std::optional<std::vector<TBookItem>> Items = LineItems(Line);
-  if (!Items) return false;
-  return std::any_of(Items->begin(), Items->end(),
+  const std::optional<std::vector<TBookItem>> items = LineItems(Line);
+  if (!items) return false;
+  return std::any_of(items->begin(), items->end(),
                      [this](const TBookItem& Item) { return IsLettered(Item.Id); });
 }
 
 std::optional<std::string> TLetteringBook::CodeOfLine(std::size_t Line) const {
-  for (const TLetterGroup& Group : FGroups)
-    if (Group.Search == FSearch && Group.Line == Line) return Group.Code;
+  for (const TLetterGroup& group : FGroups)
+    if (group.Search == FSearch && group.Line == Line) return group.Code;
   return std::nullopt;
 }
 
@@ -142,19 +142,19 @@ bool TLetteringBook::IsLettered(TItemId Id) const {
 }
 
 std::vector<TFecLettering> TLetteringBook::FecLetterings() const {
-  std::vector<TFecLettering> Letterings;
-  for (const TLetterGroup& Group : FGroups)
-    for (const TLetteredItem& Lettered : Group.Items)
-      if (Lettered.Item.FecLine != 0)
-        Letterings.push_back({.Line = Lettered.Item.FecLine, .Code = Group.Code});
-  std::sort(Letterings.begin(), Letterings.end(),
+  std::vector<TFecLettering> letterings;
+  for (const TLetterGroup& group : FGroups)
+    for (const TLetteredItem& lettered : group.Items)
+      if (lettered.Item.FecLine != 0)
+        letterings.push_back({.Line = lettered.Item.FecLine, .Code = group.Code});
+  std::sort(letterings.begin(), letterings.end(),
             [](const TFecLettering& A, const TFecLettering& B) { return A.Line < B.Line; });
-  return Letterings;
+  return letterings;
 }
 
 bool TLetteringBook::Unsaved() const {
-  const std::vector<TFecLettering> Now = FecLetterings();
-  return !std::equal(Now.begin(), Now.end(), FSaved.begin(), FSaved.end(),
+  const std::vector<TFecLettering> now = FecLetterings();
+  return !std::equal(now.begin(), now.end(), FSaved.begin(), FSaved.end(),
                      [](const TFecLettering& A, const TFecLettering& B) {
                        return A.Line == B.Line && A.Code == B.Code;
                      });
@@ -193,20 +193,20 @@ std::u16string LetterRefusalMessage(const TLetterOutcome& Outcome, char16_t Deci
 }
 
 std::u16string LetteringsTable(const std::vector<TLetterGroup>& Groups, char16_t DecimalSeparator) {
-  std::u16string Table = u"Code\tMontant\n";
-  for (const TLetterGroup& Group : Groups)
-    for (const TLetteredItem& Lettered : Group.Items)
-      Table +=
-          Ascii(Group.Code) + u'\t' + WithSeparator(Lettered.Item.Amount, DecimalSeparator) + u'\n';
-  return Table;
+  std::u16string table = u"Code\tMontant\n";
+  for (const TLetterGroup& group : Groups)
+    for (const TLetteredItem& lettered : group.Items)
+      table +=
+          Ascii(group.Code) + u'\t' + WithSeparator(lettered.Item.Amount, DecimalSeparator) + u'\n';
+  return table;
 }
 
 std::u16string OppositeAmountText(std::string_view Canonical, char16_t DecimalSeparator) {
-  std::string_view Digits = Canonical;
-  const bool Negative = !Digits.empty() && Digits.front() == '-';
-  if (Negative) Digits.remove_prefix(1);
-  const bool Zero = Digits.find_first_not_of("0.") == std::string_view::npos;
-  return (Negative || Zero ? u"" : u"-") + WithSeparator(Digits, DecimalSeparator);
+  std::string_view digits = Canonical;
+  const bool negative = !digits.empty() && digits.front() == '-';
+  if (negative) digits.remove_prefix(1);
+  const bool zero = digits.find_first_not_of("0.") == std::string_view::npos;
+  return (negative || zero ? u"" : u"-") + WithSeparator(digits, DecimalSeparator);
 }
 
 }  // namespace tallivo
