@@ -251,6 +251,11 @@ class TLetteringTest : public QObject, protected TFormFixture {
     Action("ActLettrer")->trigger();
     QVERIFY(Action("ActAnnulerLettrage")->isEnabled());
     QVERIFY(Action("ActCopierLettrages")->isEnabled());
+    // Ctrl+Z reaches the command from the read-only memo too.
+    QCOMPARE(ItemTexts(*Form), (QStringList{"2", "3", "4", "5"}));
+    Memo()->setFocus();
+    QTest::keyClick(Memo(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(ItemTexts(*Form), Six);
     QVERIFY(Memo()->actions().contains(Action("ActLettrer")));
     QVERIFY(List()->actions().contains(Action("ActContrepartie")));
   }
