@@ -8,10 +8,9 @@
 #include <QSignalSpy>
 #include <QSvgRenderer>
 #include <QTest>
-#include <memory>
-
 #include "ActivityIndicator.h"
 #include "DialogAnswers.h"
+#include "FormDriver.h"
 #include "LinkLabel.h"
 #include "StyleBook.h"
 #include "StyledButton.h"
@@ -35,24 +34,12 @@ void SendLeave(QWidget* Widget) {
 
 }  // namespace
 
-class TControlsTest : public QObject {
+class TControlsTest : public QObject, protected TFormFixture {
   Q_OBJECT
 
-  std::unique_ptr<TFormMain> Form;
-
-  template <typename T>
-  T* Find(const char* Name) {
-    return Form->findChild<T*>(QString::fromLatin1(Name));
-  }
-
  private slots:
-  void init() {
-    Form = std::make_unique<TFormMain>();
-    Form->show();
-    QVERIFY(QTest::qWaitForWindowActive(Form.get()));
-  }
-
-  void cleanup() { Form.reset(); }
+  void init() { QVERIFY(OpenForm()); }
+  void cleanup() { CloseForm(); }
 
   // Every picture compiled in is an SVG that draws (a broken file would
   // silently draw nothing).

@@ -59,6 +59,10 @@ class TFormFixture {
   T* Find(const char* Name) {
     return FindIn<T>(*Form, Name);
   }
+  template <typename T = QWidget>
+  T* Find(const QString& Name) {
+    return Form->findChild<T*>(Name);
+  }
 
   std::unique_ptr<TFormatSettingsScope> Settings;
   std::unique_ptr<tallivo::TFormMain> Form;

@@ -10,11 +10,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <memory>
 
 #include "ActivityIndicator.h"
-#include "AmountText.h"
 #include "DialogAnswers.h"
+#include "FormDriver.h"
 #include "PanelAnimation.h"
 #include "UMain.h"
 
@@ -30,15 +29,8 @@ enum class TRealAnswer { Escape, CloseBox, Enter, Non };
 Q_DECLARE_METATYPE(TCloseWay)
 Q_DECLARE_METATYPE(TRealAnswer)
 
-class TMainWindowTest : public QObject {
+class TMainWindowTest : public QObject, protected TFormFixture {
   Q_OBJECT
-
-  std::unique_ptr<TFormMain> Form;
-
-  template <typename T = QWidget>
-  T* Find(const QString& Name) {
-    return Form->findChild<T*>(Name);
-  }
 
   void RequestClose(TCloseWay Way) {
     if (Way == TCloseWay::QuitterButton)
@@ -48,18 +40,9 @@ class TMainWindowTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    FormatSettings = TFormatSettings{u',', u' '};
-    TPanelAnimation::SetTimeScale(0.1);
-  }
-
-  void init() {
-    Form = std::make_unique<TFormMain>();
-    Form->show();
-    QVERIFY(QTest::qWaitForWindowActive(Form.get()));
-  }
-
-  void cleanup() { Form.reset(); }
+  void initTestCase() { TPanelAnimation::SetTimeScale(0.1); }
+  void init() { QVERIFY(OpenForm()); }
+  void cleanup() { CloseForm(); }
 
   void controlsByName_data() {
     QTest::addColumn<QString>("Name");

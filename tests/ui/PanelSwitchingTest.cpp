@@ -3,29 +3,23 @@
 
 #include <QPushButton>
 #include <QTest>
-#include <memory>
 
 #include "ActivityIndicator.h"
-#include "AmountText.h"
 #include "DialogAnswers.h"
+#include "FormDriver.h"
 #include "PanelAnimation.h"
 #include "UMain.h"
 
 using namespace tallivo;
 
-class TPanelSwitchingTest : public QObject {
+class TPanelSwitchingTest : public QObject, protected TFormFixture {
   Q_OBJECT
 
-  std::unique_ptr<TFormMain> Form;
   // One line per finished slide, written after the window's finish handler
   // has run: which panel, where it is now, and the state of the controls
   // that follow the panels.
   QStringList Log;
 
-  template <typename T = QWidget>
-  T* Find(const QString& Name) {
-    return Form->findChild<T*>(Name);
-  }
   TPanelAnimation* Animation(const char* Name) { return Find<TPanelAnimation>(Name); }
   QWidget* Panel(const char* Name) { return Find(Name); }
 
@@ -58,15 +52,10 @@ class TPanelSwitchingTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    FormatSettings = TFormatSettings{u',', u' '};
-    TPanelAnimation::SetTimeScale(0.1);
-  }
+  void initTestCase() { TPanelAnimation::SetTimeScale(0.1); }
 
   void init() {
-    Form = std::make_unique<TFormMain>();
-    Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    QVERIFY(OpenForm());
     Log.clear();
     for (TPanelAnimation* A : Form->findChildren<TPanelAnimation*>()) {
       connect(A, &TPanelAnimation::Finished, this, [this, A] {
@@ -87,7 +76,7 @@ class TPanelSwitchingTest : public QObject {
   }
 
   void cleanup() {
-    Form.reset();
+    CloseForm();
     TPanelAnimation::SetTimeScale(0.1);
   }
 
