@@ -24,9 +24,11 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The Debian package (.deb in $(BUILD)), made by CPack from the install rules.
+# The Debian package (.deb in $(BUILD)), made by CPack from the install rules,
+# then read by lintian, which fails on an error (its warnings are printed).
 package: build
 	cd $(BUILD) && cpack -G DEB
+	lintian --fail-on error $(BUILD)/tallivo_*.deb
 
 # Fails when a C++ source differs from what clang-format (.clang-format) makes of it.
 format-check: bootstrap
