@@ -10,15 +10,11 @@
 #include "AmountTextRead.h"
 #include "FormatSettings.h"
 #include "MaskSearch.h"
+#include "ResultNotices.h"
 
 namespace tallivo {
 
 namespace {
-
-const std::u16string NoticeTooMany = u"Attention - la recherche est limitée à 20 montants";
-const std::u16string NoticeEmpty = u"Attention - la liste des montants est vide";
-const std::u16string NoticeZeroTarget = u"Attention - Le montant a rechercher est zéro! ";
-const std::u16string NoticeNoSolution = u"Information - Pas de solution";
 
 int32_t PowerOfTwo(size_t N) {
   return N >= 31 ? std::numeric_limits<int32_t>::max() : int32_t{1} << N;

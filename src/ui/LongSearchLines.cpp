@@ -2,6 +2,7 @@
 
 #include "ExactAmountText.h"
 #include "LongSearchReport.h"
+#include "ResultNotices.h"
 
 namespace tallivo {
 
@@ -16,7 +17,7 @@ QStringList ExtendedSearchLines(const std::vector<std::string>& Amounts,
   QStringList Lines{Header};
   for (const TCombination& Match : Exact.Matches)
     Lines << QString::fromStdU16String(MatchLine(Amounts, Match, Exact.Sum, Settings));
-  if (Exact.Count == 0) Lines << NoticeNoSolution;
+  if (Exact.Count == 0) Lines << QString::fromStdU16String(NoticeNoSolution);
   if (Exact.Order == TMatchOrder::Positions && !Exact.Matches.empty())
     Lines << QStringLiteral(
         "Information - Listées par positions : les moins nombreuses n'ont pas été trouvées à "

@@ -13,14 +13,9 @@
 
 namespace tallivo {
 
-// The results memo's notices that offer a long-list search.
-inline const QString NoticeTwentyAmounts =
-    QStringLiteral("Attention - la recherche est limitée à 20 montants");
-inline const QString NoticeNoSolution = QStringLiteral("Information - Pas de solution");
-
 // "N combinaison(s) sur M montants", with " (les K premières)" when only K
 // of them are listed, then one line per listed combination. Then
-// NoticeNoSolution when none matches, or a notice when they are listed by
+// the no-solution notice when none matches, or a notice when they are listed by
 // positions rather than fewest amounts first. Amounts are the texts
 // searched. A stopped search gives "Information - Recherche interrompue"
 // alone.

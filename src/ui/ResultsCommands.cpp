@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "LongSearchLines.h"
+#include "ResultNotices.h"
 
 namespace tallivo {
 
@@ -32,8 +32,9 @@ TResultsCommands::TResultsCommands(QPlainTextEdit& Memo, QPushButton& ExtendedSe
 }
 
 TResultsCommands::TOffer TResultsCommands::OfferFor(const QStringList& MemoLines) {
-  if (MemoLines == QStringList{NoticeTwentyAmounts}) return TOffer::ExtendedSearch;
-  if (MemoLines.contains(NoticeNoSolution)) return TOffer::NearestSums;
+  if (MemoLines == QStringList{QString::fromStdU16String(NoticeTooMany)})
+    return TOffer::ExtendedSearch;
+  if (MemoLines.contains(QString::fromStdU16String(NoticeNoSolution))) return TOffer::NearestSums;
   return TOffer::None;
 }
 
