@@ -3,7 +3,7 @@ BUILD ?= build
 BUILD_ASAN ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test test-sanitize test-sanitize-all bench bootstrap build package format-check naming-check
+.PHONY: run test test-sanitize bench bootstrap build package format-check naming-check
 
 bootstrap:
 	bash scripts/bootstrap
@@ -38,14 +38,9 @@ format-check: bootstrap
 naming-check: build
 	git ls-files -z 'src/core/*.cpp' | xargs -0 clang-tidy --quiet -p $(BUILD) --header-filter='.*/src/core/.*'
 
-# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer:
-# test-sanitize for the core and tallivo-cli (what CI runs), test-sanitize-all
-# with the window too.
+# The same tests, the window's included, under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 test-sanitize: bootstrap
-	$(call configure,$(BUILD_ASAN)-core,-DCMAKE_BUILD_TYPE=Debug -DTALLIVO_SANITIZE=ON -DTALLIVO_BUILD_UI=OFF)
-	cd $(BUILD_ASAN)-core && ctest --output-on-failure -j $(JOBS)
-
-test-sanitize-all: bootstrap
 	$(call configure,$(BUILD_ASAN),-DCMAKE_BUILD_TYPE=Debug -DTALLIVO_SANITIZE=ON)
 	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS)
 

@@ -36,6 +36,7 @@ TLetteringCommands::TLetteringCommands(QListWidget& List, QPlainTextEdit& Memo, 
     : QObject(&Memo),
       FList(List),
       FMemo(Memo),
+      FMemoViewport(Memo.viewport()),
       FSum(Sum),
       FWindow(Window),
       FSearch(std::move(Search)),
@@ -220,7 +221,7 @@ void TLetteringCommands::FollowState() {
 }
 
 bool TLetteringCommands::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == FMemo.viewport()) {
+  if (Watched == FMemoViewport) {
     if (Event->type() == QEvent::MouseButtonDblClick) {
       const auto& Mouse = static_cast<const QMouseEvent&>(*Event);
       if (Mouse.button() == Qt::LeftButton) {

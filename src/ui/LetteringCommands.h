@@ -94,6 +94,10 @@ class TLetteringCommands : public QObject {
 
   QListWidget& FList;
   QPlainTextEdit& FMemo;
+  // The memo's viewport, watched for double clicks. Kept from the start: the
+  // viewport still sends events while the memo is being destroyed, when the
+  // memo can no longer be asked for it.
+  const QObject* FMemoViewport;
   QLineEdit& FSum;
   QWidget& FWindow;
   std::function<bool()> FSearch;

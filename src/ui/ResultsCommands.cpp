@@ -22,12 +22,11 @@ TResultsCommands::TResultsCommands(QPlainTextEdit& Memo, QPushButton& ExtendedSe
       FMemo(Memo),
       FExtendedSearch(ExtendedSearch),
       FNearestSums(NearestSums),
-      FList(List),
+      FListModel(*List.model()),
       FMemoFullHeight(Memo.height()) {
-  const QAbstractItemModel* Model = List.model();
-  connect(Model, &QAbstractItemModel::rowsInserted, this, &TResultsCommands::FollowListCount);
-  connect(Model, &QAbstractItemModel::rowsRemoved, this, &TResultsCommands::FollowListCount);
-  connect(Model, &QAbstractItemModel::modelReset, this, &TResultsCommands::FollowListCount);
+  connect(&FListModel, &QAbstractItemModel::rowsInserted, this, &TResultsCommands::FollowListCount);
+  connect(&FListModel, &QAbstractItemModel::rowsRemoved, this, &TResultsCommands::FollowListCount);
+  connect(&FListModel, &QAbstractItemModel::modelReset, this, &TResultsCommands::FollowListCount);
   Offer(TOffer::None);
 }
 
@@ -49,7 +48,8 @@ void TResultsCommands::Offer(TOffer What) {
 }
 
 void TResultsCommands::FollowListCount() {
-  FExtendedSearch.setText(QStringLiteral("Rechercher parmi les %1 montants").arg(FList.count()));
+  FExtendedSearch.setText(
+      QStringLiteral("Rechercher parmi les %1 montants").arg(FListModel.rowCount()));
 }
 
 }  // namespace tallivo

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QStringList>
 
+class QAbstractItemModel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -38,12 +39,14 @@ class TResultsCommands : public QObject {
   TOffer Offered() const { return FOffered; }
 
  private:
+  // Counts through the list's model: the model signals its last reset while
+  // the list is being destroyed, when the list is no longer a QListWidget.
   void FollowListCount();
 
   QPlainTextEdit& FMemo;
   QPushButton& FExtendedSearch;
   QPushButton& FNearestSums;
-  const QListWidget& FList;
+  const QAbstractItemModel& FListModel;
   int FMemoFullHeight;
   TOffer FOffered = TOffer::None;
 };
