@@ -4,7 +4,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "AmountText.h"
+#include "FormatSettings.h"
 #include "UMain.h"
 
 int main(int argc, char* argv[]) {

@@ -18,11 +18,13 @@
 
 #include "AmountCell.h"
 #include "AmountReader.h"
-#include "AmountText.h"
 #include "FecFile.h"
+#include "FormatSettings.h"
 #include "LongSearch.h"
 #include "LongSearchReport.h"
+#include "LongSearchResult.h"
 #include "TextDecoding.h"
+#include "TextEncoding.h"
 
 namespace {
 

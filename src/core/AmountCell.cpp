@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "AmountTextRead.h"
 #include "CanonicalDecimal.h"
 
 namespace tallivo {

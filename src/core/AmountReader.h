@@ -41,7 +41,7 @@
 #include <vector>
 
 #include "AmountCell.h"
-#include "AmountText.h"
+#include "FormatSettings.h"
 
 namespace tallivo {
 

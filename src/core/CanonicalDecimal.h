@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "AmountText.h"
+#include "AmountTextRead.h"
 
 namespace tallivo {
 

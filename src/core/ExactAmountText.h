@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "AmountText.h"
+#include "FormatSettings.h"
 
 namespace tallivo {
 

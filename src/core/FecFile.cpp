@@ -5,9 +5,9 @@
 #include <numeric>
 #include <unordered_map>
 
-#include "AmountText.h"
 #include "FecValues.h"
 #include "LetterCodes.h"
+#include "TextEncoding.h"
 
 namespace tallivo {
 

@@ -7,6 +7,7 @@
 #include "CombinationMask.h"
 #include "SearchClock.h"
 #include "SearchPlan.h"
+#include "SubsetMethod.h"
 
 namespace tallivo {
 

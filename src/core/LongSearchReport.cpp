@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ExactAmountText.h"
+#include "TextEncoding.h"
 
 namespace tallivo {
 

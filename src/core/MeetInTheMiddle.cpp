@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "BoundOracle.h"
+#include "LongSearchResult.h"
 #include "OrderedListing.h"
 
 namespace tallivo {

@@ -6,7 +6,9 @@
 
 #include <array>
 
+#include "CombinationMask.h"
 #include "HalfSums.h"
+#include "SearchClock.h"
 #include "SubsetMethod.h"
 #include "SumWindows.h"
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "CombinationMask.h"
+
 namespace tallivo {
 
 TPlainEnumeration::TPlainEnumeration(TSearchSetup Setup, TSearchClock& Clock)

@@ -3,6 +3,7 @@
 // addition per combination. For short lists, and as the reference of the
 // other methods.
 
+#include "SearchClock.h"
 #include "SubsetMethod.h"
 
 namespace tallivo {

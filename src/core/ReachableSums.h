@@ -6,6 +6,9 @@
 // per-position tables of reachable sums (TSuffixTables). Cost grows with the
 // number of amounts times the width of the window of sums, not with 2^N.
 
+#include "CombinationMask.h"
+#include "LongSearchResult.h"
+#include "SearchClock.h"
 #include "SubsetMethod.h"
 #include "SumWindows.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LongSearchResult.h"
+#include "SearchClock.h"
 #include "SubsetMethod.h"
 
 namespace tallivo {

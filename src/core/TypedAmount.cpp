@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "AmountTextRead.h"
 #include "CanonicalDecimal.h"
 
 namespace tallivo {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "AmountText.h"
+#include "FormatSettings.h"
 
 namespace tallivo {
 

@@ -14,12 +14,13 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "AmountCell.h"
 #include "AmountItem.h"
 #include "AmountReader.h"
-#include "AmountText.h"
 #include "ContextMenus.h"
 #include "ErrorDisplay.h"
 #include "FileDialogs.h"
+#include "FormatSettings.h"
 #include "MessageDialogs.h"
 
 namespace tallivo {

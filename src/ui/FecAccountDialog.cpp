@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "AmountText.h"
+#include "FormatSettings.h"
 
 namespace tallivo {
 

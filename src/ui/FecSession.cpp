@@ -9,13 +9,15 @@
 #include <stdexcept>
 
 #include "AmountItem.h"
-#include "AmountText.h"
+#include "AmountTextRead.h"
 #include "ContextMenus.h"
 #include "ErrorDisplay.h"
 #include "FecAccountDialog.h"
 #include "FecFile.h"
 #include "FecWriter.h"
 #include "FileDialogs.h"
+#include "FormatSettings.h"
+#include "LetteringBook.h"
 #include "LetteringCommands.h"
 #include "ListItemIds.h"
 #include "MessageDialogs.h"

@@ -11,9 +11,10 @@
 #include <utility>
 
 #include "AmountItem.h"
-#include "AmountText.h"
+#include "AmountTextRead.h"
 #include "ContextMenus.h"
 #include "ErrorDisplay.h"
+#include "FormatSettings.h"
 #include "ListItemIds.h"
 #include "MessageDialogs.h"
 #include "TypedAmount.h"

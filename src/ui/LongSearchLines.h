@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "AmountText.h"
+#include "FormatSettings.h"
 #include "LongSearchResult.h"
 
 namespace tallivo {

@@ -6,10 +6,10 @@
 #include <QPlainTextEdit>
 #include <QSaveFile>
 
-#include "AmountText.h"
 #include "ContextMenus.h"
 #include "ErrorDisplay.h"
 #include "FileDialogs.h"
+#include "FormatSettings.h"
 #include "LetteredMemo.h"
 #include "MessageDialogs.h"
 #include "PanelAnimation.h"

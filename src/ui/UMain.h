@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Class_Lettrage.h"
+#include "LongSearchResult.h"
 #include "LongSearchRun.h"
 
 class QKeyEvent;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ExactAmountText.h"
+#include "TextEncoding.h"
 
 namespace tallivo {
 namespace {
