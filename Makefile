@@ -34,9 +34,10 @@ package: build
 format-check: bootstrap
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
-# Fails when a local variable in src/core breaks the naming of src/core/.clang-tidy.
+# Fails when a local variable in src/core breaks the naming of src/core/.clang-tidy
+# (the compiler's own warnings are the build's business, so -w here).
 naming-check: build
-	git ls-files -z 'src/core/*.cpp' | xargs -0 clang-tidy --quiet -p $(BUILD) --header-filter='.*/src/core/.*'
+	git ls-files -z 'src/core/*.cpp' | xargs -0 clang-tidy --quiet -p $(BUILD) --extra-arg=-w --header-filter='.*/src/core/.*'
 
 # The same tests, the window's included, under AddressSanitizer and
 # UndefinedBehaviorSanitizer.

@@ -182,20 +182,20 @@ TNearestSums TMeetInTheMiddle::Nearest(int64_t AtMost, int64_t AtLeast) {
     for (int a = 0; a < FLeft.Sizes(); ++a)
       for (int b = 0; b < FRight.Sizes() && a + b <= FSetup.MaxSize; ++b) {
         if (a + b == 0) continue;
-        const auto& A = FLeft.Sums(a);
-        const auto& B = FRight.Sums(b);
-        // For A ascending, the best partner below moves down and the best
+        const auto& leftSums = FLeft.Sums(a);
+        const auto& rightSums = FRight.Sums(b);
+        // For leftSums ascending, the best partner below moves down and the best
         // partner above moves down too.
-        size_t below = B.size(), above = B.size();
-        for (size_t i = 0; i < A.size(); ++i) {
-          while (below > 0 && A[i] + B[below - 1] > AtMost) --below;
-          if (below > 0 && A[i] + B[below - 1] >= lo &&
-              (!found.Below || A[i] + B[below - 1] > *found.Below))
-            found.Below = A[i] + B[below - 1];
-          while (above > 0 && A[i] + B[above - 1] >= AtLeast) --above;
-          if (above < B.size() && A[i] + B[above] <= hi &&
-              (!found.Above || A[i] + B[above] < *found.Above))
-            found.Above = A[i] + B[above];
+        size_t below = rightSums.size(), above = rightSums.size();
+        for (size_t i = 0; i < leftSums.size(); ++i) {
+          while (below > 0 && leftSums[i] + rightSums[below - 1] > AtMost) --below;
+          if (below > 0 && leftSums[i] + rightSums[below - 1] >= lo &&
+              (!found.Below || leftSums[i] + rightSums[below - 1] > *found.Below))
+            found.Below = leftSums[i] + rightSums[below - 1];
+          while (above > 0 && leftSums[i] + rightSums[above - 1] >= AtLeast) --above;
+          if (above < rightSums.size() && leftSums[i] + rightSums[above] <= hi &&
+              (!found.Above || leftSums[i] + rightSums[above] < *found.Above))
+            found.Above = leftSums[i] + rightSums[above];
         }
         FClock.Step(0.0);
       }
