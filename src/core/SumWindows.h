@@ -21,8 +21,12 @@ class TSumWindows {
   explicit TSumWindows(const std::vector<int64_t>& Values);
 
   // The least and the most a subset of positions [From, To) sums to.
-  int64_t Least(int From, int To) const { return FNeg[To] - FNeg[From]; }
-  int64_t Most(int From, int To) const { return FPos[To] - FPos[From]; }
+  int64_t Least(int From, int To) const {
+    return FNeg[static_cast<size_t>(To)] - FNeg[static_cast<size_t>(From)];
+  }
+  int64_t Most(int From, int To) const {
+    return FPos[static_cast<size_t>(To)] - FPos[static_cast<size_t>(From)];
+  }
 
   // The sums of subsets of positions [From, To) that the other positions can
   // still bring into [Lo, Hi].
