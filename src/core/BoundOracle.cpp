@@ -1,30 +1,22 @@
 #include "BoundOracle.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "SumWindows.h"
 
 namespace tallivo {
 
 TBoundOracle::TBoundOracle(const std::vector<int64_t>& Values)
     : FCount(static_cast<int>(Values.size())),
-      FLeast(Values.size() + 1),
-      FMost(Values.size() + 1),
       FNegatives(Values.size() + 1, 0),
       FPositives(Values.size() + 1, 0) {
-  for (int from = FCount; from >= 0; --from) {
-    std::vector<int64_t> rest(Values.begin() + from, Values.end());
-    std::sort(rest.begin(), rest.end());
-    auto& least = FLeast[static_cast<size_t>(from)];
-    auto& most = FMost[static_cast<size_t>(from)];
-    least.assign(rest.size() + 1, 0);
-    most.assign(rest.size() + 1, 0);
-    for (size_t k = 0; k < rest.size(); ++k) {
-      least[k + 1] = least[k] + rest[k];
-      most[k + 1] = most[k] + rest[rest.size() - 1 - k];
-    }
-    FNegatives[static_cast<size_t>(from)] =
-        static_cast<int>(std::count_if(rest.begin(), rest.end(), [](int64_t v) { return v < 0; }));
-    FPositives[static_cast<size_t>(from)] =
-        static_cast<int>(std::count_if(rest.begin(), rest.end(), [](int64_t v) { return v > 0; }));
+  TSizeBounds bounds = SizeBounds(Values);
+  FLeast = std::move(bounds.Least);
+  FMost = std::move(bounds.Most);
+  for (size_t from = Values.size(); from-- > 0;) {
+    FNegatives[from] = FNegatives[from + 1] + (Values[from] < 0 ? 1 : 0);
+    FPositives[from] = FPositives[from + 1] + (Values[from] > 0 ? 1 : 0);
   }
   for (int j = 0; j < FCount; ++j) FByValue.emplace_back(Values[static_cast<size_t>(j)], j);
   std::sort(FByValue.begin(), FByValue.end());

@@ -170,45 +170,33 @@ TSolved TMeetInTheMiddle::Solve(int64_t Sum, std::size_t Limit) {
 
 TNearestSums TMeetInTheMiddle::Nearest(int64_t AtMost, int64_t AtLeast) {
   const int n = static_cast<int>(FSetup.Values.size());
-  const int64_t least = FWindows.Least(0, n), most = FWindows.Most(0, n);
-  TNearestSums out;
-  bool wantBelow = AtMost >= least, wantAbove = AtLeast <= most;
-  for (int64_t reach = 64; wantBelow || wantAbove;
-       reach = reach > (int64_t{1} << 58) ? reach : reach * 16) {
-    const int64_t lo = wantBelow ? std::max(least, AtMost - reach) : AtLeast;
-    const int64_t hi = wantAbove ? std::min(most, AtLeast + reach) : AtMost;
-    Build(lo, hi);
-    TNearestSums found;
-    for (int a = 0; a < FLeft.Sizes(); ++a)
-      for (int b = 0; b < FRight.Sizes() && a + b <= FSetup.MaxSize; ++b) {
-        if (a + b == 0) continue;
-        const auto& leftSums = FLeft.Sums(a);
-        const auto& rightSums = FRight.Sums(b);
-        // For leftSums ascending, the best partner below moves down and the best
-        // partner above moves down too.
-        size_t below = rightSums.size(), above = rightSums.size();
-        for (size_t i = 0; i < leftSums.size(); ++i) {
-          while (below > 0 && leftSums[i] + rightSums[below - 1] > AtMost) --below;
-          if (below > 0 && leftSums[i] + rightSums[below - 1] >= lo &&
-              (!found.Below || leftSums[i] + rightSums[below - 1] > *found.Below))
-            found.Below = leftSums[i] + rightSums[below - 1];
-          while (above > 0 && leftSums[i] + rightSums[above - 1] >= AtLeast) --above;
-          if (above < rightSums.size() && leftSums[i] + rightSums[above] <= hi &&
-              (!found.Above || leftSums[i] + rightSums[above] < *found.Above))
-            found.Above = leftSums[i] + rightSums[above];
-        }
-        FClock.Step(0.0);
-      }
-    if (wantBelow && (found.Below || lo == least)) {
-      out.Below = found.Below;
-      wantBelow = false;
-    }
-    if (wantAbove && (found.Above || hi == most)) {
-      out.Above = found.Above;
-      wantAbove = false;
-    }
-  }
-  return out;
+  // Widens by sixteen each time: each window rebuilds both halves' sums.
+  return NearestByWidening(
+      FWindows.Least(0, n), FWindows.Most(0, n), AtMost, AtLeast, 16, [&](int64_t Lo, int64_t Hi) {
+        Build(Lo, Hi);
+        TNearestSums found;
+        for (int a = 0; a < FLeft.Sizes(); ++a)
+          for (int b = 0; b < FRight.Sizes() && a + b <= FSetup.MaxSize; ++b) {
+            if (a + b == 0) continue;
+            const auto& leftSums = FLeft.Sums(a);
+            const auto& rightSums = FRight.Sums(b);
+            // For leftSums ascending, the best partner below moves down and the
+            // best partner above moves down too.
+            size_t below = rightSums.size(), above = rightSums.size();
+            for (size_t i = 0; i < leftSums.size(); ++i) {
+              while (below > 0 && leftSums[i] + rightSums[below - 1] > AtMost) --below;
+              if (below > 0 && leftSums[i] + rightSums[below - 1] >= Lo &&
+                  (!found.Below || leftSums[i] + rightSums[below - 1] > *found.Below))
+                found.Below = leftSums[i] + rightSums[below - 1];
+              while (above > 0 && leftSums[i] + rightSums[above - 1] >= AtLeast) --above;
+              if (above < rightSums.size() && leftSums[i] + rightSums[above] <= Hi &&
+                  (!found.Above || leftSums[i] + rightSums[above] < *found.Above))
+                found.Above = leftSums[i] + rightSums[above];
+            }
+            FClock.Step(0.0);
+          }
+        return found;
+      });
 }
 
 }  // namespace tallivo

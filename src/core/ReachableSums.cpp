@@ -264,25 +264,10 @@ TNearestSums TReachableSums::NearestWithin(int64_t Lo, int64_t Hi, int64_t AtMos
 
 TNearestSums TReachableSums::Nearest(int64_t AtMost, int64_t AtLeast) {
   const int n = static_cast<int>(FSetup.Values.size());
-  const int64_t least = FWindows.Least(0, n), most = FWindows.Most(0, n);
-  TNearestSums out;
-  bool wantBelow = AtMost >= least, wantAbove = AtLeast <= most;
-  // Widens by four each time, up to the whole range of sums (at most 2^62).
-  for (int64_t reach = 64; wantBelow || wantAbove;
-       reach = reach > (int64_t{1} << 60) ? reach : reach * 4) {
-    const int64_t lo = wantBelow ? std::max(least, AtMost - reach) : AtLeast;
-    const int64_t hi = wantAbove ? std::min(most, AtLeast + reach) : AtMost;
-    const TNearestSums found = NearestWithin(lo, hi, AtMost, AtLeast);
-    if (wantBelow && (found.Below || lo == least)) {
-      out.Below = found.Below;
-      wantBelow = false;
-    }
-    if (wantAbove && (found.Above || hi == most)) {
-      out.Above = found.Above;
-      wantAbove = false;
-    }
-  }
-  return out;
+  // Widens by four each time.
+  return NearestByWidening(
+      FWindows.Least(0, n), FWindows.Most(0, n), AtMost, AtLeast, 4,
+      [&](int64_t Lo, int64_t Hi) { return NearestWithin(Lo, Hi, AtMost, AtLeast); });
 }
 
 }  // namespace tallivo

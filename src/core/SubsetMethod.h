@@ -2,6 +2,7 @@
 // The common face of the long-list search methods: each counts and lists the
 // combinations that make a sum, and finds the nearest sums made.
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -56,5 +57,33 @@ class TSubsetMethod {
   // non-empty combination of at most MaxSize amounts makes. Throws as Solve.
   virtual TNearestSums Nearest(int64_t AtMost, int64_t AtLeast) = 0;
 };
+
+// Nearest sums through windows widened around AtMost and AtLeast: from 64,
+// times Growth each time up to the whole range [Least, Most] of the sums
+// (reach kept within 2^62), until each side has found its sum or its window
+// holds every sum on its side. Within(lo, hi) gives the nearest sums that lie
+// in [lo, hi].
+template <typename TWithin>
+TNearestSums NearestByWidening(int64_t Least, int64_t Most, int64_t AtMost, int64_t AtLeast,
+                               int64_t Growth, TWithin Within) {
+  TNearestSums out;
+  bool wantBelow = AtMost >= Least, wantAbove = AtLeast <= Most;
+  const int64_t widest = (int64_t{1} << 62) / Growth;
+  for (int64_t reach = 64; wantBelow || wantAbove;
+       reach = reach > widest ? reach : reach * Growth) {
+    const int64_t lo = wantBelow ? std::max(Least, AtMost - reach) : AtLeast;
+    const int64_t hi = wantAbove ? std::min(Most, AtLeast + reach) : AtMost;
+    const TNearestSums found = Within(lo, hi);
+    if (wantBelow && (found.Below || lo == Least)) {
+      out.Below = found.Below;
+      wantBelow = false;
+    }
+    if (wantAbove && (found.Above || hi == Most)) {
+      out.Above = found.Above;
+      wantAbove = false;
+    }
+  }
+  return out;
+}
 
 }  // namespace tallivo

@@ -1,6 +1,7 @@
 #include "SuffixTables.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "SearchClock.h"
 
@@ -30,21 +31,10 @@ TSuffixTables::TSuffixTables(const std::vector<int64_t>& Values, int64_t Sum, do
       FCount(static_cast<int>(Values.size())),
       FBudget(MemoryBudget),
       FClock(Clock),
-      FWindows(Windows(Values, Sum)),
-      FLeast(Values.size() + 1),
-      FMost(Values.size() + 1) {
-  for (int from = 0; from <= FCount; ++from) {
-    std::vector<int64_t> rest(Values.begin() + from, Values.end());
-    std::sort(rest.begin(), rest.end());
-    auto& least = FLeast[static_cast<size_t>(from)];
-    auto& most = FMost[static_cast<size_t>(from)];
-    least.assign(rest.size() + 1, 0);
-    most.assign(rest.size() + 1, 0);
-    for (size_t k = 0; k < rest.size(); ++k) {
-      least[k + 1] = least[k] + rest[k];
-      most[k + 1] = most[k] + rest[rest.size() - 1 - k];
-    }
-  }
+      FWindows(Windows(Values, Sum)) {
+  TSizeBounds bounds = SizeBounds(Values);
+  FLeast = std::move(bounds.Least);
+  FMost = std::move(bounds.Most);
 }
 
 bool TSuffixTables::PrepareAnySize() {

@@ -37,4 +37,11 @@ class TSumWindows {
   std::vector<int64_t> FNeg, FPos;  // prefix sums of the negative / positive values
 };
 
+// [From][Size], From in [0, N] and Size in [0, N - From]: the sum of the Size
+// smallest / largest values from position From on.
+struct TSizeBounds {
+  std::vector<std::vector<int64_t>> Least, Most;
+};
+TSizeBounds SizeBounds(const std::vector<int64_t>& Values);
+
 }  // namespace tallivo
