@@ -89,10 +89,13 @@ struct TButtonEntry {
   TDialogResult Result;
 };
 
-constexpr std::array<TButtonEntry, 3> ButtonOrder{{
+constexpr std::array<TButtonEntry, 6> ButtonOrder{{
     {TDialogButton::Yes, "Oui", TDialogResult::Yes},
     {TDialogButton::No, "Non", TDialogResult::No},
     {TDialogButton::Ok, "OK", TDialogResult::Ok},
+    {TDialogButton::Add, "Ajouter", TDialogResult::Add},
+    {TDialogButton::Replace, "Remplacer", TDialogResult::Replace},
+    {TDialogButton::Cancel, "Annuler", TDialogResult::Cancel},
 }};
 
 // Buttons of one role keep the order they were added in, except on platforms
@@ -135,7 +138,8 @@ std::unique_ptr<QMessageBox> CreateMessageDialog(QWidget* Parent, const QString&
   QPushButton* Default = nullptr;
   for (QPushButton* Button : Added) {
     const auto Result = static_cast<TDialogResult>(Button->property(ResultProperty).toInt());
-    if (Result == TDialogResult::Ok || (Result == TDialogResult::Yes && Default == nullptr))
+    if (Result == TDialogResult::Ok ||
+        ((Result == TDialogResult::Yes || Result == TDialogResult::Add) && Default == nullptr))
       Default = Button;
   }
   if (Default != nullptr) Box->setDefaultButton(Default);

@@ -36,7 +36,7 @@ QStringList VisibleButtonsLeftToRight(const QMessageBox& Box) {
   return Texts;
 }
 
-enum class TUserAction { Escape, CloseBox, Enter, Space, ClickNon };
+enum class TUserAction { Escape, CloseBox, Enter, Space, ClickNon, ClickRemplacer };
 
 }  // namespace
 
@@ -66,6 +66,13 @@ class TDialogsTest : public QObject {
     QTest::newRow("confirmation, all three: OK is the default")
         << TDialogKind::Confirmation << (TDialogButton::Ok | TDialogButton::No | TDialogButton::Yes)
         << "Confirmer" << int(QMessageBox::Question) << QStringList{"Oui", "Non", "OK"} << "OK";
+    // The list's question on opening a file; adding, the first, is the
+    // default.
+    QTest::newRow("confirmation, Ajouter Remplacer Annuler: Ajouter is the default")
+        << TDialogKind::Confirmation
+        << (TDialogButton::Cancel | TDialogButton::Replace | TDialogButton::Add) << "Confirmer"
+        << int(QMessageBox::Question) << QStringList{"Ajouter", "Remplacer", "Annuler"}
+        << "Ajouter";
     QTest::newRow("error: no title, no icon")
         << TDialogKind::Error << TDialogButtons(TDialogButton::Ok) << "" << int(QMessageBox::NoIcon)
         << QStringList{"OK"} << "OK";
@@ -132,6 +139,12 @@ class TDialogsTest : public QObject {
         << TDialogButtons(TDialogButton::Ok) << TUserAction::Space << TDialogResult::Ok;
     QTest::newRow("click on Non -> Non")
         << (TDialogButton::Yes | TDialogButton::No) << TUserAction::ClickNon << TDialogResult::No;
+    QTest::newRow("click on Remplacer -> Remplacer")
+        << (TDialogButton::Add | TDialogButton::Replace | TDialogButton::Cancel)
+        << TUserAction::ClickRemplacer << TDialogResult::Replace;
+    QTest::newRow("Esc with Ajouter Remplacer Annuler -> none")
+        << (TDialogButton::Add | TDialogButton::Replace | TDialogButton::Cancel)
+        << TUserAction::Escape << TDialogResult::None;
   }
 
   // The real modal dialog, run by ShowMessageDialog() and answered by keys
@@ -161,6 +174,11 @@ class TDialogsTest : public QObject {
         case TUserAction::ClickNon:
           for (QAbstractButton* Button : Box.buttons())
             if (Button->text() == QLatin1String("Non")) QTest::mouseClick(Button, Qt::LeftButton);
+          break;
+        case TUserAction::ClickRemplacer:
+          for (QAbstractButton* Button : Box.buttons())
+            if (Button->text() == QLatin1String("Remplacer"))
+              QTest::mouseClick(Button, Qt::LeftButton);
           break;
       }
     });
