@@ -129,10 +129,33 @@ bool TAmountImport::AddAmountsFromFile(const QString& Path) {
   }
   if (FFileHandler)
     if (const std::optional<bool> Handled = FFileHandler(Path, Bytes)) return *Handled;
-  return AddReading(
-      ReadAmountFile(std::string_view(Bytes.constData(), static_cast<size_t>(Bytes.size())),
-                     FormatSettings),
-      QStringLiteral("Le fichier « %1 » ne contient aucun montant.").arg(Path));
+  const TAmountReading Reading = ReadAmountFile(
+      std::string_view(Bytes.constData(), static_cast<size_t>(Bytes.size())), FormatSettings);
+  const QString NothingRead =
+      QStringLiteral("Le fichier « %1 » ne contient aucun montant.").arg(Path);
+  // A file that adds nothing is refused before anything is asked.
+  if (!Reading.Errors.empty() || Reading.Amounts.empty()) return AddReading(Reading, NothingRead);
+  bool Replace = false;
+  if (FList.count() > 0) {
+    switch (ShowMessageDialog(
+        &FWindow, QStringLiteral("La liste contient déjà %1 montants.").arg(FList.count()),
+        TDialogKind::Confirmation,
+        TDialogButton::Add | TDialogButton::Replace | TDialogButton::Cancel)) {
+      case TDialogResult::Add:
+        break;
+      case TDialogResult::Replace:
+        Replace = true;
+        break;
+      default:
+        return false;
+    }
+  }
+  if (FFillHandler) {
+    if (!FFillHandler(Replace)) return false;
+  } else if (Replace) {
+    FList.clear();
+  }
+  return AddReading(Reading, NothingRead);
 }
 
 bool TAmountImport::AddReading(const TAmountReading& Reading, const QString& NothingRead) {

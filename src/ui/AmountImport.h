@@ -50,6 +50,14 @@ class TAmountImport : public QObject {
   using TFileHandler =
       std::function<std::optional<bool>(const QString& Path, const QByteArray& Bytes)>;
   void SetFileHandler(TFileHandler Handler) { FFileHandler = std::move(Handler); }
+  // Asked before a file's amounts join the list, once the user has chosen
+  // between adding them and replacing the list ("La liste contient déjà N
+  // montants.", asked when the list holds some): Replace for "Remplacer".
+  // The handler empties the list itself when it must; false keeps the list
+  // as it is and adds nothing. Without a handler, "Remplacer" empties the
+  // list.
+  using TFillHandler = std::function<bool(bool Replace)>;
+  void SetFillHandler(TFillHandler Handler) { FFillHandler = std::move(Handler); }
 
   void CollerMontantsClick();
   void OuvrirFichierClick();
@@ -78,6 +86,7 @@ class TAmountImport : public QObject {
   QAction* FColler;
   QAction* FOuvrir;
   TFileHandler FFileHandler;
+  TFillHandler FFillHandler;
 };
 
 }  // namespace tallivo

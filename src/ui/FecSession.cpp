@@ -144,6 +144,12 @@ void TFecSession::EnregistrerFecClick() {
   FLettering.MarkSaved();
 }
 
+void TFecSession::Close() {
+  FFile.reset();
+  FPath.clear();
+  FEnregistrer->setEnabled(false);
+}
+
 bool TFecSession::Confirm(const QString& Text) {
   return ShowMessageDialog(&FWindow, Text, TDialogKind::Confirmation,
                            TDialogButton::Yes | TDialogButton::No) == TDialogResult::Yes;

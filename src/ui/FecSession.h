@@ -41,6 +41,9 @@ class TFecSession : public QObject {
   std::optional<bool> OpenFile(const QString& Path, const QByteArray& Bytes);
 
   void EnregistrerFecClick();
+  // Ends the session: the file is let go and ActEnregistrerFec turns off.
+  // The list and the lettering are the caller's.
+  void Close();
 
   bool HasFile() const { return FFile != nullptr; }
   const QString& Path() const { return FPath; }

@@ -42,6 +42,14 @@ int TLetteredMemo::CursorLine() const {
 }
 
 int TLetteredMemo::LineAt(const QPoint& Pos) const {
+  if (LineCount() == 0) return -1;
+  // cursorForPosition() takes a point past the text to the nearest line, the
+  // last one for the empty space below it.
+  QTextCursor First(FMemo.document());
+  QTextCursor Last(FMemo.document());
+  Last.movePosition(QTextCursor::End);
+  if (Pos.y() < FMemo.cursorRect(First).top() || Pos.y() > FMemo.cursorRect(Last).bottom())
+    return -1;
   return FMemo.cursorForPosition(Pos).blockNumber();
 }
 

@@ -23,9 +23,10 @@ class TLetteredMemo {
   explicit TLetteredMemo(QPlainTextEdit& Memo) : FMemo(Memo) {}
 
   int LineCount() const;
-  // The 0-based line holding the text cursor, or shown at Pos (viewport
-  // coordinates).
+  // The 0-based line holding the text cursor.
   int CursorLine() const;
+  // The 0-based line shown at Pos (viewport coordinates); -1 above the first
+  // line or below the last, and when the memo is empty.
   int LineAt(const QPoint& Pos) const;
   // Puts the text cursor at the start of Line.
   void MoveCursorTo(int Line);

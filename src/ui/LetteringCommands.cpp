@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <utility>
 
@@ -85,13 +86,24 @@ TBookItem TLetteringCommands::BookItem(QListWidgetItem& Item) const {
     } catch (const EConvertError&) {
     }
   }
-  Book.FecLine = static_cast<std::size_t>(Item.data(FecLineRole).toULongLong());
+  // Items read from a FEC whose session has ended stay in the list as plain
+  // amounts.
+  if (FFecGroups) Book.FecLine = static_cast<std::size_t>(Item.data(FecLineRole).toULongLong());
   return Book;
+}
+
+bool TLetteringCommands::IsCombinationLine(int Line) const {
+  if (Line < 0 || Line >= FMarks.LineCount()) return false;
+  const TLetterRefusal Refusal = FBook->Check(static_cast<std::size_t>(Line)).Refusal;
+  return Refusal != TLetterRefusal::NoSearch && Refusal != TLetterRefusal::NotACombination;
 }
 
 TSearchItems TLetteringCommands::TakeSearchItems() {
   TSearchItems Search;
-  const TItemId Counterpart = std::exchange(FPendingCounterpart, 0);
+  TItemId Counterpart = std::exchange(FPendingCounterpart, 0);
+  // A sum typed since the request makes the search an ordinary one: its
+  // lines do not sum to the counterpart's opposite.
+  if (FSum.text() != std::exchange(FPendingSum, QString())) Counterpart = 0;
   Search.Items.reserve(FList.count());
   for (int Row = 0; Row < FList.count(); ++Row) {
     QListWidgetItem* Item = FList.item(Row);
@@ -103,6 +115,12 @@ TSearchItems TLetteringCommands::TakeSearchItems() {
   return Search;
 }
 
+void TLetteringCommands::SearchRequestReplaced() {
+  if (FAskingSearch) return;
+  FPendingCounterpart = 0;
+  FPendingSum.clear();
+}
+
 void TLetteringCommands::SearchStarted(const TSearchItems& Items, TLinePositions Lines) {
   std::vector<TBookItem> Book;
   Book.reserve(static_cast<std::size_t>(Items.Items.size()));
@@ -111,6 +129,7 @@ void TLetteringCommands::SearchStarted(const TSearchItems& Items, TLinePositions
   if (Items.Counterpart != nullptr) Counterpart = BookItem(*Items.Counterpart);
   FBook->BeginSearch(std::move(Book), std::move(Lines), std::move(Counterpart));
   FMarks.SetLineMarks({}, {});
+  FClickedOffLines = false;
   FollowState();
 }
 
@@ -130,13 +149,17 @@ void TLetteringCommands::RefreshLines() {
 
 void TLetteringCommands::Restart(std::string_view CodeFloor, bool FecGroups) {
   FBook = std::make_unique<TLetteringBook>(CodeFloor, FecGroups);
+  FFecGroups = FecGroups;
   FTaken.clear();
   FPendingCounterpart = 0;
+  FPendingSum.clear();
+  FClickedOffLines = false;
   FMarks.SetLineMarks({}, {});
   FollowState();
 }
 
 void TLetteringCommands::LettrerClick() {
+  if (FClickedOffLines) return;
   LetterLine(FMarks.CursorLine());
 }
 
@@ -211,7 +234,13 @@ void TLetteringCommands::ContrepartieClick() {
   FSum.setText(QString::fromStdU16String(
       OppositeAmountText(Amount.Amount, FormatSettings.DecimalSeparator)));
   FPendingCounterpart = Amount.Id;
-  if (!FSearch()) FPendingCounterpart = 0;
+  FPendingSum = FSum.text();
+  bool Asked = false;
+  {
+    const QScopedValueRollback<bool> Asking(FAskingSearch, true);
+    Asked = FSearch();
+  }
+  if (!Asked) SearchRequestReplaced();
 }
 
 void TLetteringCommands::FollowState() {
@@ -219,6 +248,7 @@ void TLetteringCommands::FollowState() {
   FAnnuler->setEnabled(Groups);
   FCopier->setEnabled(Groups);
   FContrepartie->setEnabled(!FList.selectedItems().isEmpty());
+  FLettrer->setEnabled(!FClickedOffLines);
 }
 
 bool TLetteringCommands::eventFilter(QObject* Watched, QEvent* Event) {
@@ -226,16 +256,23 @@ bool TLetteringCommands::eventFilter(QObject* Watched, QEvent* Event) {
     if (Event->type() == QEvent::MouseButtonDblClick) {
       const auto& Mouse = static_cast<const QMouseEvent&>(*Event);
       if (Mouse.button() == Qt::LeftButton) {
+        // A double click on no line letters nothing.
         const int Line = FMarks.LineAt(Mouse.position().toPoint());
+        if (Line < 0) return true;
         FMarks.MoveCursorTo(Line);
         RunHandler(&FWindow, [this, Line] { LetterLine(Line, true); });
         return true;
       }
     } else if (Event->type() == QEvent::MouseButtonPress) {
       const auto& Mouse = static_cast<const QMouseEvent&>(*Event);
-      // The menu's "Lettrer cette combinaison" acts on the clicked line.
-      if (Mouse.button() == Qt::RightButton)
-        FMarks.MoveCursorTo(FMarks.LineAt(Mouse.position().toPoint()));
+      // The menu's "Lettrer cette combinaison" acts on the clicked line, and
+      // on none after a click on no line.
+      if (Mouse.button() == Qt::RightButton) {
+        const int Line = FMarks.LineAt(Mouse.position().toPoint());
+        FMarks.MoveCursorTo(Line);
+        FClickedOffLines = !IsCombinationLine(Line);
+        FollowState();
+      }
     }
   }
   return QObject::eventFilter(Watched, Event);

@@ -1,15 +1,18 @@
 #pragma once
 // TLetteringCommands: lettering in the window. A combination line of the
 // results memo is lettered by a double-click on it or by ActLettrer "Lettrer
-// cette combinaison" (the line holding the text cursor; a right click first
-// moves the cursor to the clicked line): its items leave the amount list and
-// the line starts with its code. ActAnnulerLettrage "Annuler le dernier
+// cette combinaison" (the line holding the text cursor, where the right click
+// that opens the menu puts it; off when that click is on no combination
+// line, empty space included): its items leave the amount list and the line
+// starts with its code. ActAnnulerLettrage "Annuler le dernier
 // lettrage" (Ctrl+Z) puts the last group's items back at their rows;
 // ActCopierLettrages "Copier les lettrages" copies "Code\tMontant" rows.
 // ActContrepartie "Chercher la contrepartie", in the list's menu, searches the
 // other items for the opposite of the selected one, which is then lettered
-// with the match chosen. The rules are TLetteringBook's; this class moves
-// items and shows what it answers.
+// with the match chosen. A counterpart asked for belongs to the search it
+// asked for: when that search is replaced by another command before it runs,
+// or the sum is changed meanwhile, it is forgotten. The rules are TLetteringBook's; this class
+// moves items and shows what it answers.
 //
 // Any search can be lettered: it asks TakeSearchItems() for the items to
 // search, hands exactly those to its engine in that order, then calls
@@ -57,17 +60,23 @@ class TLetteringCommands : public QObject {
   ~TLetteringCommands() override;
 
   // The items a search about to start must take: every item of the list,
-  // less the counterpart when the search is ActContrepartie's. Asking
-  // consumes the counterpart.
+  // less the counterpart when the search is ActContrepartie's (and the sum
+  // field still holds its opposite). Asking consumes the counterpart.
   TSearchItems TakeSearchItems();
+  // The search waiting for the panels was replaced by another command, or
+  // dropped: a counterpart it was to search is forgotten. The search that
+  // ActContrepartie is asking for at this moment keeps its own.
+  void SearchRequestReplaced();
   // A search over Items has started (its earlier results are gone from the
   // memo); Lines maps its result lines to positions in Items.Items.
   void SearchStarted(const TSearchItems& Items, TLinePositions Lines);
   // Call when the memo has received every line of the search.
   void RefreshLines();
 
-  // Forgets every group (their items are deleted, not put back) and starts
-  // a new book: codes after CodeFloor, FEC groups when FecGroups.
+  // Forgets every group (their items are deleted, not put back) and the
+  // undo history with them, and starts a new book: codes after CodeFloor,
+  // FEC groups when FecGroups. Call it whenever the list becomes another
+  // list. Outside FEC groups the items' FEC lines are not looked at.
   void Restart(std::string_view CodeFloor, bool FecGroups);
   const TLetteringBook& Book() const { return *FBook; }
   void MarkSaved() { FBook->MarkSaved(); }
@@ -87,6 +96,8 @@ class TLetteringCommands : public QObject {
 
  private:
   TBookItem BookItem(QListWidgetItem& Item) const;
+  // Whether Line is a combination of the current search, lettered or not.
+  bool IsCombinationLine(int Line) const;
   void TakeOut(const TLetterGroup& Group);
   void PutBack(const TLetterGroup& Group);
   void FollowState();
@@ -106,7 +117,15 @@ class TLetteringCommands : public QObject {
   std::unique_ptr<TLetteringBook> FBook;
   // The lettered items, out of the list until undone.
   std::unordered_map<TItemId, std::unique_ptr<QListWidgetItem>> FTaken;
+  bool FFecGroups = false;
   TItemId FPendingCounterpart = 0;  // 0: none asked for
+  // The sum ActContrepartie wrote for FPendingCounterpart.
+  QString FPendingSum;
+  // True while ActContrepartie hands its search to the window.
+  bool FAskingSearch = false;
+  // The last right click in the memo was on no combination line of the
+  // current search: ActLettrer is off until the next one, or a new search.
+  bool FClickedOffLines = false;
   QAction* FLettrer;
   QAction* FAnnuler;
   QAction* FCopier;

@@ -27,6 +27,7 @@
 #include "LetteringBook.h"
 #include "LetteringCommands.h"
 #include "LinkLabel.h"
+#include "ListItemIds.h"
 #include "LongSearchLines.h"
 #include "MessageDialogs.h"
 #include "PanelAnimation.h"
@@ -100,9 +101,14 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
                                         return true;
                                       });
   connect(FMemoFiller, &TResultsMemoFiller::Filled, FLettering, &TLetteringCommands::RefreshLines);
-  auto* Fec = new TFecSession(*ui->TheListeMontants, *ui->memoResultat, *FLettering, *this);
-  Import->SetFileHandler(
-      [Fec](const QString& Path, const QByteArray& Bytes) { return Fec->OpenFile(Path, Bytes); });
+  FFec = new TFecSession(*ui->TheListeMontants, *ui->memoResultat, *FLettering, *this);
+  Import->SetFileHandler([this](const QString& Path, const QByteArray& Bytes) {
+    const std::optional<bool> Opened = FFec->OpenFile(Path, Bytes);
+    // The results were the old list's.
+    if (Opened.value_or(false)) ClearResults();
+    return Opened;
+  });
+  Import->SetFillHandler([this](bool Replace) { return FillListFromFile(Replace); });
   FormCreate();
   PlaceAtScreenCentre();
 }
@@ -169,6 +175,7 @@ void TFormMain::ConnectHandlers() {
   connect(FRunControl, &TRunControl::RunningChanged, this, [this] { FollowRunState(); });
   connect(FRunControl, &TRunControl::CloseConfirmed, this, [this] {
     FPendingPanelCommand = nullptr;
+    FLettering->SearchRequestReplaced();
     FMemoFiller->Cancel();
   });
 }
@@ -279,7 +286,8 @@ void TFormMain::Btn_EffacerClick() {
 void TFormMain::Btn_EffacerToutClick() {
   if (ShowMessageDialog(this, QStringLiteral("confirmez l'éffacement de la liste"),
                         TDialogKind::Information,
-                        TDialogButton::Yes | TDialogButton::No) == TDialogResult::Yes)
+                        TDialogButton::Yes | TDialogButton::No) == TDialogResult::Yes &&
+      LeaveList())
     ui->TheListeMontants->clear();
   ui->Ed_Cible->clear();
   FMemoFiller->Cancel();
@@ -288,12 +296,49 @@ void TFormMain::Btn_EffacerToutClick() {
   AfficherPanneau(*FA_Accueil);
 }
 
+bool TFormMain::LeaveList() {
+  if (FLettering->Book().Unsaved() &&
+      ShowMessageDialog(
+          this, QStringLiteral("Les lettrages ne sont pas enregistrés. Continuer quand même ?"),
+          TDialogKind::Confirmation, TDialogButton::Yes | TDialogButton::No) != TDialogResult::Yes)
+    return false;
+  FFec->Close();
+  FLettering->Restart({}, false);
+  return true;
+}
+
+bool TFormMain::FillListFromFile(bool Replace) {
+  QListWidget& List = *ui->TheListeMontants;
+  // Amounts added to a list keep it the same list, unless it is a FEC's:
+  // the file's amounts are none of the FEC's lines.
+  const bool NewList = Replace || List.count() == 0;
+  if ((NewList || FFec->HasFile()) && !LeaveList()) return false;
+  if (NewList) List.clear();
+  ClearResults();
+  return true;
+}
+
+void TFormMain::ClearResults() {
+  FMemoFiller->Cancel();
+  ui->memoResultat->clear();
+  FResultsCommands->Offer(TResultsCommands::TOffer::None);
+}
+
 // ---------------------------------------------------------------------------
 // Search run
 
 void TFormMain::Btn_RechercherClick() {
   // Every item of the list, or all but one for a counterpart search.
   const TSearchItems Items = FLettering->TakeSearchItems();
+  // The counterpart is searched among the other items however many they
+  // are: beyond the engine's reach or under its minimum, by the long-list
+  // search.
+  const auto Others = static_cast<size_t>(Items.Items.size());
+  if (Items.Counterpart != nullptr &&
+      (Others > static_cast<size_t>(TLettrage::MaxMontants) || AmountCountWarning(Others))) {
+    StartExtendedSearch(Items);
+    return;
+  }
   // The engine reads the text as the user wrote it and matches the sum
   // exactly as written.
   const QString Sum = FromU16(NormaliseSum(ui->Ed_Cible->text().toStdU16String(), FormatSettings));
@@ -414,7 +459,8 @@ void TFormMain::FollowRunState() {
 // ---------------------------------------------------------------------------
 // The long-list search
 
-std::optional<TFormMain::TLongSearchInput> TFormMain::ReadLongSearchInput() {
+std::optional<TFormMain::TLongSearchInput> TFormMain::ReadLongSearchInput(
+    const TSearchItems& Items) {
   const QString Sum = FromU16(NormaliseSum(ui->Ed_Cible->text().toStdU16String(), FormatSettings));
   ui->Ed_Cible->setText(Sum);
   TLongSearchInput Input;
@@ -425,16 +471,16 @@ std::optional<TFormMain::TLongSearchInput> TFormMain::ReadLongSearchInput() {
                       TDialogButton::Ok);
     return std::nullopt;
   }
-  const QListWidget& List = *ui->TheListeMontants;
-  if (const auto TooFew = AmountCountWarning(static_cast<size_t>(List.count()))) {
+  const auto Count = static_cast<size_t>(Items.Items.size());
+  if (const auto TooFew = AmountCountWarning(Count); TooFew && Items.Counterpart == nullptr) {
     ShowMessageDialog(this, FromU16(*TooFew), TDialogKind::Warning, TDialogButton::Ok);
     return std::nullopt;
   }
-  Input.Amounts.reserve(static_cast<size_t>(List.count()));
-  for (int Row = 0; Row < List.count(); ++Row) {
+  Input.Amounts.reserve(Count);
+  for (const QListWidgetItem* Listed : Items.Items) {
     // Amounts read in bulk keep their exact decimal; a typed one is read
     // again from its text, as it was when it was added.
-    const QListWidgetItem& Item = *List.item(Row);
+    const QListWidgetItem& Item = *Listed;
     const QString Exact = Item.data(AmountExactRole).toString();
     Input.Amounts.push_back(Exact.isEmpty()
                                 ? TypedExactDecimal(Item.text().toStdU16String(), FormatSettings)
@@ -450,7 +496,11 @@ void TFormMain::Btn_RechercheEtendueClick() {
   TSearchItems Items;
   for (int Row = 0; Row < ui->TheListeMontants->count(); ++Row)
     Items.Items << ui->TheListeMontants->item(Row);
-  std::optional<TLongSearchInput> Input = ReadLongSearchInput();
+  StartExtendedSearch(Items);
+}
+
+void TFormMain::StartExtendedSearch(const TSearchItems& Items) {
+  std::optional<TLongSearchInput> Input = ReadLongSearchInput(Items);
   if (!Input) return;
   FExtendedInput = std::move(*Input);
   // Line 0 is the count; line n is the nth combination listed, once the run
@@ -533,7 +583,18 @@ void TFormMain::ExtendedRunFinished() {
 
 void TFormMain::Btn_SommesProchesClick() {
   if (FRunControl->IsRunning()) return;
-  std::optional<TLongSearchInput> Input = ReadLongSearchInput();
+  // The items the search that found nothing took: a counterpart is not
+  // among them.
+  const std::optional<TBookItem>& Counterpart = FLettering->Book().Counterpart();
+  TSearchItems Items;
+  for (int Row = 0; Row < ui->TheListeMontants->count(); ++Row) {
+    QListWidgetItem* Item = ui->TheListeMontants->item(Row);
+    if (Counterpart && TListItemIds::IdOf(*Item) == Counterpart->Id)
+      Items.Counterpart = Item;
+    else
+      Items.Items << Item;
+  }
+  std::optional<TLongSearchInput> Input = ReadLongSearchInput(Items);
   if (!Input) return;
   // Waits for nothing: the results panel stays in view, and the command
   // cannot be clicked while the quit question is open.
@@ -592,6 +653,7 @@ void TFormMain::Btn_ExempleClick() {
 
   ui->Ed_Cible->setText(QStringLiteral("145") + QChar(FormatSettings.DecimalSeparator) +
                         QStringLiteral("88"));
+  if (!LeaveList()) return;
   List.clear();
   for (const float Amount : ExampleAmounts)
     AddAmountItem(List, FromU16(FloatToStrF(Amount, ffNumber, 8, 2, FormatSettings)), Amount);
@@ -654,6 +716,7 @@ void TFormMain::RunPanelCommand(TPanelCommand Command) {
   // A command taken during a slide would act on flags that the slide is
   // about to change: it waits, and a later one replaces it.
   if (PanelsSliding()) {
+    if (FPendingPanelCommand != nullptr) FLettering->SearchRequestReplaced();
     FPendingPanelCommand = Command;
     return;
   }

@@ -23,11 +23,13 @@ namespace Ui {
 class TFormMain;
 }
 
+class TFecSession;
 class TLetteringCommands;
 class TPanelAnimation;
 class TResultsCommands;
 class TResultsMemoFiller;
 class TRunControl;
+struct TSearchItems;
 
 class TFormMain : public QWidget {
   Q_OBJECT
@@ -93,9 +95,12 @@ class TFormMain : public QWidget {
     std::vector<std::string> Amounts;
     std::string Target;
   };
-  // Reads the sum field (rewritten as "Rechercher" does) and the list, or
-  // shows the warning "Rechercher" would and gives nothing.
-  std::optional<TLongSearchInput> ReadLongSearchInput();
+  // Reads the sum field (rewritten as "Rechercher" does) and the items, or
+  // shows the warning "Rechercher" would and gives nothing. A counterpart
+  // search takes any number of other items.
+  std::optional<TLongSearchInput> ReadLongSearchInput(const TSearchItems& Items);
+  // The long-list search of Items, lettered as Items says.
+  void StartExtendedSearch(const TSearchItems& Items);
   void StartExtendedRun();
   void ExtendedRunFinished();
   void NearestRunFinished();
@@ -107,6 +112,15 @@ class TFormMain : public QWidget {
   void RunPanelCommand(TPanelCommand Command);
   void RunPendingPanelCommand();
   bool PanelsSliding() const;
+
+  // The list is about to become another one (emptied, replaced, or taking a
+  // file's amounts into a FEC's list): asks first when the FEC's lettering
+  // is not saved, then ends the FEC session and the lettering of the old
+  // list, undo history included. False when the user keeps them.
+  bool LeaveList();
+  // What a file's amounts do to the list, once the user has chosen.
+  bool FillListFromFile(bool Replace);
+  void ClearResults();
   // Enables the commands that a run refuses, or disables them while it goes
   // on; "Charger l'exemple" also follows the panels' slides.
   void FollowRunState();
@@ -120,6 +134,7 @@ class TFormMain : public QWidget {
 
   TResultsMemoFiller* FMemoFiller = nullptr;
   TLetteringCommands* FLettering = nullptr;
+  TFecSession* FFec = nullptr;
   TPanelCommand FPendingPanelCommand = nullptr;
 
   // The running flag, the quit question during a run, the focus and the

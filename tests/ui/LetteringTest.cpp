@@ -1,8 +1,9 @@
 // Lettering in the window: a combination line lettered by a double-click or
 // by "Lettrer cette combinaison", its items out of the list and its code in
 // front; lines sharing an item greyed and refused; undo back to the first
-// group; a list edited since the search refused; the counterpart search; the
-// copy of the groups.
+// group; a list edited since the search refused; the counterpart search,
+// whatever the list's length, and forgotten when another command replaces
+// it; clicks on no line; the copy of the groups.
 
 #include <QAction>
 #include <QApplication>
@@ -62,9 +63,17 @@ class TLetteringTest : public QObject, protected TFormFixture {
     return Memo()->cursorRect(Cursor).center() + QPoint(20, 0);
   }
 
-  void RightClick(int Line) {
-    QTest::mousePress(Memo()->viewport(), Qt::RightButton, {}, LinePoint(Line));
-    QTest::mouseRelease(Memo()->viewport(), Qt::RightButton, {}, LinePoint(Line));
+  // Where the empty space below the last line shows.
+  QPoint BelowLastLine() {
+    QTextCursor End(Memo()->document());
+    End.movePosition(QTextCursor::End);
+    return QPoint(20, Memo()->cursorRect(End).bottom() + 12);
+  }
+
+  void RightClick(int Line) { RightClickAt(LinePoint(Line)); }
+  void RightClickAt(const QPoint& Point) {
+    QTest::mousePress(Memo()->viewport(), Qt::RightButton, {}, Point);
+    QTest::mouseRelease(Memo()->viewport(), Qt::RightButton, {}, Point);
     // The context menu may have opened: the test triggers the action itself.
     if (QWidget* Popup = QApplication::activePopupWidget()) Popup->close();
   }
@@ -238,6 +247,147 @@ class TLetteringTest : public QObject, protected TFormFixture {
     QTest::mouseClick(Find<QPushButton>("Btn_Rechercher"), Qt::LeftButton);
     QVERIFY(WaitForResults(*Form));
     QCOMPARE(LabelText(*Form, "LbNbPossible"), QString("64"));
+  }
+
+  // Under 3 or past 20 other items, the counterpart is searched by the
+  // long-list search among the other items only, and lettering a match
+  // takes the selected item along.
+  void counterpartWhateverTheLength_data() {
+    QTest::addColumn<QStringList>("Amounts");
+    QTest::addColumn<QStringList>("Lines");
+    QTest::addColumn<QStringList>("Left");
+    QTest::addColumn<QString>("Copied");
+    QTest::newRow("one other item")
+        << QStringList{"50", "-50"}
+        << QStringList{"1 combinaison(s) sur 1 montants", "-50,00 = -50,00"} << QStringList{}
+        << "Code\tMontant\nAAA\t50\nAAA\t-50\n";
+    QTest::newRow("two other items")
+        << QStringList{"100", "-60", "-40"}
+        << QStringList{"1 combinaison(s) sur 2 montants", "-60,00 + -40,00 = -100,00"}
+        << QStringList{} << "Code\tMontant\nAAA\t100\nAAA\t-60\nAAA\t-40\n";
+    // 96 + 234 + 3150 - 1740 is 1740 too, but only with the payment itself.
+    QStringList Account{"-1740", "96", "1200", "234", "3150", "540"};
+    for (int I = 1; I <= 19; ++I) Account << QString::number(5000 + I);
+    QStringList Rest = Account;
+    Rest.removeAt(5);
+    Rest.removeAt(2);
+    Rest.removeAt(0);
+    QTest::newRow("24 other items")
+        << Account
+        << QStringList{"1 combinaison(s) sur 24 montants", "1 200,00 + 540,00 = 1 740,00"} << Rest
+        << "Code\tMontant\nAAA\t-1740\nAAA\t1200\nAAA\t540\n";
+  }
+
+  void counterpartWhateverTheLength() {
+    QFETCH(QStringList, Amounts);
+    QFETCH(QStringList, Lines);
+    QFETCH(QStringList, Left);
+    QFETCH(QString, Copied);
+    TDialogAnswers Answers;
+    AddAmounts(*Form, Amounts);
+    List()->setCurrentRow(0);
+    Action("ActContrepartie")->trigger();
+    QVERIFY(WaitForResults(*Form));
+    QCOMPARE(MemoLines(*Form), Lines);
+    QTest::mouseDClick(Memo()->viewport(), Qt::LeftButton, {}, LinePoint(1));
+    QVERIFY2(Answers.Requests.empty(),
+             qPrintable(Answers.Requests.empty() ? QString() : Answers.Requests[0].Text));
+    QCOMPARE(ItemTexts(*Form), Left);
+    QCOMPARE(MemoLines(*Form)[1], "AAA : " + Lines[1]);
+    Action("ActCopierLettrages")->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), Copied);
+    Action("ActAnnulerLettrage")->trigger();
+    QCOMPARE(ItemTexts(*Form), Amounts);
+  }
+
+  // "Chercher la contrepartie" of 6 while a panel slides waits for the
+  // slide; when another command or a sum typed meanwhile replaces that
+  // search, the 6 is not left out of the next one, nor lettered with it.
+  void replacedCounterpartIsForgotten_data() {
+    QTest::addColumn<QString>("Replacement");
+    QTest::newRow("\"Aide\" clicked again, then 7 searched") << "aide";
+    QTest::newRow("7 typed in the sum") << "sum";
+    QTest::newRow("\"Effacer tout\" answered Non, then 7 searched") << "effacer";
+  }
+
+  void replacedCounterpartIsForgotten() {
+    QFETCH(QString, Replacement);
+    TDialogAnswers Answers;
+    AddAmounts(*Form, Six);
+    QTest::mouseClick(Find<QPushButton>("Btn_Aide"), Qt::LeftButton);
+    QVERIFY(!PanelsAtRest(*Form));
+    List()->setCurrentRow(5);
+    Action("ActContrepartie")->trigger();
+    QCOMPARE(Find<QLineEdit>("Ed_Cible")->text(), QString("-6"));
+    if (Replacement == u"aide") {
+      QTest::mouseClick(Find<QPushButton>("Btn_Aide"), Qt::LeftButton);
+    } else if (Replacement == u"effacer") {
+      Answers.Queue(TDialogResult::No);
+      QTest::mouseClick(Find<QPushButton>("Btn_EffacerTout"), Qt::LeftButton);
+    } else {
+      Find<QLineEdit>("Ed_Cible")->setText("7");
+    }
+    QVERIFY(!PanelsAtRest(*Form));
+    if (Replacement == u"sum") {
+      // The search asked for runs once the slide is over, with the sum typed.
+      QVERIFY(WaitForResults(*Form));
+    } else {
+      QTRY_VERIFY_WITH_TIMEOUT(PanelsAtRest(*Form), 30000);
+      QCOMPARE(ItemTexts(*Form), Six);
+      QVERIFY(!PanelInView(*Form, "FA_Resultat"));
+      QVERIFY(Search({}, "7"));
+    }
+    QCOMPARE(LabelText(*Form, "LbNbPossible"), QString("64"));  // six amounts
+    QCOMPARE(MemoLines(*Form), SixLines);
+    QTest::mouseDClick(Memo()->viewport(), Qt::LeftButton, {}, LinePoint(0));
+    QCOMPARE(ItemTexts(*Form), (QStringList{"3", "5", "6"}));
+    Action("ActCopierLettrages")->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QString("Code\tMontant\nAAA\t1\nAAA\t2\nAAA\t4\n"));
+  }
+
+  // A right click or a double click on the empty space below the last line,
+  // or on a notice, letters nothing and says nothing; the menu's command is
+  // off until a right click on a combination line.
+  void clickOnNoCombinationLine_data() {
+    QTest::addColumn<QString>("Gesture");  // "right" or "double"
+    QTest::addColumn<QString>("Sum");
+    QTest::addColumn<int>("Line");  // -1: below the last line
+    QTest::newRow("right click below the last line") << "right"
+                                                     << "7" << -1;
+    QTest::newRow("double click below the last line") << "double"
+                                                      << "7" << -1;
+    QTest::newRow("right click on a notice") << "right"
+                                             << "100" << 0;
+  }
+
+  void clickOnNoCombinationLine() {
+    QFETCH(QString, Gesture);
+    QFETCH(QString, Sum);
+    QFETCH(int, Line);
+    TDialogAnswers Answers;
+    QVERIFY(Search(Six, Sum));
+    const QStringList Lines = MemoLines(*Form);
+    // The last line is the one a click below it used to reach.
+    Memo()->setTextCursor(
+        QTextCursor(Memo()->document()->findBlockByNumber(int(Lines.size()) - 1)));
+    const QPoint Point = Line < 0 ? BelowLastLine() : LinePoint(Line);
+    QVERIFY(Memo()->viewport()->rect().contains(Point));
+    if (Gesture == u"double") {
+      QTest::mouseDClick(Memo()->viewport(), Qt::LeftButton, {}, Point);
+    } else {
+      RightClickAt(Point);
+      QVERIFY(!Action("ActLettrer")->isEnabled());
+      Action("ActLettrer")->trigger();
+    }
+    QCOMPARE(ItemTexts(*Form), Six);
+    QCOMPARE(MemoLines(*Form), Lines);
+    QVERIFY(Answers.Requests.empty());
+    if (Sum != u"7") return;
+    // A right click on a combination line turns the command on for that line.
+    RightClick(1);
+    QVERIFY(Action("ActLettrer")->isEnabled());
+    Action("ActLettrer")->trigger();
+    QCOMPARE(ItemTexts(*Form), (QStringList{"1", "2", "5", "6"}));
   }
 
   // The commands that need a group are off until there is one; the memo's
