@@ -258,11 +258,13 @@ class TBulkAmountsTest : public QObject, protected TFormFixture {
   }
 
   // A file dropped on the window, and on the amount field, which would
-  // otherwise take the file's address as text.
+  // otherwise take the file's address as text. The second drop finds the
+  // list holding the first one's amounts and is added to them.
   void dropFile() {
     QFETCH(QString, Name);
     QFETCH(bool, Taken);
     TDialogAnswers Answers;
+    Answers.Queue(TDialogResult::Add);
     QTemporaryDir Folder;
     WriteFile(Folder.filePath(Name), "1\n2\n3\n");
     QMimeData Data;
@@ -285,7 +287,8 @@ class TBulkAmountsTest : public QObject, protected TFormFixture {
     }
     QTRY_COMPARE(ItemTexts(*Form), (QStringList{"1", "2", "3", "1", "2", "3"}));
     QCOMPARE(Field()->text(), QString());
-    QVERIFY(Answers.Requests.empty());
+    QCOMPARE(Answers.Requests.size(), size_t(1));
+    QCOMPARE(Answers.Requests[0].Text, QString("La liste contient déjà 3 montants."));
   }
 
   // The list's menu holds the two commands, and its tooltip names them.
