@@ -105,6 +105,7 @@ std::optional<bool> TFecSession::OpenFile(const QString& Path, const QByteArray&
   FList.setUpdatesEnabled(true);
   FFile = std::move(File);
   FPath = Path;
+  FAccount = *Account;
   FEnregistrer->setEnabled(true);
   return true;
 }
