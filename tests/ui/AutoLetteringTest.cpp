@@ -230,7 +230,8 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
     QCOMPARE(Form->Lettering().Book().Groups().size(), std::size_t{4});
 
     // One Ctrl+Z: the whole step.
-    QTRY_VERIFY(Form->isActiveWindow());
+    Form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form.get()));
     QTest::keyClick(Find<QListWidget>("TheListeMontants"), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(ItemTexts(*Form), CustomerItems);
     QVERIFY(Form->Lettering().Book().Groups().empty());
