@@ -1,21 +1,31 @@
 #include "AutoLetteringCommands.h"
 
 #include <QAction>
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
+#include "AdjustingEntries.h"
 #include "AutoLettering.h"
 #include "AutoLetteringDialog.h"
 #include "ContextMenus.h"
 #include "ErrorDisplay.h"
 #include "FecFile.h"
 #include "FecSession.h"
+#include "FileDialogs.h"
 #include "FormatSettings.h"
 #include "LetteringCommands.h"
 #include "ListItemIds.h"
 #include "MessageDialogs.h"
+#include "ResultsExport.h"
+#include "SameFile.h"
 
 namespace tallivo {
 
@@ -45,9 +55,9 @@ QString SumText(const TAutoGroup& Group, const std::vector<TAutoLine>& Lines) {
 
 }  // namespace
 
-TAutoLetteringCommands::TAutoLetteringCommands(QListWidget& List, TLetteringCommands& Lettering,
-                                               TFecSession& Fec, QWidget& Window,
-                                               std::function<bool()> CanStart,
+TAutoLetteringCommands::TAutoLetteringCommands(QListWidget& List, QPlainTextEdit& Memo,
+                                               TLetteringCommands& Lettering, TFecSession& Fec,
+                                               QWidget& Window, std::function<bool()> CanStart,
                                                std::function<void(const QStringList&)> ShowLines)
     : QObject(&Window),
       FList(List),
@@ -65,6 +75,85 @@ TAutoLetteringCommands::TAutoLetteringCommands(QListWidget& List, TLetteringComm
   List.addAction(FLettrageAuto);
   connect(FLettrageAuto, &QAction::triggered, this,
           [this] { RunHandler(&FWindow, [this] { LettrageAutoClick(); }); });
+
+  TContextMenu::Of(Memo);
+  FEnregistrerEcarts = new QAction(QStringLiteral("Enregistrer les écritures d'écart…"), this);
+  FEnregistrerEcarts->setObjectName(QStringLiteral("ActEnregistrerEcarts"));
+  List.addAction(FEnregistrerEcarts);
+  Memo.addAction(FEnregistrerEcarts);
+  connect(FEnregistrerEcarts, &QAction::triggered, this,
+          [this] { RunHandler(&FWindow, [this] { EnregistrerEcartsClick(); }); });
+  connect(&Lettering, &TLetteringCommands::GroupsChanged, this,
+          &TAutoLetteringCommands::FollowGroups);
+  FollowGroups();
+}
+
+void TAutoLetteringCommands::FollowGroups() {
+  const std::vector<TLetterGroup>& Groups = FLettering.Book().Groups();
+  const bool Adjusted = FFec.File() != nullptr &&
+                        std::any_of(Groups.begin(), Groups.end(),
+                                    [](const TLetterGroup& G) { return !G.Adjustment.empty(); });
+  FEnregistrerEcarts->setVisible(Adjusted);
+  FEnregistrerEcarts->setEnabled(Adjusted);
+}
+
+void TAutoLetteringCommands::EnregistrerEcartsClick() {
+  const TFecFile* File = FFec.File();
+  if (File == nullptr) return;
+  std::vector<TAdjustedGroup> Groups;
+  for (const TLetterGroup& Group : FLettering.Book().Groups())
+    if (!Group.Adjustment.empty() && !Group.Items.empty())
+      Groups.push_back({.Line = Group.Items.front().Item.FecLine,
+                        .Code = Group.Code,
+                        .Gap = QString::fromStdU16String(OppositeAmountText(Group.Adjustment, u'.'))
+                                   .toStdString()});
+  if (Groups.empty()) return;
+
+  const QFileInfo Source(FFec.Path());
+  const QString Path = AskSaveFileName(
+      &FWindow,
+      {.Mode = TFileDialogMode::Save,
+       .Caption = QStringLiteral("Enregistrer les écritures d'écart"),
+       .Filter = QStringLiteral("Fichiers FEC (*.txt *.csv);;Tous les fichiers (*)"),
+       .DefaultSuffix = Source.suffix(),
+       .ProposedName = Source.completeBaseName() + QStringLiteral("-ecarts.") +
+                       (Source.suffix().isEmpty() ? QStringLiteral("txt") : Source.suffix())});
+  if (Path.isEmpty()) return;
+  const auto SamePath = [&Path](const QString& Other) {
+    return !Other.isEmpty() && IsSameFile(QFile::encodeName(Path).toStdString(),
+                                          QFile::encodeName(Other).toStdString());
+  };
+  if (SamePath(FFec.Path()) || SamePath(FFec.CopyPath())) {
+    Warn(
+        QStringLiteral("Les écritures d'écart vont dans un fichier à elles : choisissez un autre "
+                       "fichier que le FEC et sa copie lettrée."));
+    return;
+  }
+
+  const TAdjustingAccounts Accounts = LoadAdjustingAccounts();
+  TAdjustingOptions Options;
+  Options.Date = FecToday();
+  // The labels name the default accounts; another account gets a label of
+  // what is posted to it.
+  if (Accounts.Loss.toStdString() != Options.ChargeAccount)
+    Options.ChargeLabel = "Écarts de règlement perdus";
+  if (Accounts.Gain.toStdString() != Options.ProductAccount)
+    Options.ProductLabel = "Écarts de règlement gagnés";
+  Options.ChargeAccount = Accounts.Loss.toStdString();
+  Options.ProductAccount = Accounts.Gain.toStdString();
+  std::string Bytes;
+  try {
+    Bytes = WriteAdjustingFec(*File, AdjustingEntries(*File, Groups, Options), Options);
+  } catch (const std::invalid_argument& Error) {
+    Warn(QStringLiteral("Les écritures d'écart n'ont pas été enregistrées : %1")
+             .arg(QString::fromUtf8(Error.what())));
+    return;
+  }
+  const QString Failure =
+      WriteWholeFile(Path, QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
+  if (!Failure.isEmpty())
+    Warn(QStringLiteral("Les écritures d'écart n'ont pas pu être enregistrées dans « %1 » : %2.")
+             .arg(Path, Failure));
 }
 
 void TAutoLetteringCommands::LettrageAutoClick() {

@@ -6,6 +6,12 @@
 // alone. The groups the user checks there are lettered in one step (one
 // Ctrl+Z takes them all back): the results memo then holds one line per
 // group, each with its code, as a manual lettering shows it.
+//
+// A near group of a FEC (lettered with a gap) is booked with an adjusting
+// entry: once one is lettered, ActEnregistrerEcarts "Enregistrer les
+// écritures d'écart…" shows in the list's and the memo's menus and writes
+// those entries as a FEC of their own, never over the source or the lettered
+// copy.
 
 #include <QObject>
 #include <QPointer>
@@ -18,6 +24,7 @@
 class QAction;
 class QListWidget;
 class QListWidgetItem;
+class QPlainTextEdit;
 
 namespace tallivo {
 
@@ -32,17 +39,19 @@ class TAutoLetteringCommands : public QObject {
   // CanStart says whether the window may letter now (no search under way);
   // ShowLines replaces the results memo's lines with Lines and brings the
   // results into view. Lives as a child of Window.
-  TAutoLetteringCommands(QListWidget& List, TLetteringCommands& Lettering, TFecSession& Fec,
-                         QWidget& Window, std::function<bool()> CanStart,
+  TAutoLetteringCommands(QListWidget& List, QPlainTextEdit& Memo, TLetteringCommands& Lettering,
+                         TFecSession& Fec, QWidget& Window, std::function<bool()> CanStart,
                          std::function<void(const QStringList& Lines)> ShowLines);
 
   void LettrageAutoClick();
+  void EnregistrerEcartsClick();
 
   // The dialog open, null when none.
   TAutoLetteringDialog* Dialog() const;
 
  private:
   void LetterChecked(const TAutoLetteringDialog& Dialog);
+  void FollowGroups();
   void Warn(const QString& Text);
 
   QListWidget& FList;
@@ -52,6 +61,7 @@ class TAutoLetteringCommands : public QObject {
   std::function<bool()> FCanStart;
   std::function<void(const QStringList&)> FShowLines;
   QAction* FLettrageAuto;
+  QAction* FEnregistrerEcarts;
   QPointer<TAutoLetteringDialog> FDialog;
   // The list item of each line the dialog was given.
   std::vector<TItemId> FLineItems;

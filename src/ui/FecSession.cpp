@@ -142,6 +142,7 @@ void TFecSession::EnregistrerFecClick() {
              .arg(Path, Failure));
     return;
   }
+  FCopyPath = Path;
   FLettering.MarkSaved();
 }
 

@@ -48,6 +48,8 @@ class TFecSession : public QObject {
   // The file open and the account whose lines fill the list; null when none.
   const TFecFile* File() const { return FFile.get(); }
   std::size_t Account() const { return FAccount; }
+  // Where the lettered copy was last written; empty before.
+  const QString& CopyPath() const { return FCopyPath; }
 
  private:
   bool Confirm(const QString& Text);
@@ -59,6 +61,7 @@ class TFecSession : public QObject {
   std::unique_ptr<TFecFile> FFile;
   QString FPath;
   std::size_t FAccount = 0;
+  QString FCopyPath;
   QAction* FEnregistrer;
 };
 

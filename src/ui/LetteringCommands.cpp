@@ -284,6 +284,7 @@ void TLetteringCommands::FollowState() {
   FAnnuler->setEnabled(Groups);
   FCopier->setEnabled(Groups);
   FContrepartie->setEnabled(!FList.selectedItems().isEmpty());
+  emit GroupsChanged();
 }
 
 bool TLetteringCommands::eventFilter(QObject* Watched, QEvent* Event) {

@@ -93,6 +93,10 @@ class TLetteringCommands : public QObject {
 
   TLetteredMemo& Memo() { return FMarks; }
 
+ signals:
+  // Groups were lettered, undone or forgotten.
+  void GroupsChanged();
+
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 

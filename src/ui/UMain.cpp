@@ -105,7 +105,8 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
   Import->SetFileHandler(
       [Fec](const QString& Path, const QByteArray& Bytes) { return Fec->OpenFile(Path, Bytes); });
   new TAutoLetteringCommands(
-      *ui->TheListeMontants, *FLettering, *Fec, *this, [this] { return !FRunControl->IsRunning(); },
+      *ui->TheListeMontants, *ui->memoResultat, *FLettering, *Fec, *this,
+      [this] { return !FRunControl->IsRunning(); },
       [this](const QStringList& Lines) {
         FMemoFiller->Cancel();
         ui->memoResultat->setPlainText(Lines.join(u'\n'));

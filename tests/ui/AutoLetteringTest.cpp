@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -18,6 +19,7 @@
 #include "FecAccountDialog.h"
 #include "FecSamples.h"
 #include "FecSession.h"
+#include "FecValues.h"
 #include "FileDialogAnswers.h"
 #include "FormDriver.h"
 #include "LetteringCommands.h"
@@ -147,7 +149,10 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
     QVERIFY(Folder.isValid());
   }
   void cleanupTestCase() { TPanelAnimation::SetTimeScale(1.0); }
-  void init() { QVERIFY(OpenForm()); }
+  void init() {
+    SaveAdjustingAccounts({.Loss = "658000", .Gain = "758000"});
+    QVERIFY(OpenForm());
+  }
   void cleanup() { CloseForm(); }
 
   // One row per group: the groups found by their references are sure and
@@ -306,6 +311,121 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
     QCOMPARE(MemoLines(*Form), QStringList{"AAA : 100 + -100 = 0"});
     Action("ActAnnulerLettrage")->trigger();
     QCOMPARE(ItemTexts(*Form), (QStringList{"100", "30", "-100", "75,50", "-75,50", "-75,50"}));
+  }
+
+  // "Écart toléré" proposes again: 1234,56 paid 1230,00 comes as a group to
+  // review with its gap, unchecked; an exact group stays sure. A tolerance
+  // that is not a positive amount is named and proposes nothing.
+  void toleranceProposesAgain() {
+    TDialogAnswers Answers;
+    OpenCustomer(Write("tolerance.txt", test::Render(CustomerRows(), {})));
+    QVERIFY(RunAutoLettering());
+    QVERIFY(!Rows().contains("13\n14"));
+    auto* Ecart = Dialog()->findChild<QLineEdit*>("Ed_EcartTolere");
+    QCOMPARE(Ecart->text(), QString("0,00"));
+
+    Ecart->setText("5");
+    QTest::keyClick(Ecart, Qt::Key_Return);
+    QTRY_COMPARE(Dialog()->Proposals(), 2);
+    QVERIFY(Dialog()->isVisible());  // Enter proposes; it does not letter
+    QCOMPARE(Dialog()->Tolerance(), std::string("5"));
+    const QMap<QString, bool> Found = Rows();
+    QCOMPARE(Found.value("2\n8", false), true);
+    QVERIFY(Found.contains("13\n14"));
+    QCOMPARE(Found.value("13\n14"), false);
+    const int Row = static_cast<int>(Found.keys().indexOf("13\n14"));
+    QCOMPARE(Table()->item(Row, 8)->text(), QString("4,56"));
+    QVERIFY(Table()->item(Row, 1)->text().startsWith("À vérifier"));
+
+    for (const char* Bad : {"abc", "-1"}) {
+      Ecart->setText(Bad);
+      QTest::keyClick(Ecart, Qt::Key_Return);
+      QVERIFY(!Dialog()->IsRunning());
+      QVERIFY(Dialog()->findChild<QLabel*>("LbAvisAuto")->isVisible());
+      QVERIFY(Dialog()->findChild<QLabel*>("LbAvisAuto")->text().contains(Bad));
+    }
+    QCOMPARE(Dialog()->Proposals(), 2);
+    QVERIFY(Answers.Requests.empty());
+  }
+
+  // A near group lettered by the user: it balances with its adjusting line,
+  // the lettered copy letters its lines, and "Enregistrer les écritures
+  // d'écart…" writes the entry (a loss: the customer paid less) to the
+  // account kept in the settings, never over the source or the copy.
+  void nearGroupGetsItsAdjustingEntry() {
+    TDialogAnswers Answers;
+    const std::string Source = test::Render(CustomerRows(), {});
+    const QString SourcePath = Write("FEC-ecart.txt", Source);
+    OpenCustomer(SourcePath);
+    QVERIFY(!Action("ActEnregistrerEcarts")->isVisible());
+    QVERIFY(RunAutoLettering());
+    auto* Charge = Dialog()->findChild<QLineEdit*>("Ed_CompteCharge");
+    QCOMPARE(Charge->text(), QString("658000"));
+    Charge->setText("658100");
+    QTest::keyClick(Charge, Qt::Key_Return);
+    QCOMPARE(LoadAdjustingAccounts().Loss, QString("658100"));
+    auto* Ecart = Dialog()->findChild<QLineEdit*>("Ed_EcartTolere");
+    Ecart->setText("5,00");
+    QTest::keyClick(Ecart, Qt::Key_Return);
+    QTRY_COMPARE(Dialog()->Proposals(), 2);
+    CheckRow(static_cast<int>(Rows().keys().indexOf("13\n14")));
+    ClickLettrer();
+    QTRY_VERIFY(Dialog() == nullptr);
+
+    QVERIFY(!ItemTexts(*Form).contains("1234,56"));
+    const std::vector<TLetterGroup>& Groups = Form->Lettering().Book().Groups();
+    const auto Near = std::find_if(Groups.begin(), Groups.end(),
+                                   [](const TLetterGroup& G) { return !G.Adjustment.empty(); });
+    QVERIFY(Near != Groups.end());
+    QCOMPARE(Near->Adjustment, std::string("-4.56"));
+    const QString Code = QString::fromStdString(Near->Code);
+    QVERIFY(MemoLines(*Form).contains(Code + " : 1234,56 + -1230,00 = 4,56"));
+    QVERIFY(Action("ActEnregistrerEcarts")->isVisible());
+    QVERIFY(Action("ActEnregistrerEcarts")->isEnabled());
+
+    TFileDialogAnswers Files;
+    const QString CopyPath = Folder.filePath("FEC-ecart-lettre.txt");
+    Files.Queue(CopyPath);
+    Action("ActEnregistrerFec")->trigger();
+    const QByteArray Copy = Read(CopyPath);
+    const TFecFile Lettered = TFecFile::Parse(Copy.toStdString());
+    for (const std::size_t Line : {13u, 14u})
+      QCOMPARE(QString::fromStdU16String(
+                   Lettered.FieldText(*Lettered.EntryAtLine(Line), TFecField::EcritureLet)),
+               Code);
+
+    // Neither over the source nor over the copy.
+    for (const QString& Taken : {SourcePath, CopyPath}) {
+      Files.Queue(Taken);
+      Action("ActEnregistrerEcarts")->trigger();
+      QVERIFY(Answers.Requests.back().Text.contains("un autre fichier"));
+    }
+    QCOMPARE(Read(SourcePath), QByteArray::fromStdString(Source));
+    QCOMPARE(Read(CopyPath), Copy);
+
+    const QString AdjustingPath = Folder.filePath("FEC-ecart-ecarts.txt");
+    Files.Queue(AdjustingPath);
+    const std::size_t Warnings = Answers.Requests.size();
+    Action("ActEnregistrerEcarts")->trigger();
+    QCOMPARE(Answers.Requests.size(), Warnings);
+    QCOMPARE(Files.Requests.back().ProposedName, QString("FEC-ecart-ecarts.txt"));
+    const TFecFile Adjusting = TFecFile::Parse(Read(AdjustingPath).toStdString());
+    QCOMPARE(Adjusting.EntryCount(), std::size_t{2});
+    const auto Text = [&Adjusting](std::size_t Entry, TFecField Field) {
+      return QString::fromStdU16String(Adjusting.FieldText(Entry, Field));
+    };
+    const auto Amount = [&Adjusting](std::size_t Entry, TFecField Field) {
+      return CanonicalText(*ReadFecAmount(Adjusting.Field(Entry, Field)));
+    };
+    QCOMPARE(Text(0, TFecField::CompAuxNum), QString("C001"));
+    QCOMPARE(Text(0, TFecField::EcritureLet), Code);
+    QCOMPARE(Amount(0, TFecField::Credit), std::string("4.56"));
+    QCOMPARE(Text(1, TFecField::CompteNum), QString("658100"));
+    QCOMPARE(Amount(1, TFecField::Debit), std::string("4.56"));
+
+    // Undone, there is nothing left to write.
+    Action("ActAnnulerLettrage")->trigger();
+    QVERIFY(!Action("ActEnregistrerEcarts")->isVisible());
   }
 
   // Closing the dialog letters nothing; fewer than two amounts are refused
