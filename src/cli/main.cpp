@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "AmountCell.h"
 #include "AmountReader.h"
 #include "FecFile.h"
+#include "FileBytes.h"
 #include "FormatSettings.h"
 #include "LongSearch.h"
 #include "LongSearchReport.h"
@@ -94,8 +96,21 @@ struct TAccountAmounts {
   std::vector<size_t> Lines;
 };
 
-TAccountAmounts AccountAmounts(std::string Bytes, const std::string& Account) {
-  if (!IsFecHeader(Bytes))
+// The FEC's bytes: the file mapped (standard input too when it is a file),
+// else read whole. A file too large for the memory is refused first.
+TFileBytes FecBytes(const std::string& File) {
+  try {
+    if (!File.empty() && File != "-") return TFileBytes::Map(File);
+    TFileBytes mapped = TFileBytes::MapDescriptor(0, "-");
+    if (mapped.IsMapped()) return mapped;
+  } catch (const EFileBytesError& e) {
+    throw TUsageError{e.what()};
+  }
+  return TFileBytes(ReadInput(File));
+}
+
+TAccountAmounts AccountAmounts(TFileBytes Bytes, const std::string& Account) {
+  if (!IsFecHeader(Bytes.View()))
     throw TUsageError{
         "--account : le fichier n'est pas un FEC (Fichier des Écritures "
         "Comptables)."};
@@ -191,14 +206,14 @@ int main(int argc, char** argv) {
     options.Nearest = nearest;
     const std::string targetExact = Target(target);
 
-    std::string input = ReadInput(file);
     std::vector<std::string> amounts;
     std::optional<std::vector<size_t>> lines;
     if (!account.empty()) {
-      TAccountAmounts fromFec = AccountAmounts(std::move(input), account);
+      TAccountAmounts fromFec = AccountAmounts(FecBytes(file), account);
       amounts = std::move(fromFec.Amounts);
       lines = std::move(fromFec.Lines);
     } else {
+      const std::string input = ReadInput(file);
       if (IsFecHeader(input))
         throw TUsageError{"ce fichier est un FEC : choisissez le compte avec --account NUM."};
       const TAmountReading reading = ReadAmountFile(input, FormatSettings);
@@ -232,6 +247,9 @@ int main(int argc, char** argv) {
     return BadInput;
   } catch (const ELongSearchRefused& e) {
     Say(e.what());
+    return BadInput;
+  } catch (const std::bad_alloc&) {
+    Say("mémoire insuffisante pour lire ce fichier.");
     return BadInput;
   }
 }

@@ -146,7 +146,7 @@ std::vector<TAdjustingEntry> AdjustingEntries(const TFecFile& File,
 std::string WriteAdjustingFec(const TFecFile& File, const std::vector<TAdjustingEntry>& Entries,
                               const TAdjustingOptions& Options) {
   CheckOptions(File, Options);
-  const std::string& bytes = File.Bytes();
+  const std::string_view bytes = File.Bytes();
   const std::size_t start = File.HasBom() ? 3 : 0;
   std::size_t end = bytes.find('\n', start);
   std::string lineEnd = "\n";
@@ -156,7 +156,7 @@ std::string WriteAdjustingFec(const TFecFile& File, const std::vector<TAdjusting
     --headerEnd;
     lineEnd = "\r\n";
   }
-  const std::string header = bytes.substr(start, headerEnd - start);
+  const std::string header(bytes.substr(start, headerEnd - start));
 
   // Each column's field, by the header's names (blanks and ASCII case aside).
   std::vector<int> fieldOf;
@@ -190,7 +190,7 @@ std::string WriteAdjustingFec(const TFecFile& File, const std::vector<TAdjusting
     return Canonical;
   };
 
-  std::string out = File.HasBom() ? bytes.substr(0, 3) : std::string();
+  std::string out(File.HasBom() ? bytes.substr(0, 3) : std::string_view());
   out += header + lineEnd;
   const std::string journalLib = Encoded(Options.JournalLib, File.Encoding());
   for (const TAdjustingEntry& entry : Entries) {

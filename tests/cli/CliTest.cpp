@@ -27,14 +27,15 @@ std::string Slurp(const std::string& Path) {
 
 // Runs the program through the shell with Args, Input on standard input (and
 // in the file "in.txt" of the current folder, one folder per run), and the
-// locale Locale.
-TRun RunCli(const std::string& Args, const std::string& Input, const std::string& Locale) {
+// locale Locale. Shell is run first in that folder ("ulimit -v …").
+TRun RunCli(const std::string& Args, const std::string& Input, const std::string& Locale,
+            const std::string& Shell = "true") {
   std::string dir = ::testing::TempDir() + "tallivo_cli_XXXXXX";
   if (mkdtemp(dir.data()) == nullptr) return {};
   const std::string in = dir + "/in.txt", err = dir + "/err.txt";
   std::ofstream(in, std::ios::binary) << Input;
-  const std::string command = "cd '" + dir + "' && LC_ALL=" + Locale + " '" TALLIVO_CLI "' " +
-                              Args + " < in.txt 2> err.txt";
+  const std::string command = "cd '" + dir + "' && " + Shell + " && LC_ALL=" + Locale +
+                              " '" TALLIVO_CLI "' " + Args + " < in.txt 2> err.txt";
   TRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -200,5 +201,68 @@ TEST(CliHelp, IsInFrenchAndNamesEveryOption) {
                            "--json", "--account", "FICHIER", "Statut de sortie"})
     EXPECT_NE(run.Out.find(word), std::string::npos) << word << "\n" << run.Out;
 }
+
+}  // namespace
+
+namespace {
+
+// Hostile files, run in a bounded address space: a reader that asks for
+// memory out of proportion fails here, not the machine.
+struct THostileCase {
+  const char* Name;
+  std::string Shell;  // run before, in the run's folder
+  std::string Args;
+  std::string Input;
+  int Status;
+  std::string Err;  // the start of the messages
+  friend void PrintTo(const THostileCase& c, std::ostream* out) { *out << c.Name; }
+};
+
+class CliHostile : public ::testing::TestWithParam<THostileCase> {};
+
+TEST_P(CliHostile, RefusedWithinMemory) {
+  const THostileCase& c = GetParam();
+  const TRun run = RunCli(c.Args, c.Input, "fr_FR.UTF-8", c.Shell + " && ulimit -v 300000");
+  EXPECT_EQ(run.Status, c.Status);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err.substr(0, c.Err.size()), c.Err) << run.Err.substr(0, 400);
+  EXPECT_LT(run.Err.size(), 400u);
+}
+
+const std::string FecHeader =
+    "JournalCode\tJournalLib\tEcritureNum\tEcritureDate\tCompteNum\tCompteLib\tCompAuxNum\t"
+    "CompAuxLib\tPieceRef\tPieceDate\tEcritureLib\tDebit\tCredit\tEcritureLet\tDateLet\t"
+    "ValidDate\tMontantdevise\tIdevise";
+
+const THostileCase HostileCases[] = {
+    // 200 KB: lines times header columns would be 80 GB.
+    {"wide_header_then_empty_lines", "true", "--account C001 --target 0",
+     FecHeader + std::string(100000, '\t') + "\n" + std::string(100000, '\n'), 2,
+     "tallivo-cli : Le compte C001 n'est pas dans le fichier\n"},
+    {"wide_header_then_a_line", "true", "--account C001 --target 0 in.txt",
+     FecHeader + std::string(100000, '\t') + "\n" +
+         "VE\tVentes\t1\t20240105\t411000\tClients\tC001\tDupont\tF1\t\tL\t1,00\t\t\t\t\t\t\n",
+     2, "tallivo-cli : ligne 2 : 18 champs au lieu de 100018\n"},
+    // A 10 MB amount: quoted cut, at once.
+    {"huge_debit", "true", "--account C001 --target 0",
+     FecHeader + "\nVE\tVentes\t1\t20240105\t411000\tClients\tC001\tDupont\tF1\t\tL\t" +
+         std::string(10 << 20, '7') + "x\t\t\t\t\t\t\n",
+     2,
+     "tallivo-cli : ligne 2 : montant Debit incorrect : « "
+     "7777777777777777777777777777777777777777… »\n"},
+    // Larger than the address space allowed: refused before it is read.
+    {"larger_than_memory", "printf 'JournalCode\\t' > big.txt && truncate -s 600M big.txt",
+     "--account C001 --target 0 big.txt", "", 2,
+     "tallivo-cli : Le fichier « big.txt » est trop grand (600 Mo) pour la mémoire dont dispose "
+     "Tallivo ("},
+    {"larger_than_memory_on_standard_input",
+     "printf 'JournalCode\\t' > in.txt && truncate -s 600M in.txt", "--account C001 --target 0", "",
+     2,
+     "tallivo-cli : Le fichier « - » est trop grand (600 Mo) pour la mémoire dont dispose "
+     "Tallivo ("},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, CliHostile, ::testing::ValuesIn(HostileCases),
+                         [](const auto& p) { return std::string(p.param.Name); });
 
 }  // namespace

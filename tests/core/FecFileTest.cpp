@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
 
 #include "FecFile.h"
@@ -108,6 +110,27 @@ TEST(FecFile, EmptyLinesKeepLineNumbers) {
   }
 }
 
+// A header with many empty extra columns, then many empty lines: read in
+// memory in proportion to the bytes, not lines times columns.
+TEST(FecFile, WideHeaderThenEmptyLines) {
+  std::string header;
+  for (const auto& name : test::HeaderDebitCredit) header += (header.empty() ? "" : "\t") + name;
+  header += std::string(100000, '\t');
+  const TFecFile file = TFecFile::Parse(header + "\n" + std::string(100000, '\n'));
+  EXPECT_EQ(file.FieldsPerLine(), 100018u);
+  EXPECT_EQ(file.EntryCount(), 0u);
+  EXPECT_TRUE(file.Accounts().empty());
+  // A line of the 18 fields under it is refused, named.
+  const std::string line =
+      "VE\tVentes\t1\t20240105\t411000\tClients\t\t\tF1\t\tL\t1,00\t\t\t\t\t\t";
+  try {
+    TFecFile::Parse(header + "\n\n" + line + "\n");
+    FAIL() << "accepted";
+  } catch (const EFecError& e) {
+    EXPECT_STREQ(e.what(), "Ligne 3 : 18 champs au lieu de 100018.");
+  }
+}
+
 TEST(FecFile, HeaderOnlyHasNoAccounts) {
   const TFecFile file = TFecFile::Parse(test::Render({test::HeaderDebitCredit}, {}));
   EXPECT_EQ(file.EntryCount(), 0u);
@@ -170,6 +193,30 @@ TEST(FecFile, MissingColumnOfTheOtherForm) {
   EXPECT_THROW(file.Field(7, TFecField::Sens), std::out_of_range);
 }
 
+// The same file mapped from the disk or handed over as a buffer reads the
+// same; one larger than the memory allowed is refused before it is mapped.
+TEST(FecFile, MappedFileReadsAsTheBuffer) {
+  const std::string bytes = test::Render(test::SampleRows(), {.LineEnd = "\r\n"});
+  const std::string path = ::testing::TempDir() + "fec_mapped.txt";
+  std::ofstream(path, std::ios::binary) << bytes;
+  const TFecFile mapped = TFecFile::Parse(TFileBytes::Map(path));
+  const TFecFile buffered = TFecFile::Parse(bytes);
+  EXPECT_EQ(mapped.Bytes(), bytes);
+  EXPECT_EQ(mapped.Accounts(), buffered.Accounts());
+  EXPECT_EQ(mapped.UnletteredEntries(u"C001"), buffered.UnletteredEntries(u"C001"));
+  EXPECT_EQ(mapped.UnletteredEntries(u"706000"), buffered.UnletteredEntries(u"706000"));
+  try {
+    TFileBytes::Map(path, bytes.size());
+    FAIL() << "mapped";
+  } catch (const EFileBytesError& e) {
+    EXPECT_EQ(std::string(e.what()), "Le fichier « " + path +
+                                         " » est trop grand (1 Mo) pour la mémoire dont dispose "
+                                         "Tallivo (1 Mo).");
+  }
+  EXPECT_THROW(TFileBytes::Map(::testing::TempDir()), EFileBytesError);  // a folder
+  std::remove(path.c_str());
+}
+
 struct HeaderCase {
   const char* name;
   std::string bytes;
@@ -201,7 +248,8 @@ const HeaderCase HeaderCases[] = {
     {"NineNames", HeaderOf(9), false},
     {"SameNameTwiceCountsOnce", HeaderOf(9).substr(0, HeaderOf(9).size() - 1) + "\tJournalCode\n",
      false},
-    {"Semicolon", HeaderOf(18, ';'), false},
+    {"Semicolon", HeaderOf(18, ';'), true},
+    {"Comma", HeaderOf(18, ','), false},
     {"AmountColumn", "Montant\n12,50\n", false},
     {"SpreadsheetColumns", "Date\tLibellé\tDébit\tCrédit\n", false},
     {"Empty", "", false},
@@ -275,7 +323,7 @@ const MalformedCase MalformedCases[] = {
      "Ligne 1 : la colonne Debit figure deux fois."},
     {"CreditMissing",
      {},
-     [](TRows& r) { r[0][12] = "Crédit"; },
+     [](TRows& r) { r[0][12] = "Avoir"; },
      1,
      "Ligne 1 : la colonne Credit manque."},
     {"SensMissing",
@@ -295,9 +343,9 @@ const MalformedCase MalformedCases[] = {
      "Ligne 5 : montant Debit incorrect : « 12,3,4 »."},
     {"AmountGrouped",
      {},
-     [](TRows& r) { r[2][12] = "1 200,00"; },
+     [](TRows& r) { r[2][12] = "1 20,00"; },
      3,
-     "Ligne 3 : montant Credit incorrect : « 1 200,00 »."},
+     "Ligne 3 : montant Credit incorrect : « 1 20,00 »."},
     // A lettered line's amount is checked too.
     {"AmountOnLetteredLine",
      {},
@@ -332,9 +380,9 @@ const MalformedCase MalformedCases[] = {
      "Ligne 6 : date EcritureDate incorrecte : « 20240230 » (attendu AAAAMMJJ)."},
     {"DateWithDashes",
      {},
-     [](TRows& r) { r[1][9] = "2024-01-05"; },
+     [](TRows& r) { r[1][9] = "2024/01/05"; },
      2,
-     "Ligne 2 : date PieceDate incorrecte : « 2024-01-05 » (attendu AAAAMMJJ)."},
+     "Ligne 2 : date PieceDate incorrecte : « 2024/01/05 » (attendu AAAAMMJJ)."},
     {"DateLet",
      {},
      [](TRows& r) { r[4][14] = "20241301"; },
@@ -350,6 +398,24 @@ const MalformedCase MalformedCases[] = {
      [](TRows& r) { r[1][3] = ""; },
      2,
      "Ligne 2 : la date EcritureDate manque."},
+    // A huge field is quoted cut, not whole.
+    {"AmountHuge",
+     {},
+     [](TRows& r) { r[4][11] = std::string(1 << 20, '9') + "x"; },
+     5,
+     "Ligne 5 : montant Debit incorrect : « 9999999999999999999999999999999999999999… »."},
+    {"LabelSizedSens",
+     {.MontantSens = true},
+     [](TRows& r) { r[2][12] = "Débit pour l'ensemble des prestations de janvier"; },
+     3,
+     "Ligne 3 : sens « Débit pour l'ensemble des prestations de… » incorrect (attendu D ou "
+     "C)."},
+    {"DateHugeLatin9",
+     {.Latin9 = true},
+     [](TRows& r) { r[3][3] = std::string(100000, '\xE9'); },
+     4,
+     "Ligne 4 : date EcritureDate incorrecte : « éééééééééééééééééééééééééééééééééééééééé… » "
+     "(attendu AAAAMMJJ)."},
     {"CompteNumEmpty",
      {},
      [](TRows& r) { r[3][4] = "  "; },
