@@ -193,7 +193,7 @@ TAutoLetteringDialog::TAutoLetteringDialog(QWidget* Parent, std::vector<TAutoLin
   FLettrer->setObjectName(QStringLiteral("Btn_LettrerSelection"));
   QPushButton* Fermer = Buttons->addButton(QStringLiteral("Fermer"), QDialogButtonBox::RejectRole);
   Fermer->setObjectName(QStringLiteral("Btn_FermerAuto"));
-  // Enter in the tolerance field proposes again; it must not letter.
+  // Enter in the tolerance field proposes again; it must never letter.
   FLettrer->setAutoDefault(false);
   Fermer->setAutoDefault(false);
   connect(Buttons, &QDialogButtonBox::accepted, this, [this] {
@@ -210,6 +210,9 @@ TAutoLetteringDialog::~TAutoLetteringDialog() = default;
 
 void TAutoLetteringDialog::showEvent(QShowEvent* Event) {
   QDialog::showEvent(Event);
+  // The button box made its accept button the default as it was shown:
+  // Enter in the tolerance field would then letter.
+  FLettrer->setDefault(false);
   if (FStarted) return;
   FStarted = true;
   StartRun("0");

@@ -136,6 +136,13 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
     return Rows;
   }
 
+  // The table's row of the group of those file lines, -1 when none.
+  int RowOf(const QString& Lines) {
+    for (int Row = 0; Row < Table()->rowCount(); ++Row)
+      if (Table()->item(Row, LinesColumn)->text() == Lines) return Row;
+    return -1;
+  }
+
   void CheckRow(int Row) { Table()->item(Row, CheckColumn)->setCheckState(Qt::Checked); }
 
   void ClickLettrer() {
@@ -187,7 +194,7 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
         QVERIFY2(!Found.value(Lines) || !Lines.split(u'\n').contains(Line), qPrintable(Lines));
 
     // The row of 2 and 8: its dates, references, labels and amounts.
-    const int Row = static_cast<int>(Found.keys().indexOf("2\n8"));
+    const int Row = RowOf("2\n8");
     QCOMPARE(Table()->item(Row, 3)->text(), QString("05/01/2024\n15/02/2024"));
     QCOMPARE(Table()->item(Row, 4)->text(), QString("F001\nVIR01"));
     QCOMPARE(Table()->item(Row, 5)->text(), QString("Facture F001\nRèglement F001"));
@@ -324,7 +331,8 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
     auto* Ecart = Dialog()->findChild<QLineEdit*>("Ed_EcartTolere");
     QCOMPARE(Ecart->text(), QString("0,00"));
 
-    Ecart->setText("5");
+    Ecart->selectAll();
+    QTest::keyClicks(Ecart, "5");
     QTest::keyClick(Ecart, Qt::Key_Return);
     QTRY_COMPARE(Dialog()->Proposals(), 2);
     QVERIFY(Dialog()->isVisible());  // Enter proposes; it does not letter
@@ -333,18 +341,20 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
     QCOMPARE(Found.value("2\n8", false), true);
     QVERIFY(Found.contains("13\n14"));
     QCOMPARE(Found.value("13\n14"), false);
-    const int Row = static_cast<int>(Found.keys().indexOf("13\n14"));
+    const int Row = RowOf("13\n14");
     QCOMPARE(Table()->item(Row, 8)->text(), QString("4,56"));
     QVERIFY(Table()->item(Row, 1)->text().startsWith("À vérifier"));
 
     for (const char* Bad : {"abc", "-1"}) {
-      Ecart->setText(Bad);
+      Ecart->selectAll();
+      QTest::keyClicks(Ecart, Bad);
       QTest::keyClick(Ecart, Qt::Key_Return);
       QVERIFY(!Dialog()->IsRunning());
       QVERIFY(Dialog()->findChild<QLabel*>("LbAvisAuto")->isVisible());
       QVERIFY(Dialog()->findChild<QLabel*>("LbAvisAuto")->text().contains(Bad));
     }
     QCOMPARE(Dialog()->Proposals(), 2);
+    QVERIFY(Form->Lettering().Book().Groups().empty());  // Enter never letters
     QVERIFY(Answers.Requests.empty());
   }
 
@@ -368,7 +378,8 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
     Ecart->setText("5,00");
     QTest::keyClick(Ecart, Qt::Key_Return);
     QTRY_COMPARE(Dialog()->Proposals(), 2);
-    CheckRow(static_cast<int>(Rows().keys().indexOf("13\n14")));
+    QVERIFY(RowOf("13\n14") >= 0);
+    CheckRow(RowOf("13\n14"));
     ClickLettrer();
     QTRY_VERIFY(Dialog() == nullptr);
 
