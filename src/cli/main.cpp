@@ -20,6 +20,7 @@
 #include "AmountCell.h"
 #include "AmountReader.h"
 #include "FecFile.h"
+#include "FecWarnings.h"
 #include "FileBytes.h"
 #include "FormatSettings.h"
 #include "LongSearch.h"
@@ -94,6 +95,7 @@ std::string ReadInput(const std::string& File) {
 struct TAccountAmounts {
   std::vector<std::string> Amounts;
   std::vector<size_t> Lines;
+  std::vector<std::string> Warnings;  // also said on standard error
 };
 
 // The FEC's bytes: the file mapped (standard input too when it is a file),
@@ -117,6 +119,8 @@ TAccountAmounts AccountAmounts(TFileBytes Bytes, const std::string& Account) {
   // A malformed file or an unknown account throws EFecError, naming the line.
   TAccountAmounts result;
   const TFecFile fec = TFecFile::Parse(std::move(Bytes));
+  result.Warnings = FecWarnings(fec, FormatSettings);
+  for (const auto& warning : result.Warnings) Say(warning);
   for (const TFecEntry& entry : fec.UnletteredEntries(DecodeAs(Account, TTextEncoding::Utf8))) {
     result.Amounts.push_back(entry.Amount);
     result.Lines.push_back(entry.Line);
@@ -127,13 +131,17 @@ TAccountAmounts AccountAmounts(TFileBytes Bytes, const std::string& Account) {
 }
 
 // The search's JSON object with "lines" after "amounts": the FEC line of
-// each amount, by position.
-std::string WithLines(const std::string& Json, const std::vector<size_t>& Lines) {
+// each amount, by position, then the file's "warnings" when it has any.
+std::string WithLines(const std::string& Json, const std::vector<size_t>& Lines,
+                      const std::vector<std::string>& Warnings) {
   const auto parsed = nlohmann::ordered_json::parse(Json);
   nlohmann::ordered_json out;
   for (const auto& [key, value] : parsed.items()) {
     out[key] = value;
-    if (key == "amounts") out["lines"] = Lines;
+    if (key == "amounts") {
+      out["lines"] = Lines;
+      if (!Warnings.empty()) out["warnings"] = Warnings;
+    }
   }
   return out.dump() + "\n";
 }
@@ -208,10 +216,12 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> amounts;
     std::optional<std::vector<size_t>> lines;
+    std::vector<std::string> warnings;
     if (!account.empty()) {
       TAccountAmounts fromFec = AccountAmounts(FecBytes(file), account);
       amounts = std::move(fromFec.Amounts);
       lines = std::move(fromFec.Lines);
+      warnings = std::move(fromFec.Warnings);
     } else {
       const std::string input = ReadInput(file);
       if (IsFecHeader(input))
@@ -231,7 +241,7 @@ int main(int argc, char** argv) {
     const TLongSearchResult result = TLongSearch(amounts, targetExact, options).Run();
     if (json) {
       const std::string object = LongSearchJson(amounts, targetExact, result);
-      std::cout << (lines ? WithLines(object, *lines) : object);
+      std::cout << (lines ? WithLines(object, *lines, warnings) : object);
     } else {
       std::cout << LongSearchText(amounts, result, FormatSettings);
       for (const auto& note : LongSearchNotes(result)) Say(note);

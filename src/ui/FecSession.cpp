@@ -16,6 +16,7 @@
 #include "ErrorDisplay.h"
 #include "FecAccountDialog.h"
 #include "FecFile.h"
+#include "FecWarnings.h"
 #include "FecWriter.h"
 #include "FileDialogs.h"
 #include "FormatSettings.h"
@@ -76,8 +77,9 @@ std::optional<bool> TFecSession::OpenFile(const QString& Path, const QByteArray&
     return false;
   }
 
-  const std::optional<std::size_t> Account =
-      AskFecAccount(&FWindow, QFileInfo(Path).fileName(), File->Accounts());
+  const std::optional<std::size_t> Account = AskFecAccount(
+      &FWindow, QFileInfo(Path).fileName(), File->Accounts(),
+      QString::fromStdU16String(UnbalancedWarning(File->Unbalanced(), FormatSettings)));
   if (!Account) return false;
   const TFecAccount& Chosen = File->Accounts().at(*Account);
   const QString Key = QString::fromStdU16String(Chosen.Key);

@@ -10,6 +10,7 @@
 
 #include "FecFile.h"
 #include "FecSamples.h"
+#include "FecWarnings.h"
 
 namespace tallivo {
 namespace {
@@ -216,6 +217,60 @@ TEST(FecFile, MappedFileReadsAsTheBuffer) {
   EXPECT_THROW(TFileBytes::Map(::testing::TempDir()), EFileBytesError);  // a folder
   std::remove(path.c_str());
 }
+
+struct UnbalancedCase {
+  const char* name;
+  std::function<void(TRows&)> edit;
+  std::vector<TFecUnbalanced> expected;
+  friend void PrintTo(const UnbalancedCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FecUnbalancedTest : public ::testing::TestWithParam<UnbalancedCase> {};
+
+// An entry is its EcritureNum within its JournalCode, wherever its lines are.
+TEST_P(FecUnbalancedTest, NamesEntriesThatDoNotBalance) {
+  TRows rows = test::SampleRows();
+  GetParam().edit(rows);
+  const TFecFile file = TFecFile::Parse(test::Render(rows, {}));
+  EXPECT_EQ(file.Unbalanced(), GetParam().expected);
+}
+
+// The sample keeps one line of VE 2, BQ 3 and BQ 4 (lines 4, 5, 6).
+const UnbalancedCase UnbalancedCases[] = {
+    {"Sample",
+     [](TRows&) {},
+     {{u"VE", u"2", 4, "350.50"}, {u"BQ", u"3", 5, "-350.50"}, {u"BQ", u"4", 6, "-1200.00"}}},
+    {"CounterLinesElsewhere",
+     [](TRows& r) {
+       r.push_back(r[7]);
+       r.back()[2] = "2";
+       r.back()[11] = "0,00";
+       r.back()[12] = "350,5";  // fewer decimals, same amount
+       r.push_back(r[7]);
+       r.back()[0] = "BQ";
+       r.back()[2] = " 3 ";  // blanks around
+       r.back()[11] = "350,50";
+       r.back()[12] = "";
+       r.push_back(r[7]);
+       r.back()[0] = "BQ";
+       r.back()[2] = "4";
+       r.back()[11] = "1 000,00";
+       r.back()[12] = "";
+     },
+     {{u"BQ", u"4", 6, "-200.00"}}},
+    // BQ 2 and VE 2 are two entries, though their sums cancel.
+    {"SameNumberInAnotherJournal",
+     [](TRows& r) { r[4][2] = "2"; },
+     {{u"VE", u"2", 4, "350.50"}, {u"BQ", u"2", 5, "-350.50"}, {u"BQ", u"4", 6, "-1200.00"}}},
+    {"AllBalanced",
+     [](TRows& r) {
+       r.erase(r.begin() + 3, r.begin() + 6);  // VE 2, BQ 3, BQ 4
+     },
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FecUnbalancedTest, ::testing::ValuesIn(UnbalancedCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct HeaderCase {
   const char* name;
@@ -424,6 +479,51 @@ const MalformedCase MalformedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedFecTest, ::testing::ValuesIn(MalformedCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct WarningCase {
+  const char* name;
+  std::vector<TFecUnbalanced> unbalanced;
+  std::u16string text;
+  friend void PrintTo(const WarningCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class UnbalancedWarningTest : public ::testing::TestWithParam<WarningCase> {};
+
+// Amounts as the results write them: grouped, the decimal comma, exact.
+TEST_P(UnbalancedWarningTest, NamesEntriesAndGaps) {
+  EXPECT_EQ(UnbalancedWarning(GetParam().unbalanced, TFormatSettings{u',', u' '}), GetParam().text);
+}
+
+std::vector<TFecUnbalanced> Many(int Count) {
+  std::vector<TFecUnbalanced> many;
+  for (int i = 1; i <= Count; ++i)
+    many.push_back({u"VT", u"VT" + std::u16string(1, static_cast<char16_t>(u'@' + i)),
+                    static_cast<std::size_t>(i + 1), "1"});
+  return many;
+}
+
+const WarningCase WarningCases[] = {
+    {"None", {}, u""},
+    {"One",
+     {{u"VT", u"VT00012", 9, "1234.56"}},
+     u"1 écriture ne s'équilibre pas : VT00012 (écart 1 234,56). Le fichier est peut-être "
+     u"incomplet."},
+    {"Three",
+     {{u"VT", u"VT00012", 9, "1234.56"}, {u"BQ", u"B7", 12, "-80.5"}, {u"OD", u"", 14, "0.001"}},
+     u"3 écritures ne s'équilibrent pas : VT00012 (écart 1 234,56), B7 (écart -80,50), (sans "
+     u"numéro) (écart 0,001). Le fichier est peut-être incomplet."},
+    {"TenNamed", Many(10),
+     u"10 écritures ne s'équilibrent pas : VTA (écart 1,00), VTB (écart 1,00), VTC (écart 1,00), "
+     u"VTD (écart 1,00), VTE (écart 1,00), VTF (écart 1,00), VTG (écart 1,00), VTH (écart 1,00), "
+     u"VTI (écart 1,00), VTJ (écart 1,00). Le fichier est peut-être incomplet."},
+    {"ElevenCut", Many(11),
+     u"11 écritures ne s'équilibrent pas : VTA (écart 1,00), VTB (écart 1,00), VTC (écart 1,00), "
+     u"VTD (écart 1,00), VTE (écart 1,00), VTF (écart 1,00), VTG (écart 1,00), VTH (écart 1,00), "
+     u"VTI (écart 1,00), VTJ (écart 1,00), … Le fichier est peut-être incomplet."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnbalancedWarningTest, ::testing::ValuesIn(WarningCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
