@@ -21,6 +21,7 @@
 #include "AmountItem.h"
 #include "AmountTextRead.h"
 #include "AmountTextWrite.h"
+#include "AutoLetteringCommands.h"
 #include "ErrorDisplay.h"
 #include "FecSession.h"
 #include "FormatSettings.h"
@@ -109,6 +110,15 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     return Opened;
   });
   Import->SetFillHandler([this](bool Replace) { return FillListFromFile(Replace); });
+  new TAutoLetteringCommands(
+      *ui->TheListeMontants, *ui->memoResultat, *FLettering, *FFec, *this,
+      [this] { return !FRunControl->IsRunning(); },
+      [this](const QStringList& Lines) {
+        FMemoFiller->Cancel();
+        ui->memoResultat->setPlainText(Lines.join(u'\n'));
+        FResultsCommands->Offer(TResultsCommands::TOffer::None);
+        RunPanelCommand(&TFormMain::ShowResultsPanel);
+      });
   FormCreate();
   PlaceAtScreenCentre();
 }
@@ -404,6 +414,10 @@ void TFormMain::StartSearchRun() {
   }
   if (FRunControl->End(QStringLiteral("%1 combinations").arg(TheLettrage->Conbination()))) return;
   RunPendingPanelCommand();
+}
+
+void TFormMain::ShowResultsPanel() {
+  AfficherPanneau(*FA_Resultat);
 }
 
 void TFormMain::Avancement(TLettrage& Sender, int32_t Position) {
