@@ -117,6 +117,7 @@ std::optional<bool> TFecSession::OpenFile(const QString& Path, const QByteArray&
   FList.setUpdatesEnabled(true);
   FFile = std::move(File);
   FPath = Path;
+  FAccount = *Account;
   FEnregistrer->setEnabled(true);
   return true;
 }
@@ -153,6 +154,7 @@ void TFecSession::EnregistrerFecClick() {
              .arg(Path, Failure));
     return;
   }
+  FCopyPath = Path;
   FLettering.MarkSaved();
 }
 
