@@ -343,7 +343,7 @@ class TLineReader {
       return FLastForm;
     const auto date = ReadFecDate(raw);
     if (!date) {
-      static constexpr const char* Forms[] = {"AAAAMMJJ", "JJ/MM/AAAA", "AAAA-MM-JJ"};
+      static constexpr const char* Forms[] = {"AAAAMMJJ", "JJ/MM/AAAA", "AAAA-MM-JJ", "JJ/MM/AA"};
       throw EFecError(FLine, "date " + name() + " incorrecte : " + Quoted(FEncoding, raw) +
                                  " (attendu " + Forms[static_cast<int>(Expected)] + ").");
     }

@@ -169,6 +169,8 @@ const VariantCase VariantCases[] = {
     {"TabQuotedAll", {.QuoteAll = true}},
     {"DayMonthYear", {.Dates = TFecDateForm::DayMonthYear}},
     {"YearMonthDay", {.Dates = TFecDateForm::YearMonthDay}},
+    {"DayMonthShortYear",
+     {.Separator = ';', .Dates = TFecDateForm::DayMonthShortYear, .Quoting = true}},
     {"HeaderVariants",
      {.Header = Renamed({{1, "JournalLibelle"},
                          {5, "CompteLibelle"},
