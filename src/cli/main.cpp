@@ -133,20 +133,15 @@ TAccountAmounts AccountAmounts(TFileBytes Bytes, const std::string& Account) {
   return result;
 }
 
-// The search's JSON object with "lines" after "amounts": the FEC line of
-// each amount, by position, then the file's "warnings" when it has any.
-std::string WithLines(const std::string& Json, const std::vector<size_t>& Lines,
-                      const std::vector<std::string>& Warnings) {
-  const auto parsed = nlohmann::ordered_json::parse(Json);
-  nlohmann::ordered_json out;
-  for (const auto& [key, value] : parsed.items()) {
-    out[key] = value;
-    if (key == "amounts") {
-      out["lines"] = Lines;
-      if (!Warnings.empty()) out["warnings"] = Warnings;
-    }
-  }
-  return out.dump() + "\n";
+// The members "lines" (the FEC line of each amount, by position) and, when
+// the file has any, "warnings", as JSON text to follow "amounts".
+std::string LinesMembers(const std::vector<size_t>& Lines,
+                         const std::vector<std::string>& Warnings) {
+  nlohmann::ordered_json members;
+  members["lines"] = Lines;
+  if (!Warnings.empty()) members["warnings"] = Warnings;
+  const std::string object = members.dump();
+  return "," + object.substr(1, object.size() - 2);
 }
 
 void FrenchHelp(CLI::App& App) {
@@ -304,11 +299,12 @@ int main(int argc, char** argv) {
     }
 
     const TLongSearchResult result = TLongSearch(amounts, targetExact, options).Run();
+    // Written as it goes: a long listing is never held twice.
     if (json) {
-      const std::string object = LongSearchJson(amounts, targetExact, result);
-      std::cout << (lines ? WithLines(object, *lines, warnings) : object);
+      WriteLongSearchJson(std::cout, amounts, targetExact, result,
+                          lines ? LinesMembers(*lines, warnings) : std::string());
     } else {
-      std::cout << LongSearchText(amounts, result, FormatSettings);
+      WriteLongSearchText(std::cout, amounts, result, FormatSettings);
       for (const auto& note : LongSearchNotes(result)) Say(note);
     }
     std::cout.flush();
