@@ -8,10 +8,11 @@
 
 namespace tallivo {
 
-// True when both paths exist and are the same file. A path that does not
-// exist yet is a new file, never the same as an existing one. Never throws:
-// a path that cannot be examined (a dangling link, no permission) is
-// compared by its canonical spelling instead.
+// True when writing to one path would write the other's file: the same file
+// (device and inode), or where links lead, followed even to a target that
+// does not exist yet. A new path is never the same as an existing file.
+// Never throws; when a path cannot be examined (no permission), the answer is
+// true, so that nothing is written over a source on a guess.
 bool IsSameFile(const std::filesystem::path& First, const std::filesystem::path& Second) noexcept;
 
 }  // namespace tallivo
