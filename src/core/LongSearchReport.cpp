@@ -139,8 +139,12 @@ std::vector<std::string> LongSearchNotes(const TLongSearchResult& Result) {
   };
   note(Result.Exact);
   if (Result.NearSearched && Result.NearCount > Result.Near.size())
-    notes.push_back("Seules les " + std::to_string(Result.Near.size()) + " premières des " +
-                    Result.NearCount.str() + " combinaisons proches sont listées.");
+    notes.push_back(Result.Near.empty()
+                        ? "Les " + Result.NearCount.str() +
+                              " combinaisons proches ne sont pas listées : les exactes "
+                              "remplissent la liste."
+                        : "Seules les " + std::to_string(Result.Near.size()) + " premières des " +
+                              Result.NearCount.str() + " combinaisons proches sont listées.");
   if (Result.NearSearched && Result.NearOrder == TMatchOrder::Positions)
     notes.push_back(
         "Les combinaisons proches d'un même écart sont listées par positions : les moins "
