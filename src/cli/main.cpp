@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -19,6 +20,8 @@
 #include "AmountCell.h"
 #include "AmountReader.h"
 #include "FecFile.h"
+#include "FecWarnings.h"
+#include "FileBytes.h"
 #include "FormatSettings.h"
 #include "LongSearch.h"
 #include "LongSearchReport.h"
@@ -100,16 +103,32 @@ std::string ReadInput(const std::string& File) {
 struct TAccountAmounts {
   std::vector<std::string> Amounts;
   std::vector<size_t> Lines;
+  std::vector<std::string> Warnings;  // also said on standard error
 };
 
-TAccountAmounts AccountAmounts(std::string Bytes, const std::string& Account) {
-  if (!IsFecHeader(Bytes))
+// The FEC's bytes: the file mapped (standard input too when it is a file),
+// else read whole. A file too large for the memory is refused first.
+TFileBytes FecBytes(const std::string& File) {
+  try {
+    if (!File.empty() && File != "-") return TFileBytes::Map(File);
+    TFileBytes mapped = TFileBytes::MapDescriptor(0, "-");
+    if (mapped.IsMapped()) return mapped;
+  } catch (const EFileBytesError& e) {
+    throw TUsageError{e.what()};
+  }
+  return TFileBytes(ReadInput(File));
+}
+
+TAccountAmounts AccountAmounts(TFileBytes Bytes, const std::string& Account) {
+  if (!IsFecHeader(Bytes.View()))
     throw TUsageError{
         "--account : le fichier n'est pas un FEC (Fichier des Écritures "
         "Comptables)."};
   // A malformed file or an unknown account throws EFecError, naming the line.
   TAccountAmounts result;
   const TFecFile fec = TFecFile::Parse(std::move(Bytes));
+  result.Warnings = FecWarnings(fec, FormatSettings);
+  for (const auto& warning : result.Warnings) Say(warning);
   for (const TFecEntry& entry : fec.UnletteredEntries(DecodeAs(Account, TTextEncoding::Utf8))) {
     result.Amounts.push_back(entry.Amount);
     result.Lines.push_back(entry.Line);
@@ -120,13 +139,17 @@ TAccountAmounts AccountAmounts(std::string Bytes, const std::string& Account) {
 }
 
 // The search's JSON object with "lines" after "amounts": the FEC line of
-// each amount, by position.
-std::string WithLines(const std::string& Json, const std::vector<size_t>& Lines) {
+// each amount, by position, then the file's "warnings" when it has any.
+std::string WithLines(const std::string& Json, const std::vector<size_t>& Lines,
+                      const std::vector<std::string>& Warnings) {
   const auto parsed = nlohmann::ordered_json::parse(Json);
   nlohmann::ordered_json out;
   for (const auto& [key, value] : parsed.items()) {
     out[key] = value;
-    if (key == "amounts") out["lines"] = Lines;
+    if (key == "amounts") {
+      out["lines"] = Lines;
+      if (!Warnings.empty()) out["warnings"] = Warnings;
+    }
   }
   return out.dump() + "\n";
 }
@@ -207,14 +230,16 @@ int main(int argc, char** argv) {
     const std::string targetExact = Amount("--target", target);
     if (toleranceOption->count() > 0) options.Tolerance = Tolerance(tolerance);
 
-    std::string input = ReadInput(file);
     std::vector<std::string> amounts;
     std::optional<std::vector<size_t>> lines;
+    std::vector<std::string> warnings;
     if (!account.empty()) {
-      TAccountAmounts fromFec = AccountAmounts(std::move(input), account);
+      TAccountAmounts fromFec = AccountAmounts(FecBytes(file), account);
       amounts = std::move(fromFec.Amounts);
       lines = std::move(fromFec.Lines);
+      warnings = std::move(fromFec.Warnings);
     } else {
+      const std::string input = ReadInput(file);
       if (IsFecHeader(input))
         throw TUsageError{"ce fichier est un FEC : choisissez le compte avec --account NUM."};
       const TAmountReading reading = ReadAmountFile(input, FormatSettings);
@@ -232,7 +257,7 @@ int main(int argc, char** argv) {
     const TLongSearchResult result = TLongSearch(amounts, targetExact, options).Run();
     if (json) {
       const std::string object = LongSearchJson(amounts, targetExact, result);
-      std::cout << (lines ? WithLines(object, *lines) : object);
+      std::cout << (lines ? WithLines(object, *lines, warnings) : object);
     } else {
       std::cout << LongSearchText(amounts, result, FormatSettings);
       for (const auto& note : LongSearchNotes(result)) Say(note);
@@ -248,6 +273,9 @@ int main(int argc, char** argv) {
     return BadInput;
   } catch (const ELongSearchRefused& e) {
     Say(e.what());
+    return BadInput;
+  } catch (const std::bad_alloc&) {
+    Say("mémoire insuffisante pour lire ce fichier.");
     return BadInput;
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <tuple>
 #include <unordered_map>
 
 #include "FecValues.h"
@@ -19,10 +20,28 @@ constexpr std::array<std::string_view, FecFieldCount> Names = {
     "EcritureLib", "Debit",         "Credit",      "EcritureLet",  "DateLet",
     "ValidDate",   "Montantdevise", "Idevise",     "Montant",      "Sens"};
 
+// Other names exports give the same columns, folded (FoldedName).
+struct TAlias {
+  std::u16string_view Name;
+  TFecField Field;
+};
+constexpr TAlias Aliases[] = {
+    {u"journallibelle", TFecField::JournalLib},
+    {u"comptelibelle", TFecField::CompteLib},
+    {u"compteauxnum", TFecField::CompAuxNum},
+    {u"compteauxlib", TFecField::CompAuxLib},
+    {u"ecriturelettrage", TFecField::EcritureLet},
+    {u"datelettrage", TFecField::DateLet},
+    {u"devise", TFecField::Idevise},
+};
+
 // Known names a first line needs to be taken for a FEC header. Half of the 18
 // and more: no column of amounts has such a header by chance, while a FEC
 // that lost a few columns is still recognised and refused with the reason.
 constexpr std::size_t KnownNamesForHeader = 10;
+
+// Characters of a field quoted in a message; past them, "…".
+constexpr std::size_t QuotedLength = 40;
 
 std::string_view TrimBlanks(std::string_view Text) {
   while (!Text.empty() && Text.front() == ' ') Text.remove_prefix(1);
@@ -30,18 +49,38 @@ std::string_view TrimBlanks(std::string_view Text) {
   return Text;
 }
 
-char AsciiLower(char C) {
-  return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+// A header name as compared: without spaces and quotes, accents taken off
+// the Latin letters, lower case.
+std::u16string FoldedName(std::u16string_view Name) {
+  static constexpr std::u16string_view From = u"àâäáãåçéèêëíìîïñóòôöõúùûüýÿ";
+  static constexpr std::u16string_view To = u"aaaaaaceeeeiiiinooooouuuuyy";
+  std::u16string out;
+  for (char16_t c : Name) {
+    if (c == u' ' || c == u'\u00A0' || c == u'\u202F' || c == u'"' || c == u'\'' || c == u'\t')
+      continue;
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    if (c >= u'\u00C0' && c <= u'\u00DE' && c != u'\u00D7') c = static_cast<char16_t>(c + 0x20);
+    if (const auto at = From.find(c); at != std::u16string_view::npos) c = To[at];
+    out.push_back(c);
+  }
+  return out;
 }
 
-std::optional<TFecField> FieldNamed(std::string_view Name) {
-  Name = TrimBlanks(Name);
+std::optional<TFecField> FieldNamed(std::u16string_view Name) {
+  const std::u16string folded = FoldedName(Name);
   for (std::size_t i = 0; i < FecFieldCount; ++i) {
-    if (Names[i].size() == Name.size() &&
-        std::equal(Name.begin(), Name.end(), Names[i].begin(),
-                   [](char A, char B) { return AsciiLower(A) == AsciiLower(B); })) {
+    const std::string_view name = Names[i];
+    if (name.size() == folded.size() &&
+        std::equal(name.begin(), name.end(), folded.begin(), [](char A, char16_t B) {
+          const char lower = A >= 'A' && A <= 'Z' ? static_cast<char>(A - 'A' + 'a') : A;
+          return static_cast<char16_t>(lower) == B;
+        })) {
       return static_cast<TFecField>(i);
     }
+  }
+  if (folded == u"idevise") return TFecField::Idevise;
+  for (const auto& alias : Aliases) {
+    if (alias.Name == folded) return alias.Field;
   }
   return std::nullopt;
 }
@@ -50,48 +89,146 @@ std::size_t BomLength(std::string_view Bytes) {
   return Bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
 }
 
-// The line starting at Begin: its text without CR/LF, and where the next starts.
-struct TLineSpan {
-  std::size_t TextEnd;
-  std::size_t Next;
+// A field of a record: its value's bytes (inside the quotes when quoted).
+struct TSpan {
+  std::size_t Begin = 0;
+  std::size_t End = 0;
+  bool Quoted = false;
 };
 
-TLineSpan LineAt(std::string_view Bytes, std::size_t Begin) {
-  const void* lf = std::memchr(Bytes.data() + Begin, '\n', Bytes.size() - Begin);
-  const std::size_t end =
-      lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - Bytes.data()) : Bytes.size();
-  const std::size_t textEnd = end > Begin && Bytes[end - 1] == '\r' ? end - 1 : end;
-  return {textEnd, lf ? end + 1 : end};
+enum class TRecordFault : std::uint8_t { None, QuoteOpen, QuoteFollowed };
+
+// A record split: its fields (the first Limit of them), how many it has, where
+// its text ends (before CR/LF), where the next starts, and the line ends its
+// quoted fields hold.
+struct TRecord {
+  std::size_t Fields = 0;
+  std::size_t TextEnd = 0;
+  std::size_t Next = 0;
+  std::size_t InnerLineEnds = 0;
+  TRecordFault Fault = TRecordFault::None;
+  std::size_t FaultField = 0;
+};
+
+bool IsRecordEnd(std::string_view Bytes, std::size_t At) {
+  return At == Bytes.size() || Bytes[At] == '\n' ||
+         (Bytes[At] == '\r' && (At + 1 == Bytes.size() || Bytes[At + 1] == '\n'));
 }
 
-std::vector<std::string_view> Split(std::string_view Line, char Separator) {
-  std::vector<std::string_view> fields;
-  std::size_t begin = 0;
-  for (std::size_t i = 0; i <= Line.size(); ++i) {
-    if (i == Line.size() || Line[i] == Separator) {
-      fields.push_back(Line.substr(begin, i - begin));
-      begin = i + 1;
+// Splits the record starting at Begin. Spans receives at most Limit fields;
+// with Stop, the walk ends once it has them (Fields, TextEnd and Next are then
+// not set). A field that starts with a quote is quoted: it ends at the quote
+// that a separator or the record's end follows, "" standing for a quote.
+TRecord SplitRecord(std::string_view Bytes, std::size_t Begin, char Separator, TSpan* Spans,
+                    std::size_t Limit, bool Stop) {
+  TRecord record;
+  const char* const data = Bytes.data();
+  const std::size_t size = Bytes.size();
+  const auto lineEndFrom = [&](std::size_t From) {
+    const void* lf = std::memchr(data + From, '\n', size - From);
+    return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
+  };
+  std::size_t lineEnd = lineEndFrom(Begin);
+  std::size_t pos = Begin;
+  while (true) {
+    TSpan span;
+    if (pos < size && data[pos] == '"') {
+      std::size_t at = pos + 1;
+      std::size_t close = size;
+      while (at < size) {
+        const void* quote = std::memchr(data + at, '"', size - at);
+        if (quote == nullptr) break;
+        const auto q = static_cast<std::size_t>(static_cast<const char*>(quote) - data);
+        if (q + 1 < size && data[q + 1] == '"') {
+          at = q + 2;
+          continue;
+        }
+        close = q;
+        break;
+      }
+      if (close == size) {
+        record.Fault = TRecordFault::QuoteOpen;
+        record.FaultField = record.Fields;
+        record.TextEnd = record.Next = size;
+        return record;
+      }
+      span = {pos + 1, close, true};
+      if (close > lineEnd) {
+        record.InnerLineEnds +=
+            static_cast<std::size_t>(std::count(data + pos, data + close, '\n'));
+        lineEnd = lineEndFrom(close);
+      }
+      pos = close + 1;
+      if (pos < size && data[pos] != Separator && !IsRecordEnd(Bytes, pos)) {
+        record.Fault = TRecordFault::QuoteFollowed;
+        record.FaultField = record.Fields;
+      }
+    } else {
+      const void* sep = std::memchr(data + pos, Separator, lineEnd - pos);
+      std::size_t end =
+          sep ? static_cast<std::size_t>(static_cast<const char*>(sep) - data) : lineEnd;
+      if (!sep && end > pos && data[end - 1] == '\r') --end;
+      span = {pos, end, false};
+      pos = end;
     }
+    if (record.Fields < Limit) Spans[record.Fields] = span;
+    ++record.Fields;
+    if (Stop && record.Fields == Limit) return record;
+    if (record.Fault == TRecordFault::QuoteFollowed) {
+      // Up to the line's end, as though the rest were part of the field.
+      pos = lineEnd;
+      if (pos > Begin && data[pos - 1] == '\r') --pos;
+    }
+    if (IsRecordEnd(Bytes, pos)) {
+      record.TextEnd = pos;
+      record.Next = lineEnd < size ? lineEnd + 1 : size;
+      return record;
+    }
+    if (data[pos] == Separator) {
+      ++pos;
+    }
+    // A quoted field followed by something else was flagged; go on at it.
   }
-  return fields;
+}
+
+// Whether a line's first bytes are valid UTF-8 as far as they go, for the
+// header read before the whole file is checked.
+TTextEncoding HeaderEncoding(std::string_view Line) {
+  return IsValidUtf8(Line) ? TTextEncoding::Utf8 : TTextEncoding::Windows1252;
 }
 
 struct THeader {
   char Separator;
-  std::vector<std::string_view> Names;
+  std::vector<TSpan> Names;
+  std::size_t Next;  // where the first data record starts
+  std::size_t LineEnds;
 };
 
-std::optional<THeader> SplitHeader(std::string_view Bytes) {
+std::optional<THeader> SplitHeader(std::string_view Bytes, TTextEncoding* Encoding) {
   const std::size_t begin = BomLength(Bytes);
-  const std::string_view line = Bytes.substr(begin, LineAt(Bytes, begin).TextEnd - begin);
+  const void* lf = std::memchr(Bytes.data() + begin, '\n', Bytes.size() - begin);
+  const std::size_t firstLineEnd =
+      lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - Bytes.data()) : Bytes.size();
+  const TTextEncoding encoding =
+      begin > 0 ? TTextEncoding::Utf8 : HeaderEncoding(Bytes.substr(begin, firstLineEnd - begin));
+  if (Encoding) *Encoding = encoding;
   std::optional<THeader> best;
   std::size_t bestKnown = 0;
-  for (const char separator : {'\t', '|'}) {
-    THeader header{separator, Split(line, separator)};
+  for (const char separator : {'\t', '|', ';'}) {
+    // The header's fields, counted first, then taken.
+    const TRecord counted = SplitRecord(Bytes, begin, separator, nullptr, 0, false);
+    if (counted.Fault == TRecordFault::QuoteOpen) continue;
+    THeader header{separator, std::vector<TSpan>(counted.Fields), counted.Next,
+                   counted.InnerLineEnds + 1};
+    SplitRecord(Bytes, begin, separator, header.Names.data(), header.Names.size(), false);
     std::array<bool, FecFieldCount> seen{};
     std::size_t known = 0;
-    for (const auto name : header.Names) {
-      if (const auto field = FieldNamed(name); field && !seen[static_cast<std::size_t>(*field)]) {
+    for (const auto& name : header.Names) {
+      // Names are short; anything long is no name.
+      if (name.End - name.Begin > 64) continue;
+      const auto field =
+          FieldNamed(DecodeAs(Bytes.substr(name.Begin, name.End - name.Begin), encoding));
+      if (field && !seen[static_cast<std::size_t>(*field)]) {
         seen[static_cast<std::size_t>(*field)] = true;
         ++known;
       }
@@ -109,12 +246,21 @@ std::optional<THeader> SplitHeader(std::string_view Bytes) {
 struct TAccountDraft {
   std::string_view Key;
   std::string_view Label;
+  std::string_view Collective;
   bool Auxiliary = false;
   std::size_t LineCount = 0;
   std::size_t UnletteredCount = 0;
   TFecDecimal Balance;
   std::string HighestCode;
-  std::vector<std::size_t> Entries;
+};
+
+// A run of lines of one entry (JournalCode, EcritureNum) that did not
+// balance on its own.
+struct TEntryRun {
+  std::string_view Journal;
+  std::string_view Number;
+  std::size_t Line;
+  TFecDecimal Sum;
 };
 
 }  // namespace
@@ -128,78 +274,151 @@ EFecError::EFecError(std::size_t Line, const std::string& Message)
       FLine(Line) {}
 
 bool IsFecHeader(std::string_view Bytes) {
-  return SplitHeader(Bytes).has_value();
+  return SplitHeader(Bytes, nullptr).has_value();
 }
 
 namespace {
 
-std::string Shown(const TFecFile& File, std::string_view Raw) {
-  return ToUtf8(DecodeAs(Raw, File.Encoding()));
+// A field as a message shows it: decoded, cut after QuotedLength characters.
+std::string Shown(TTextEncoding Encoding, std::string_view Raw) {
+  constexpr std::size_t Bytes = QuotedLength * 4;
+  std::u16string text = DecodeAs(Raw.substr(0, Bytes), Encoding);
+  if (text.size() > QuotedLength || Raw.size() > Bytes) {
+    std::size_t keep = std::min(text.size(), QuotedLength);
+    if (keep > 0 && text[keep - 1] >= 0xD800 && text[keep - 1] <= 0xDBFF) --keep;
+    text.resize(keep);
+    text += u"…";
+  }
+  return ToUtf8(text);
 }
 
-std::string Quoted(const TFecFile& File, std::string_view Raw) {
-  return "\xC2\xAB " + Shown(File, Raw) + " \xC2\xBB";
+std::string Quoted(TTextEncoding Encoding, std::string_view Raw) {
+  return "\xC2\xAB " + Shown(Encoding, Raw) + " \xC2\xBB";
 }
 
-// Debit − Credit, or Montant signed by Sens. Throws EFecError naming the line.
-TFecDecimal EntryAmount(const TFecFile& File, std::size_t Entry) {
-  const std::size_t line = File.EntryLine(Entry);
-  const auto amount = [&](TFecField Which) {
-    const std::string_view raw = File.Field(Entry, Which);
-    const auto value = ReadFecAmount(raw);
-    if (!value) {
-      throw EFecError(line, "montant " + std::string(FecFieldName(Which)) +
-                                " incorrect : " + Quoted(File, raw) + ".");
+// The fields' values a line is checked by, and its amount.
+class TLineReader {
+ public:
+  TLineReader(std::string_view Bytes, TTextEncoding Encoding, TFecAmountForm Form,
+              const std::array<int, FecFieldCount>& Columns)
+      : FBytes(Bytes), FEncoding(Encoding), FForm(Form), FColumns(Columns) {}
+
+  void Set(const TSpan* Spans, std::size_t Line) {
+    FSpans = Spans;
+    FLine = Line;
+  }
+
+  std::string_view Raw(TFecField Which) const {
+    const TSpan& span = FSpans[FColumns[static_cast<std::size_t>(Which)]];
+    return FBytes.substr(span.Begin, span.End - span.Begin);
+  }
+  std::string_view Trimmed(TFecField Which) const { return TrimBlanks(Raw(Which)); }
+
+  // Checks a date field; its form when it holds one.
+  std::optional<TFecDateForm> Date(TFecField Which, bool Required, TFecDateForm Expected) const {
+    const std::string_view raw = Trimmed(Which);
+    const std::string name(FecFieldName(Which));
+    if (raw.empty()) {
+      if (Required) throw EFecError(FLine, "la date " + name + " manque.");
+      return std::nullopt;
     }
-    return *value;
-  };
-  if (File.AmountForm() == TFecAmountForm::DebitCredit) {
-    return SubtractFec(amount(TFecField::Debit), amount(TFecField::Credit));
+    const auto date = ReadFecDate(raw);
+    if (!date) {
+      static constexpr const char* Forms[] = {"AAAAMMJJ", "JJ/MM/AAAA", "AAAA-MM-JJ"};
+      throw EFecError(FLine, "date " + name + " incorrecte : " + Quoted(FEncoding, raw) +
+                                 " (attendu " + Forms[static_cast<int>(Expected)] + ").");
+    }
+    return date->Form;
   }
-  TFecDecimal value = amount(TFecField::Montant);
-  const std::string_view sens = TrimBlanks(File.Field(Entry, TFecField::Sens));
-  if (sens == "D" || sens == "d") return value;
-  if (sens == "C" || sens == "c") return {-value.Mantissa, value.Scale};
-  if (sens.empty()) throw EFecError(line, "le sens (Sens) manque.");
-  throw EFecError(line, "sens " + Quoted(File, sens) + " incorrect (attendu D ou C).");
-}
 
-void CheckDate(const TFecFile& File, std::size_t Entry, TFecField Which, bool Required) {
-  const std::string_view raw = TrimBlanks(File.Field(Entry, Which));
-  const std::string name(FecFieldName(Which));
-  if (raw.empty()) {
-    if (Required) throw EFecError(File.EntryLine(Entry), "la date " + name + " manque.");
-    return;
+  // Debit − Credit, or Montant signed by Sens.
+  TFecDecimal Amount() const {
+    const auto amount = [&](TFecField Which) {
+      const std::string_view raw = Raw(Which);
+      const auto value = ReadFecAmountAnyForm(raw);
+      if (!value) {
+        throw EFecError(FLine, "montant " + std::string(FecFieldName(Which)) +
+                                   " incorrect : " + Quoted(FEncoding, raw) + ".");
+      }
+      return *value;
+    };
+    if (FForm == TFecAmountForm::DebitCredit) {
+      return SubtractFec(amount(TFecField::Debit), amount(TFecField::Credit));
+    }
+    TFecDecimal value = amount(TFecField::Montant);
+    const std::string_view sens = Trimmed(TFecField::Sens);
+    if (sens == "D" || sens == "d" || sens == "+1" || sens == "1") return value;
+    if (sens == "C" || sens == "c" || sens == "-1") return {-value.Mantissa, value.Scale};
+    if (sens.empty()) throw EFecError(FLine, "le sens (Sens) manque.");
+    throw EFecError(FLine, "sens " + Quoted(FEncoding, sens) + " incorrect (attendu D ou C).");
   }
-  if (!IsFecDate(raw)) {
-    throw EFecError(File.EntryLine(Entry),
-                    "date " + name + " incorrecte : " + Quoted(File, raw) + " (attendu AAAAMMJJ).");
-  }
-}
+
+ private:
+  std::string_view FBytes;
+  TTextEncoding FEncoding;
+  TFecAmountForm FForm;
+  const std::array<int, FecFieldCount>& FColumns;
+  const TSpan* FSpans = nullptr;
+  std::size_t FLine = 0;
+};
 
 std::string FieldsMessage(std::size_t Got, std::size_t Expected) {
   return std::to_string(Got) + (Got > 1 ? " champs" : " champ") + " au lieu de " +
          std::to_string(Expected) + ".";
 }
 
+// Where the lines of blanks and separators alone that end the file begin.
+std::size_t BlankTail(std::string_view Bytes, char Separator) {
+  const auto blank = [&](char C) { return C == ' ' || C == '\t' || C == '\r' || C == Separator; };
+  std::size_t tail = Bytes.size();
+  while (tail > 0) {
+    std::size_t end = tail;
+    if (Bytes[end - 1] == '\n') --end;
+    const std::size_t lf = end == 0 ? std::string_view::npos : Bytes.rfind('\n', end - 1);
+    const std::size_t start = lf == std::string_view::npos ? 0 : lf + 1;
+    if (!std::all_of(Bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                     Bytes.begin() + static_cast<std::ptrdiff_t>(end), blank))
+      break;
+    tail = start;
+  }
+  return tail;
+}
+
+// A file that is not UTF-8: Windows-1252 when it uses the bytes that
+// ISO-8859-15 leaves to control characters, which no text holds.
+TTextEncoding SingleByteEncoding(std::string_view Bytes) {
+  for (const char c : Bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x80 && b <= 0x9F) return TTextEncoding::Windows1252;
+  }
+  return TTextEncoding::Iso8859_15;
+}
+
 }  // namespace
 
 TFecFile TFecFile::Parse(std::string Bytes) {
+  return Parse(TFileBytes(std::move(Bytes)));
+}
+
+TFecFile TFecFile::Parse(TFileBytes Bytes) {
   TFecFile file;
   file.FBytes = std::move(Bytes);
-  const std::string_view bytes = file.FBytes;
+  const std::string_view bytes = file.FBytes.View();
   const std::size_t bom = BomLength(bytes);
   file.FHasBom = bom > 0;
   file.FEncoding =
-      file.FHasBom || IsValidUtf8(bytes) ? TTextEncoding::Utf8 : TTextEncoding::Iso8859_15;
+      file.FHasBom || IsValidUtf8(bytes) ? TTextEncoding::Utf8 : SingleByteEncoding(bytes);
 
-  const auto header = SplitHeader(bytes);
+  const auto header = SplitHeader(bytes, nullptr);
   if (!header) throw EFecError(1, "l'en-tête n'est pas celui d'un FEC.");
   file.FSeparator = header->Separator;
   file.FFieldsPerLine = header->Names.size();
   file.FColumns.fill(-1);
   for (std::size_t i = 0; i < header->Names.size(); ++i) {
-    const auto field = FieldNamed(header->Names[i]);
+    const TSpan& name = header->Names[i];
+    if (name.End - name.Begin > 64) continue;
+    const auto field =
+        FieldNamed(DecodeAs(bytes.substr(name.Begin, name.End - name.Begin), file.FEncoding));
     if (!field) continue;
     int& column = file.FColumns[static_cast<std::size_t>(*field)];
     if (column >= 0) {
@@ -229,79 +448,164 @@ TFecFile TFecFile::Parse(std::string Bytes) {
     throw missing(has(TFecField::Debit) ? TFecField::Credit : TFecField::Debit);
   }
 
-  std::unordered_map<std::string_view, std::size_t> accountOfKey;
-  std::vector<TAccountDraft> drafts;
   const std::size_t perLine = file.FFieldsPerLine;
-  // Growing the offsets line by line would copy them over and over.
-  const auto lineCount = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
-  file.FStarts.reserve(lineCount * (perLine + 1));
-  file.FLineOfEntry.reserve(lineCount);
-  std::size_t line = 1;
-  for (std::size_t pos = LineAt(bytes, bom).Next; pos < bytes.size();) {
-    ++line;
-    const TLineSpan span = LineAt(bytes, pos);
-    if (span.TextEnd == pos) {
-      pos = span.Next;
+  // One line's fields, and one more to tell a line that has too many.
+  std::vector<TSpan> spans(perLine + 1);
+  TLineReader reader(bytes, file.FEncoding, file.FAmountForm, file.FColumns);
+  const std::size_t blankTail = BlankTail(bytes, file.FSeparator);
+
+  std::unordered_map<std::string_view, std::uint32_t> accountOfKey;
+  std::vector<TAccountDraft> drafts;
+  std::vector<std::uint32_t> accountOfEntry;
+  std::vector<TEntryRun> runs;
+  TEntryRun run{{}, {}, 0, {}};
+  bool inRun = false;
+  bool dateSeen = false;
+  const auto closeRun = [&] {
+    if (inRun && run.Sum.Mantissa != 0) runs.push_back(run);
+  };
+
+  std::size_t line = 1 + header->LineEnds;
+  std::size_t previousLine = 0;
+  for (std::size_t pos = header->Next; pos < bytes.size() && pos < blankTail;) {
+    const std::size_t lineHere = line;
+    const TRecord record =
+        SplitRecord(bytes, pos, file.FSeparator, spans.data(), spans.size(), false);
+    line += 1 + record.InnerLineEnds;
+    if (record.TextEnd == pos) {
+      pos = record.Next;
       continue;
     }
-    const std::size_t base = file.FStarts.size();
-    file.FStarts.push_back(pos);
-    const char* const textEnd = bytes.data() + span.TextEnd;
-    for (const char* p = bytes.data() + pos;
-         (p = static_cast<const char*>(
-              std::memchr(p, file.FSeparator, static_cast<std::size_t>(textEnd - p)))) != nullptr;
-         ++p) {
-      file.FStarts.push_back(static_cast<std::size_t>(p - bytes.data()) + 1);
+    if (record.Fault == TRecordFault::QuoteOpen) {
+      throw EFecError(lineHere, "guillemet ouvert au champ " +
+                                    std::to_string(record.FaultField + 1) + " et jamais fermé.");
     }
-    if (file.FStarts.size() - base != perLine) {
-      throw EFecError(line, FieldsMessage(file.FStarts.size() - base, perLine));
+    if (record.Fields != perLine) {
+      throw EFecError(lineHere, FieldsMessage(record.Fields, perLine));
     }
-    file.FStarts.push_back(span.TextEnd + 1);
-    const std::size_t entry = file.FLineOfEntry.size();
-    file.FLineOfEntry.push_back(line);
-    pos = span.Next;
+    if (record.Fault == TRecordFault::QuoteFollowed) {
+      throw EFecError(lineHere, "le champ " + std::to_string(record.FaultField + 1) +
+                                    " a du texte après son guillemet fermant.");
+    }
+    const std::size_t entry = file.FRecordStart.size();
+    file.FRecordStart.push_back(pos);
+    if (entry == 0 || previousLine + 1 != lineHere) file.FLineJumps.emplace_back(entry, lineHere);
+    previousLine = lineHere;
+    pos = record.Next;
+    reader.Set(spans.data(), lineHere);
 
-    CheckDate(file, entry, TFecField::EcritureDate, true);
-    CheckDate(file, entry, TFecField::PieceDate, false);
-    CheckDate(file, entry, TFecField::DateLet, false);
-    CheckDate(file, entry, TFecField::ValidDate, false);
-    const TFecDecimal amount = EntryAmount(file, entry);
-    const std::string_view compte = TrimBlanks(file.Field(entry, TFecField::CompteNum));
-    if (compte.empty()) throw EFecError(line, "le numéro de compte (CompteNum) manque.");
-    const std::string_view aux = TrimBlanks(file.Field(entry, TFecField::CompAuxNum));
+    const TFecDateForm expected = file.FDateForm;
+    for (const auto& [which, required] :
+         {std::pair{TFecField::EcritureDate, true}, std::pair{TFecField::PieceDate, false},
+          std::pair{TFecField::DateLet, false}, std::pair{TFecField::ValidDate, false}}) {
+      const auto form = reader.Date(which, required, expected);
+      if (form && !dateSeen) {
+        file.FDateForm = *form;
+        dateSeen = true;
+      }
+    }
+    const TFecDecimal amount = reader.Amount();
+    const std::string_view compte = reader.Trimmed(TFecField::CompteNum);
+    if (compte.empty()) throw EFecError(lineHere, "le numéro de compte (CompteNum) manque.");
+    const std::string_view aux = reader.Trimmed(TFecField::CompAuxNum);
     const std::string_view key = aux.empty() ? compte : aux;
 
-    const auto [found, added] = accountOfKey.try_emplace(key, drafts.size());
+    // Entries: runs of lines with the same JournalCode and EcritureNum.
+    const std::string_view journal = reader.Trimmed(TFecField::JournalCode);
+    const std::string_view number = reader.Trimmed(TFecField::EcritureNum);
+    if (!inRun || journal != run.Journal || number != run.Number) {
+      closeRun();
+      run = {journal, number, lineHere, {}};
+      inRun = true;
+    }
+    try {
+      run.Sum = AddFec(run.Sum, amount);
+    } catch (const std::overflow_error&) {
+      throw EFecError(lineHere, "le solde de l'écriture " + Quoted(file.FEncoding, number) +
+                                    " est trop grand.");
+    }
+
+    const auto [found, added] =
+        accountOfKey.try_emplace(key, static_cast<std::uint32_t>(drafts.size()));
     if (added) {
       drafts.emplace_back();
       drafts.back().Key = key;
       drafts.back().Auxiliary = !aux.empty();
+      if (!aux.empty()) drafts.back().Collective = compte;
     }
     TAccountDraft& account = drafts[found->second];
+    accountOfEntry.push_back(found->second);
     if (account.Label.empty()) {
-      account.Label = TrimBlanks(
-          file.Field(entry, account.Auxiliary ? TFecField::CompAuxLib : TFecField::CompteLib));
+      account.Label =
+          reader.Trimmed(account.Auxiliary ? TFecField::CompAuxLib : TFecField::CompteLib);
     }
     ++account.LineCount;
-    account.Entries.push_back(entry);
-    const std::string_view letter = TrimBlanks(file.Field(entry, TFecField::EcritureLet));
+    const std::string_view letter = reader.Trimmed(TFecField::EcritureLet);
     if (letter.empty()) {
       ++account.UnletteredCount;
       try {
         account.Balance = AddFec(account.Balance, amount);
       } catch (const std::overflow_error&) {
-        throw EFecError(line, "le solde du compte " + Shown(file, key) + " est trop grand.");
+        throw EFecError(lineHere,
+                        "le solde du compte " + Shown(file.FEncoding, key) + " est trop grand.");
       }
     } else if (IsLetterCode(letter) && letter > account.HighestCode) {
       account.HighestCode = std::string(letter);
     }
   }
+  closeRun();
 
-  std::vector<std::size_t> order(drafts.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
+  // Runs of one entry cut apart by other lines are summed together.
+  std::vector<std::size_t> byKey(runs.size());
+  std::iota(byKey.begin(), byKey.end(), std::size_t{0});
+  std::stable_sort(byKey.begin(), byKey.end(), [&](std::size_t A, std::size_t B) {
+    return std::tie(runs[A].Journal, runs[A].Number) < std::tie(runs[B].Journal, runs[B].Number);
+  });
+  std::vector<TEntryRun> unbalanced;
+  for (std::size_t i = 0; i < byKey.size();) {
+    TEntryRun whole = runs[byKey[i]];
+    std::size_t j = i + 1;
+    for (; j < byKey.size() && runs[byKey[j]].Journal == whole.Journal &&
+           runs[byKey[j]].Number == whole.Number;
+         ++j) {
+      const TEntryRun& part = runs[byKey[j]];
+      whole.Line = std::min(whole.Line, part.Line);
+      try {
+        whole.Sum = AddFec(whole.Sum, part.Sum);
+      } catch (const std::overflow_error&) {
+        throw EFecError(part.Line, "le solde de l'écriture " + Quoted(file.FEncoding, part.Number) +
+                                       " est trop grand.");
+      }
+    }
+    if (whole.Sum.Mantissa != 0) unbalanced.push_back(whole);
+    i = j;
+  }
+  std::sort(unbalanced.begin(), unbalanced.end(),
+            [](const TEntryRun& A, const TEntryRun& B) { return A.Line < B.Line; });
+  for (const TEntryRun& entry : unbalanced) {
+    file.FUnbalanced.push_back({DecodeAs(entry.Journal, file.FEncoding),
+                                DecodeAs(entry.Number, file.FEncoding), entry.Line,
+                                CanonicalText(entry.Sum)});
+  }
+
+  std::vector<std::uint32_t> order(drafts.size());
+  std::iota(order.begin(), order.end(), std::uint32_t{0});
   std::sort(order.begin(), order.end(),
-            [&](std::size_t A, std::size_t B) { return drafts[A].Key < drafts[B].Key; });
-  for (const std::size_t i : order) {
+            [&](std::uint32_t A, std::uint32_t B) { return drafts[A].Key < drafts[B].Key; });
+  std::vector<std::uint32_t> rank(drafts.size());
+  for (std::size_t i = 0; i < order.size(); ++i) rank[order[i]] = static_cast<std::uint32_t>(i);
+  file.FAccountFirst.assign(drafts.size() + 1, 0);
+  for (const std::uint32_t a : accountOfEntry) ++file.FAccountFirst[rank[a] + 1];
+  std::partial_sum(file.FAccountFirst.begin(), file.FAccountFirst.end(),
+                   file.FAccountFirst.begin());
+  file.FAccountEntries.resize(accountOfEntry.size());
+  {
+    std::vector<std::size_t> next(file.FAccountFirst.begin(), file.FAccountFirst.end() - 1);
+    for (std::size_t e = 0; e < accountOfEntry.size(); ++e)
+      file.FAccountEntries[next[rank[accountOfEntry[e]]]++] = e;
+  }
+  std::vector<std::uint32_t>().swap(accountOfEntry);
+  for (const std::uint32_t i : order) {
     TAccountDraft& draft = drafts[i];
     TFecAccount account;
     account.Key = DecodeAs(draft.Key, file.FEncoding);
@@ -312,7 +616,7 @@ TFecFile TFecFile::Parse(std::string Bytes) {
     account.UnletteredBalance = CanonicalText(draft.Balance);
     account.HighestCode = std::move(draft.HighestCode);
     file.FAccounts.push_back(std::move(account));
-    file.FEntriesOfAccount.push_back(std::move(draft.Entries));
+    file.FCollectiveOf.push_back(DecodeAs(draft.Collective, file.FEncoding));
   }
   return file;
 }
@@ -325,25 +629,75 @@ std::size_t TFecFile::Column(TFecField Which) const {
   return static_cast<std::size_t>(column);
 }
 
-std::optional<std::size_t> TFecFile::EntryAtLine(std::size_t Line) const {
-  const auto it = std::lower_bound(FLineOfEntry.begin(), FLineOfEntry.end(), Line);
-  if (it == FLineOfEntry.end() || *it != Line) return std::nullopt;
-  return static_cast<std::size_t>(it - FLineOfEntry.begin());
+std::size_t TFecFile::EntryLine(std::size_t Entry) const {
+  if (Entry >= EntryCount()) throw std::out_of_range("no such FEC entry");
+  const auto after =
+      std::upper_bound(FLineJumps.begin(), FLineJumps.end(), Entry,
+                       [](std::size_t E, const std::pair<std::size_t, std::size_t>& Jump) {
+                         return E < Jump.first;
+                       });
+  const auto& jump = *(after - 1);
+  return jump.second + (Entry - jump.first);
 }
+
+std::optional<std::size_t> TFecFile::EntryAtLine(std::size_t Line) const {
+  const auto after =
+      std::upper_bound(FLineJumps.begin(), FLineJumps.end(), Line,
+                       [](std::size_t L, const std::pair<std::size_t, std::size_t>& Jump) {
+                         return L < Jump.second;
+                       });
+  if (after == FLineJumps.begin()) return std::nullopt;
+  const auto& jump = *(after - 1);
+  const std::size_t entry = jump.first + (Line - jump.second);
+  const std::size_t end = after == FLineJumps.end() ? EntryCount() : after->first;
+  if (entry >= end) return std::nullopt;
+  return entry;
+}
+
+namespace {
+
+TSpan FieldSpan(std::string_view Bytes, std::size_t Begin, char Separator, std::size_t Column) {
+  // Short records need no heap; wide ones (many extra columns) take it.
+  std::array<TSpan, 32> local;
+  std::vector<TSpan> wide;
+  TSpan* spans = local.data();
+  if (Column + 1 > local.size()) {
+    wide.resize(Column + 1);
+    spans = wide.data();
+  }
+  SplitRecord(Bytes, Begin, Separator, spans, Column + 1, true);
+  return spans[Column];
+}
+
+std::u16string Unquoted(std::u16string Text) {
+  std::size_t to = 0;
+  for (std::size_t from = 0; from < Text.size(); ++from, ++to) {
+    Text[to] = Text[from];
+    if (Text[from] == u'"' && from + 1 < Text.size() && Text[from + 1] == u'"') ++from;
+  }
+  Text.resize(to);
+  return Text;
+}
+
+}  // namespace
 
 std::size_t TFecFile::FieldOffset(std::size_t Entry, TFecField Which) const {
   if (Entry >= EntryCount()) throw std::out_of_range("no such FEC entry");
-  return FStarts[Entry * (FFieldsPerLine + 1) + Column(Which)];
+  return FieldSpan(Bytes(), FRecordStart[Entry], FSeparator, Column(Which)).Begin;
 }
 
 std::string_view TFecFile::Field(std::size_t Entry, TFecField Which) const {
-  const std::size_t begin = FieldOffset(Entry, Which);
-  const std::size_t end = FStarts[Entry * (FFieldsPerLine + 1) + Column(Which) + 1] - 1;
-  return std::string_view(FBytes).substr(begin, end - begin);
+  if (Entry >= EntryCount()) throw std::out_of_range("no such FEC entry");
+  const TSpan span = FieldSpan(Bytes(), FRecordStart[Entry], FSeparator, Column(Which));
+  return Bytes().substr(span.Begin, span.End - span.Begin);
 }
 
 std::u16string TFecFile::FieldText(std::size_t Entry, TFecField Which) const {
-  return DecodeAs(TrimBlanks(Field(Entry, Which)), FEncoding);
+  if (Entry >= EntryCount()) throw std::out_of_range("no such FEC entry");
+  const TSpan span = FieldSpan(Bytes(), FRecordStart[Entry], FSeparator, Column(Which));
+  std::u16string text =
+      DecodeAs(TrimBlanks(Bytes().substr(span.Begin, span.End - span.Begin)), FEncoding);
+  return span.Quoted ? Unquoted(std::move(text)) : text;
 }
 
 bool TFecFile::IsLettered(std::size_t Entry) const {
@@ -351,6 +705,12 @@ bool TFecFile::IsLettered(std::size_t Entry) const {
 }
 
 std::optional<std::size_t> TFecFile::FindAccount(std::u16string_view Key) const {
+  const auto at =
+      std::lower_bound(FAccounts.begin(), FAccounts.end(), Key,
+                       [](const TFecAccount& A, std::u16string_view K) { return A.Key < K; });
+  if (at != FAccounts.end() && at->Key == Key)
+    return static_cast<std::size_t>(at - FAccounts.begin());
+  // Keys are ordered by their bytes, which is not UTF-16 order past ASCII.
   for (std::size_t i = 0; i < FAccounts.size(); ++i) {
     if (FAccounts[i].Key == Key) return i;
   }
@@ -358,21 +718,58 @@ std::optional<std::size_t> TFecFile::FindAccount(std::u16string_view Key) const 
 }
 
 std::vector<TFecEntry> TFecFile::UnletteredEntries(std::size_t Account) const {
+  if (Account >= FAccounts.size()) throw std::out_of_range("no such FEC account");
   std::vector<TFecEntry> entries;
-  for (const std::size_t entry : FEntriesOfAccount.at(Account)) {
-    if (IsLettered(entry)) continue;
-    entries.push_back({EntryLine(entry), CanonicalText(EntryAmount(*this, entry)),
-                       std::string(TrimBlanks(Field(entry, TFecField::EcritureDate))),
-                       FieldText(entry, TFecField::PieceRef),
-                       FieldText(entry, TFecField::EcritureLib)});
+  entries.reserve(FAccounts[Account].UnletteredCount);
+  std::vector<TSpan> spans(FFieldsPerLine + 1);
+  TLineReader reader(Bytes(), FEncoding, FAmountForm, FColumns);
+  const auto text = [&](TFecField Which) {
+    const TSpan& span = spans[Column(Which)];
+    std::u16string decoded = DecodeAs(reader.Trimmed(Which), FEncoding);
+    return span.Quoted ? Unquoted(std::move(decoded)) : decoded;
+  };
+  for (std::size_t i = FAccountFirst[Account]; i < FAccountFirst[Account + 1]; ++i) {
+    const std::size_t entry = FAccountEntries[i];
+    SplitRecord(Bytes(), FRecordStart[entry], FSeparator, spans.data(), spans.size(), false);
+    const std::size_t line = EntryLine(entry);
+    reader.Set(spans.data(), line);
+    if (!reader.Trimmed(TFecField::EcritureLet).empty()) continue;
+    const auto date = ReadFecDate(reader.Trimmed(TFecField::EcritureDate));
+    entries.push_back({line, CanonicalText(reader.Amount()),
+                       date ? std::string(date->CompactText()) : std::string(),
+                       text(TFecField::PieceRef), text(TFecField::EcritureLib)});
   }
   return entries;
 }
 
+std::vector<std::size_t> TFecFile::AuxiliaryAccountsOf(std::u16string_view Collective) const {
+  std::vector<std::size_t> accounts;
+  for (std::size_t i = 0; i < FAccounts.size(); ++i) {
+    if (FAccounts[i].Auxiliary && FCollectiveOf[i] == Collective) accounts.push_back(i);
+  }
+  return accounts;
+}
+
 std::vector<TFecEntry> TFecFile::UnletteredEntries(std::u16string_view Key) const {
   const auto account = FindAccount(Key);
-  if (!account) throw EFecError(0, "Le compte " + ToUtf8(Key) + " n'est pas dans le fichier.");
-  return UnletteredEntries(*account);
+  if (account) return UnletteredEntries(*account);
+  const std::vector<std::size_t> auxiliaries = AuxiliaryAccountsOf(Key);
+  if (auxiliaries.empty())
+    throw EFecError(0, "Le compte " + ToUtf8(Key) + " n'est pas dans le fichier.");
+  constexpr std::size_t Named = 20;
+  std::string list;
+  for (std::size_t i = 0; i < auxiliaries.size() && i < Named; ++i) {
+    const TFecAccount& aux = FAccounts[auxiliaries[i]];
+    const std::size_t open = aux.UnletteredCount;
+    list += (i > 0 ? ", " : "") + ToUtf8(aux.Key) + " (" + std::to_string(open) +
+            (open > 1 ? " lignes non lettrées)" : " ligne non lettrée)");
+  }
+  if (auxiliaries.size() > Named)
+    list += ", … (" + std::to_string(auxiliaries.size()) + " comptes auxiliaires en tout)";
+  throw EFecError(0, "Le compte " + ToUtf8(Key) +
+                         " est un compte collectif ; choisissez l'un de ses comptes "
+                         "auxiliaires : " +
+                         list + ".");
 }
 
 }  // namespace tallivo

@@ -1,26 +1,39 @@
 #pragma once
-// TFecFile: a FEC (Fichier des Écritures Comptables) read from its bytes, with
-// the byte offsets of every line and field, so that a copy can be written
-// byte for byte (FecWriter.h), and its accounts with their unlettered lines.
+// TFecFile: a FEC (Fichier des Écritures Comptables) read from its bytes,
+// with the byte offset of every record, so that a copy can be written byte
+// for byte (FecWriter.h), and its accounts with their unlettered lines. The
+// bytes are held once (TFileBytes: a memory map, or a buffer handed over);
+// the fields of a line are found again when asked for.
 //
 // What is read:
 // - the header line names the columns: the 18 standard ones (JournalCode …
 //   Idevise), or the same with Montant and Sens in place of Debit and Credit.
-//   Names are matched without regard to ASCII case ("MontantDevise" is
-//   Montantdevise) and with blanks around ignored; the columns may come in any
-//   order, and columns with other names are allowed (kept, never read). When
-//   both Debit/Credit and Montant/Sens are there, Debit and Credit are used.
-// - the separator is the tab or "|", whichever the header line splits into
-//   more known names; fields are never quoted.
-// - the encoding: UTF-8 with a BOM, UTF-8, or else ISO-8859-15 (a file that
-//   is not valid UTF-8). Separators, amounts, dates and codes are ASCII in all
-//   three, so only the texts shown (numbers and labels) are decoded.
+//   Names are matched ignoring case, accents, spaces and surrounding quotes,
+//   with the variants exports write (CompteAuxNum for CompAuxNum,
+//   CompteAuxLib, JournalLibelle, CompteLibelle, EcritureLettrage, DateLettrage,
+//   Devise and IDevise for Idevise); the columns may come in any order, and
+//   columns with other names are allowed (kept, never read). When both
+//   Debit/Credit and Montant/Sens are there, Debit and Credit are used.
+// - the separator is the tab, "|" or ";", whichever the header line splits
+//   into more known names. A field may be quoted as RFC 4180 writes it
+//   ("Dupont ""& Fils""; Paris"): the quotes are not part of its value, and a
+//   quoted field may hold the separator and line ends.
+// - the encoding: UTF-8 with a BOM, UTF-8, else Windows-1252 when a byte
+//   from 80 to 9F appears (a spreadsheet's save), else ISO-8859-15.
+//   Separators, amounts, dates and codes are ASCII in all of them, so only
+//   the texts shown (numbers and labels) are decoded.
 // - lines end with LF or CRLF, mixed if need be; the last one may lack it.
-//   Empty lines are skipped (they still count in line numbers).
-// - amounts: see ReadFecAmount (decimal comma, or point; no grouping). Dates:
-//   AAAAMMJJ; EcritureDate is required, PieceDate, DateLet and ValidDate may
-//   be empty. Sens is D or C (either case). CompteNum is required. Other
-//   fields are not checked.
+//   Empty lines are skipped (they still count in line numbers), and so are
+//   lines of blanks and separators alone at the end of the file.
+// - amounts: see ReadFecAmountAnyForm (decimal comma or point, grouping by
+//   threes). Dates: AAAAMMJJ, JJ/MM/AAAA or AAAA-MM-JJ (ReadFecDate); the form
+//   of the first date met is the file's (DateForm()); EcritureDate is
+//   required, PieceDate, DateLet and ValidDate may be empty. Sens is D or C
+//   (either case), or +1 / 1 for a debit and -1 for a credit. CompteNum is
+//   required. Other fields are not checked.
+// - an entry (the lines of one EcritureNum within one JournalCode) whose
+//   Debit − Credit does not come to zero is listed in Unbalanced(); the file
+//   is still read.
 // Line numbers are 1-based lines of the file, the header being line 1.
 
 #include <array>
@@ -32,6 +45,8 @@
 #include <string_view>
 #include <vector>
 
+#include "FecValues.h"
+#include "FileBytes.h"
 #include "TextDecoding.h"
 
 namespace tallivo {
@@ -98,6 +113,17 @@ struct TFecAccount {
   friend bool operator==(const TFecAccount&, const TFecAccount&) = default;
 };
 
+// An entry whose lines do not balance: its JournalCode and EcritureNum
+// (decoded, blanks around trimmed), its first line, and Debit − Credit over
+// its lines, canonical and never "0".
+struct TFecUnbalanced {
+  std::u16string Journal;
+  std::u16string Number;
+  std::size_t Line = 0;
+  std::string Gap;
+  friend bool operator==(const TFecUnbalanced&, const TFecUnbalanced&) = default;
+};
+
 // One unlettered line of an account, for the list and the lettered copy.
 struct TFecEntry {
   std::size_t Line = 0;  // 1-based line in the file
@@ -109,7 +135,7 @@ struct TFecEntry {
 };
 
 // True when the first line of Bytes (after a BOM) is a FEC header: split by
-// tab or "|", at least 10 of its fields are standard field names. Such a file
+// tab, "|" or ";", at least 10 of its fields are field names (or variants). Such a file
 // is handed to TFecFile::Parse, which may still refuse it (a column missing).
 // Never throws.
 bool IsFecHeader(std::string_view Bytes);
@@ -118,29 +144,38 @@ class TFecFile {
  public:
   // Reads a whole file. Throws EFecError naming the line for a header that
   // is not a FEC's or lacks a column, a line with the wrong number of fields,
-  // a bad amount, date or Sens, or an empty CompteNum; std::bad_alloc.
+  // a bad amount, date or Sens, a quote left open, or an empty CompteNum;
+  // std::bad_alloc. A field quoted in a message is cut after 40 characters
+  // ("…"). Memory beyond the bytes: a few words per entry and per account.
   static TFecFile Parse(std::string Bytes);
+  static TFecFile Parse(TFileBytes Bytes);
 
-  const std::string& Bytes() const { return FBytes; }
+  std::string_view Bytes() const { return FBytes.View(); }
   char Separator() const { return FSeparator; }
   TTextEncoding Encoding() const { return FEncoding; }
   bool HasBom() const { return FHasBom; }
   TFecAmountForm AmountForm() const { return FAmountForm; }
+  // The form of the file's dates, that of the first one met (AAAAMMJJ for a
+  // file without any).
+  TFecDateForm DateForm() const { return FDateForm; }
   // Fields per line, the header's count (18, or more with extra columns).
   std::size_t FieldsPerLine() const { return FFieldsPerLine; }
 
   // Entries are the data lines (not the header, not empty lines), 0-based.
-  std::size_t EntryCount() const { return FLineOfEntry.size(); }
-  std::size_t EntryLine(std::size_t Entry) const { return FLineOfEntry.at(Entry); }
+  std::size_t EntryCount() const { return FRecordStart.size(); }
+  // Throws std::out_of_range for a bad entry.
+  std::size_t EntryLine(std::size_t Entry) const;
   // The entry on a 1-based file line; std::nullopt for the header, an empty
   // line or a line past the end.
   std::optional<std::size_t> EntryAtLine(std::size_t Line) const;
-  // The field's raw bytes, and the offset of its first byte in Bytes(). Throws
+  // The field's raw bytes (inside its quotes when quoted, a doubled quote
+  // left doubled), and the offset of their first byte in Bytes(). Throws
   // std::out_of_range for a bad entry or a column the file does not have
   // (Debit in a Montant/Sens file).
   std::string_view Field(std::size_t Entry, TFecField Which) const;
   std::size_t FieldOffset(std::size_t Entry, TFecField Which) const;
-  // The field decoded in the file's encoding, blanks around trimmed.
+  // The field decoded in the file's encoding, quotes undone, blanks around
+  // trimmed.
   std::u16string FieldText(std::size_t Entry, TFecField Which) const;
   bool IsLettered(std::size_t Entry) const;
 
@@ -152,26 +187,42 @@ class TFecFile {
   // a bad index; the second form throws EFecError (line 0)
   // "Le compte <key> n'est pas dans le fichier." for an unknown key.
   std::vector<TFecEntry> UnletteredEntries(std::size_t Account) const;
+  // An unknown key that is the CompteNum of auxiliary accounts (a collective
+  // account such as 411000) throws EFecError (line 0) naming it as such and
+  // listing those accounts with their unlettered lines.
   std::vector<TFecEntry> UnletteredEntries(std::u16string_view Key) const;
+  // The accounts whose key is a CompAuxNum and whose first line has CompteNum
+  // Collective (decoded, trimmed), in the order of Accounts().
+  std::vector<std::size_t> AuxiliaryAccountsOf(std::u16string_view Collective) const;
+
+  // The entries that do not balance, in file order.
+  const std::vector<TFecUnbalanced>& Unbalanced() const { return FUnbalanced; }
 
  private:
   TFecFile() = default;
   std::size_t Column(TFecField Which) const;
 
-  std::string FBytes;
+  TFileBytes FBytes;
   char FSeparator = '\t';
   TTextEncoding FEncoding = TTextEncoding::Utf8;
   bool FHasBom = false;
   TFecAmountForm FAmountForm = TFecAmountForm::DebitCredit;
+  TFecDateForm FDateForm = TFecDateForm::Compact;
   std::size_t FFieldsPerLine = 0;
   std::array<int, FecFieldCount> FColumns{};  // -1 when the file lacks it
-  std::vector<std::size_t> FLineOfEntry;
-  // FieldsPerLine() + 1 offsets per entry: where each field starts, then one
-  // past the end of the line's text (before CR/LF) plus one, so that field i
-  // ends one byte before field i + 1 starts.
-  std::vector<std::size_t> FStarts;
+  // Where each entry's record starts in the bytes.
+  std::vector<std::size_t> FRecordStart;
+  // (entry, line) where an entry is not on the line after the previous one's
+  // first line (the first entry, and after empty lines or quoted line ends);
+  // lines in between follow one another.
+  std::vector<std::pair<std::size_t, std::size_t>> FLineJumps;
   std::vector<TFecAccount> FAccounts;
-  std::vector<std::vector<std::size_t>> FEntriesOfAccount;
+  // The CompteNum of each auxiliary account's first line ("" for others).
+  std::vector<std::u16string> FCollectiveOf;
+  // The entries of account a: FAccountEntries[FAccountFirst[a] .. FAccountFirst[a + 1]).
+  std::vector<std::size_t> FAccountFirst;
+  std::vector<std::size_t> FAccountEntries;
+  std::vector<TFecUnbalanced> FUnbalanced;
 };
 
 }  // namespace tallivo

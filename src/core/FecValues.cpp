@@ -96,6 +96,83 @@ std::string CanonicalText(const TFecDecimal& Value) {
   return text;
 }
 
+std::optional<TFecDecimal> ReadFecAmountAnyForm(std::string_view Text) {
+  Text = TrimBlanks(Text);
+  if (Text.empty()) return TFecDecimal{};
+  // Fast path: the law's form.
+  if (auto plain = ReadFecAmount(Text)) return plain;
+  bool negative = false;
+  if (Text.front() == '+' || Text.front() == '-') {
+    negative = Text.front() == '-';
+    Text.remove_prefix(1);
+  }
+  // Runs of digits and the separators between them: ',' '.' ' ' and the two
+  // no-break spaces, each a kind of its own.
+  enum TKind : std::uint8_t { Comma, Point, Space, NoBreak, NarrowNoBreak };
+  struct TRun {
+    std::string_view Digits;
+    TKind After = Comma;  // the separator that follows, when one does
+  };
+  std::array<TRun, 16> runs;
+  std::size_t count = 0;
+  std::size_t i = 0;
+  while (true) {
+    const std::size_t begin = i;
+    while (i < Text.size() && IsDigit(Text[i])) ++i;
+    if (i == begin || count == runs.size()) return std::nullopt;
+    runs[count].Digits = Text.substr(begin, i - begin);
+    ++count;
+    if (i == Text.size()) break;
+    const std::string_view rest = Text.substr(i);
+    TKind kind;
+    std::size_t length = 1;
+    if (rest[0] == ',') {
+      kind = Comma;
+    } else if (rest[0] == '.') {
+      kind = Point;
+    } else if (rest[0] == ' ') {
+      kind = Space;
+    } else if (rest.starts_with("\xC2\xA0")) {
+      kind = NoBreak;
+      length = 2;
+    } else if (rest[0] == '\xA0') {
+      kind = NoBreak;
+    } else if (rest.starts_with("\xE2\x80\xAF")) {
+      kind = NarrowNoBreak;
+      length = 3;
+    } else {
+      return std::nullopt;
+    }
+    runs[count - 1].After = kind;
+    i += length;
+  }
+  // Which separator is the decimal one, if any.
+  std::size_t whole = count;  // runs before the decimal part
+  if (count > 1) {
+    const TKind last = runs[count - 2].After;
+    std::size_t points = 0;
+    for (std::size_t r = 0; r + 1 < count; ++r) points += runs[r].After == Point;
+    if (last == Comma || (last == Point && points == 1)) whole = count - 1;
+  }
+  // The grouping: one kind, not ",", the first group 1 to 3 digits, the next
+  // ones 3.
+  if (whole > 1) {
+    const TKind group = runs[0].After;
+    if (group == Comma || runs[0].Digits.size() > 3) return std::nullopt;
+    for (std::size_t r = 1; r < whole; ++r) {
+      if (runs[r].Digits.size() != 3) return std::nullopt;
+      if (r + 1 < whole && runs[r].After != group) return std::nullopt;
+    }
+    if (whole < count && runs[whole - 1].After == group) return std::nullopt;
+  }
+  std::string digits;
+  for (std::size_t r = 0; r < whole; ++r) digits.append(runs[r].Digits);
+  if (whole < count) digits.append(",").append(runs[whole].Digits);
+  auto value = ReadFecAmount(digits);
+  if (value && negative) value->Mantissa = -value->Mantissa;
+  return value;
+}
+
 bool IsFecDate(std::string_view Text) {
   if (Text.size() != 8 || !std::all_of(Text.begin(), Text.end(), IsDigit)) return false;
   const auto number = [&](std::size_t From, std::size_t Count) {
@@ -110,6 +187,41 @@ bool IsFecDate(std::string_view Text) {
   static constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
   return day <= Days[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+std::optional<TFecDate> ReadFecDate(std::string_view Text) {
+  TFecDate date;
+  char* out = date.Compact.data();
+  if (Text.size() == 8) {
+    std::copy(Text.begin(), Text.end(), out);
+  } else if (Text.size() == 10 && Text[2] == '/' && Text[5] == '/') {
+    std::copy_n(Text.begin() + 6, 4, out);
+    std::copy_n(Text.begin() + 3, 2, out + 4);
+    std::copy_n(Text.begin(), 2, out + 6);
+    date.Form = TFecDateForm::DayMonthYear;
+  } else if (Text.size() == 10 && Text[4] == '-' && Text[7] == '-') {
+    std::copy_n(Text.begin(), 4, out);
+    std::copy_n(Text.begin() + 5, 2, out + 4);
+    std::copy_n(Text.begin() + 8, 2, out + 6);
+    date.Form = TFecDateForm::YearMonthDay;
+  } else {
+    return std::nullopt;
+  }
+  if (!IsFecDate(date.CompactText())) return std::nullopt;
+  return date;
+}
+
+std::string WriteFecDate(std::string_view Compact, TFecDateForm Form) {
+  const std::string c(Compact);
+  switch (Form) {
+    case TFecDateForm::DayMonthYear:
+      return c.substr(6, 2) + "/" + c.substr(4, 2) + "/" + c.substr(0, 4);
+    case TFecDateForm::YearMonthDay:
+      return c.substr(0, 4) + "-" + c.substr(4, 2) + "-" + c.substr(6, 2);
+    case TFecDateForm::Compact:
+      break;
+  }
+  return c;
 }
 
 }  // namespace tallivo

@@ -1,8 +1,11 @@
 #pragma once
-// The values inside a FEC's fields: amounts (decimal comma) as exact decimals,
-// their canonical text, and AAAAMMJJ dates. Pure byte work: every character
-// these read is ASCII, so the file's encoding does not matter here.
+// The values inside a FEC's fields: amounts as exact decimals, their
+// canonical text, and dates. Pure byte work: every character these read is
+// ASCII or one of the no-break spaces, which are told apart by their bytes in
+// every encoding a FEC is read in, so the file's encoding does not matter here.
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +28,17 @@ struct TFecDecimal {
 // "12,50-"). Never throws.
 std::optional<TFecDecimal> ReadFecAmount(std::string_view Text);
 
+// Reads an amount as accounting software and spreadsheets write it: what
+// ReadFecAmount reads, and also the integer part grouped by threes with a
+// space, a no-break space (U+00A0 as C2 A0 in UTF-8 or A0 in a single-byte
+// encoding), a narrow no-break space (U+202F, E2 80 AF) or "." — one kind of
+// grouping per amount. The decimal separator is "," or ".": a single "."
+// after the digits is decimal ("1.234" is 1.234), several are grouping
+// ("1.234.567"); "1.234,56" and "1 234.56" read as 1234.56. std::nullopt for
+// badly grouped amounts ("1 23,00", "12 3456") and all that ReadFecAmount
+// refuses but the grouping. Never throws.
+std::optional<TFecDecimal> ReadFecAmountAnyForm(std::string_view Text);
+
 // A + B and A - B, exact, at the larger of the two scales. Throw
 // std::overflow_error past 10^37 or so (never with amounts ReadFecAmount gives
 // and fewer than 10^9 of them).
@@ -39,5 +53,22 @@ std::string CanonicalText(const TFecDecimal& Value);
 // True for eight ASCII digits AAAAMMJJ naming a real day of the Gregorian
 // calendar (leap years included), years 0001 to 9999.
 bool IsFecDate(std::string_view Text);
+
+// The forms of date a FEC is met with: AAAAMMJJ (the law's), JJ/MM/AAAA (a
+// French spreadsheet's) and AAAA-MM-JJ.
+enum class TFecDateForm : std::uint8_t { Compact, DayMonthYear, YearMonthDay };
+
+struct TFecDate {
+  std::array<char, 8> Compact{};  // AAAAMMJJ
+  TFecDateForm Form = TFecDateForm::Compact;
+  std::string_view CompactText() const { return {Compact.data(), Compact.size()}; }
+};
+
+// A real day written in one of the three forms (blanks around not allowed);
+// std::nullopt otherwise. Never throws.
+std::optional<TFecDate> ReadFecDate(std::string_view Text);
+
+// An AAAAMMJJ date (IsFecDate) written in Form.
+std::string WriteFecDate(std::string_view Compact, TFecDateForm Form);
 
 }  // namespace tallivo

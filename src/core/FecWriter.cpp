@@ -36,6 +36,7 @@ std::string WriteLetteredFec(const TFecFile& File, const std::vector<TFecLetteri
   if (const auto twice = std::adjacent_find(lines.begin(), lines.end()); twice != lines.end()) {
     throw LineError(*twice, "l'écriture est lettrée deux fois.");
   }
+  const std::string date = WriteFecDate(Date, File.DateForm());
   std::vector<TPatch> patches;
   patches.reserve(2 * Letterings.size());
   for (const auto& lettering : Letterings) {
@@ -48,23 +49,23 @@ std::string WriteLetteredFec(const TFecFile& File, const std::vector<TFecLetteri
     if (File.IsLettered(*entry)) throw LineError(lettering.Line, "l'écriture est déjà lettrée.");
     for (const auto& [field, text] :
          {std::pair{TFecField::EcritureLet, std::string_view(lettering.Code)},
-          std::pair{TFecField::DateLet, Date}}) {
+          std::pair{TFecField::DateLet, std::string_view(date)}}) {
       const std::size_t begin = File.FieldOffset(*entry, field);
       patches.push_back({begin, begin + File.Field(*entry, field).size(), text});
     }
   }
   std::sort(patches.begin(), patches.end(),
             [](const TPatch& A, const TPatch& B) { return A.Begin < B.Begin; });
-  const std::string& source = File.Bytes();
+  const std::string_view source = File.Bytes();
   std::string copy;
   copy.reserve(source.size() + patches.size() * 8);
   std::size_t from = 0;
   for (const auto& patch : patches) {
-    copy.append(source, from, patch.Begin - from);
+    copy.append(source.substr(from, patch.Begin - from));
     copy.append(patch.Text);
     from = patch.End;
   }
-  copy.append(source, from, std::string::npos);
+  copy.append(source.substr(from));
   return copy;
 }
 

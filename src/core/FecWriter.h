@@ -1,7 +1,8 @@
 #pragma once
 // The lettered copy of a FEC: the source's bytes with the EcritureLet and
 // DateLet fields of some lines replaced, and nothing else changed (encoding,
-// BOM, separator, line ends, a missing final line end, other columns).
+// BOM, separator, quotes, line ends, a missing final line end, other
+// columns). DateLet is written in the file's date form (TFecFile::DateForm).
 
 #include <cstddef>
 #include <string>
@@ -19,8 +20,9 @@ struct TFecLettering {
 };
 
 // The copy of File.Bytes() where each lettered line's EcritureLet holds its
-// code and its DateLet holds Date; the whole field is replaced, blanks
-// included. Codes and dates are ASCII, which every encoding read writes the
+// code and its DateLet holds Date (given AAAAMMJJ, written in the file's
+// form); the whole field is replaced, blanks included, inside its quotes when
+// it has them. Codes and dates are ASCII, which every encoding read writes the
 // same. The order of Letterings does not matter; none is an exact copy.
 // Throws std::invalid_argument (French what()) when Date is not a valid
 // AAAAMMJJ date, a code is not a lettering code (IsLetterCode), a line is not

@@ -125,9 +125,23 @@ std::optional<TLetterGroup> TLetteringBook::Undo() {
 }
 
 bool TLetteringBook::UsesLetteredItem(std::size_t Line) const {
-  const std::optional<std::vector<TBookItem>> items = LineItems(Line);
-  if (!items) return false;
-  return std::any_of(items->begin(), items->end(),
+  // Asked of every line of a search: its positions are looked up without
+  // copying its items.
+  if (!FLines) return false;
+  const std::optional<std::vector<int>> positions = FLines(Line);
+  if (!positions || positions->empty()) return false;
+  for (const int position : *positions)
+    if (position < 0 || static_cast<std::size_t>(position) >= FItems.size()) return false;
+  if (FCounterpart && IsLettered(FCounterpart->Id)) return true;
+  return std::any_of(positions->begin(), positions->end(), [this](int Position) {
+    return IsLettered(FItems[static_cast<std::size_t>(Position)].Id);
+  });
+}
+
+bool TLetteringBook::SearchUsesLetteredItem() const {
+  if (FLettered.empty()) return false;
+  if (FCounterpart && IsLettered(FCounterpart->Id)) return true;
+  return std::any_of(FItems.begin(), FItems.end(),
                      [this](const TBookItem& Item) { return IsLettered(Item.Id); });
 }
 

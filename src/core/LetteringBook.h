@@ -117,6 +117,10 @@ class TLetteringBook {
   // Whether a line of the current search has an item (counterpart included)
   // in some group. False for a notice line.
   bool UsesLetteredItem(std::size_t Line) const;
+  // Whether any item of the current search (counterpart included) is in some
+  // group: when none is, no line of it uses a lettered item, and a caller can
+  // spare itself asking about each of a million lines.
+  bool SearchUsesLetteredItem() const;
   // The code of a line of the current search that was lettered.
   std::optional<std::string> CodeOfLine(std::size_t Line) const;
   bool IsLettered(TItemId Id) const;

@@ -1,6 +1,8 @@
 #include "TextDecoding.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace tallivo {
 
@@ -16,6 +18,17 @@ bool DecodeUtf8(std::string_view Bytes, std::u16string* Out) {
   const size_t size = Bytes.size();
   const auto byte = [&](size_t At) { return static_cast<unsigned char>(Bytes[At]); };
   while (i < size) {
+    if (!Out) {
+      // Validation only: ASCII runs eight bytes at a time, which is most of a
+      // large file.
+      while (i + 8 <= size) {
+        std::uint64_t word;
+        std::memcpy(&word, Bytes.data() + i, 8);
+        if ((word & 0x8080808080808080ull) != 0) break;
+        i += 8;
+      }
+      if (i >= size) break;
+    }
     const unsigned char lead = byte(i);
     if (lead < 0x80) {
       if (Out) Out->push_back(lead);

@@ -29,7 +29,8 @@ QTableWidgetItem* Cell(const QString& Text, bool Number) {
 }  // namespace
 
 TFecAccountDialog::TFecAccountDialog(QWidget* Parent, const QString& FileName,
-                                     const std::vector<TFecAccount>& Accounts)
+                                     const std::vector<TFecAccount>& Accounts,
+                                     const QString& Warning)
     : QDialog(Parent), FAccounts(Accounts) {
   setObjectName(QStringLiteral("FecAccountDialog"));
   setWindowTitle(QStringLiteral("Choisir un compte"));
@@ -37,6 +38,13 @@ TFecAccountDialog::TFecAccountDialog(QWidget* Parent, const QString& FileName,
   auto* Caption =
       new QLabel(QStringLiteral("Compte du FEC « %1 » à lettrer :").arg(FileName), this);
   Layout->addWidget(Caption);
+  if (!Warning.isEmpty()) {
+    auto* Notice = new QLabel(Warning, this);
+    Notice->setObjectName(QStringLiteral("LblAvertissementFec"));
+    Notice->setWordWrap(true);
+    Notice->setStyleSheet(QStringLiteral("color: #9a3b00;"));
+    Layout->addWidget(Notice);
+  }
 
   FTable = new QTableWidget(static_cast<int>(Accounts.size()), 4, this);
   FTable->setObjectName(QStringLiteral("TableComptes"));
@@ -89,9 +97,10 @@ void TFecAccountDialog::FollowSelection() {
 }
 
 std::optional<std::size_t> AskFecAccount(QWidget* Parent, const QString& FileName,
-                                         const std::vector<TFecAccount>& Accounts) {
+                                         const std::vector<TFecAccount>& Accounts,
+                                         const QString& Warning) {
   if (Answerer()) return Answerer()(Accounts);
-  TFecAccountDialog Dialog(Parent, FileName, Accounts);
+  TFecAccountDialog Dialog(Parent, FileName, Accounts, Warning);
   if (Dialog.exec() != QDialog::Accepted) return std::nullopt;
   return Dialog.Chosen();
 }

@@ -2,7 +2,9 @@
 // TFecAccountDialog: which account of a FEC to work on. One row per account:
 // its key (CompAuxNum, else CompteNum), its label, its number of unlettered
 // lines and their balance (Debit − Credit). Only an account with unlettered
-// lines can be chosen; the first such account is selected at opening.
+// lines can be chosen; the first such account is selected at opening. What
+// the file still says to check (entries that do not balance) shows above the
+// table, LblAvertissementFec; the user may go on.
 
 #include <QDialog>
 #include <cstddef>
@@ -21,9 +23,10 @@ class TFecAccountDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // FileName is shown in the caption. The table is TableComptes.
+  // FileName is shown in the caption. The table is TableComptes. Warning,
+  // when not empty, is shown above it.
   TFecAccountDialog(QWidget* Parent, const QString& FileName,
-                    const std::vector<TFecAccount>& Accounts);
+                    const std::vector<TFecAccount>& Accounts, const QString& Warning = {});
 
   // The account of the selected row, std::nullopt when none can be chosen.
   std::optional<std::size_t> Chosen() const;
@@ -40,7 +43,8 @@ class TFecAccountDialog : public QDialog {
 // its index, std::nullopt when the dialog was cancelled. With an answerer
 // set, asks it instead.
 std::optional<std::size_t> AskFecAccount(QWidget* Parent, const QString& FileName,
-                                         const std::vector<TFecAccount>& Accounts);
+                                         const std::vector<TFecAccount>& Accounts,
+                                         const QString& Warning = {});
 
 // Test seam: while set, AskFecAccount() hands the accounts to Answerer and
 // returns its answer. An empty function brings the dialog back.

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <memory>
+#include <new>
 #include <stdexcept>
 
 #include "AmountItem.h"
@@ -14,6 +16,7 @@
 #include "ErrorDisplay.h"
 #include "FecAccountDialog.h"
 #include "FecFile.h"
+#include "FecWarnings.h"
 #include "FecWriter.h"
 #include "FileDialogs.h"
 #include "FormatSettings.h"
@@ -59,15 +62,24 @@ std::optional<bool> TFecSession::OpenFile(const QString& Path, const QByteArray&
   if (!IsFecHeader(View)) return std::nullopt;
   std::unique_ptr<TFecFile> File;
   try {
-    File = std::make_unique<TFecFile>(TFecFile::Parse(std::string(View)));
+    // The reader keeps views into the bytes: a shared copy keeps them alive.
+    const auto Owner = std::make_shared<const QByteArray>(Bytes);
+    File = std::make_unique<TFecFile>(TFecFile::Parse(TFileBytes(
+        std::string_view(Owner->constData(), static_cast<std::size_t>(Owner->size())), Owner)));
   } catch (const EFecError& Error) {
     Warn(QStringLiteral("Le fichier « %1 » n'est pas un FEC valable ; la liste n'a pas changé.\n%2")
              .arg(Path, FromUtf8(Error.what())));
     return false;
+  } catch (const std::bad_alloc&) {
+    Warn(QStringLiteral("Le fichier « %1 » est trop grand pour la mémoire disponible ; la liste "
+                        "n'a pas changé.")
+             .arg(Path));
+    return false;
   }
 
-  const std::optional<std::size_t> Account =
-      AskFecAccount(&FWindow, QFileInfo(Path).fileName(), File->Accounts());
+  const std::optional<std::size_t> Account = AskFecAccount(
+      &FWindow, QFileInfo(Path).fileName(), File->Accounts(),
+      QString::fromStdU16String(UnbalancedWarning(File->Unbalanced(), FormatSettings)));
   if (!Account) return false;
   const TFecAccount& Chosen = File->Accounts().at(*Account);
   const QString Key = QString::fromStdU16String(Chosen.Key);

@@ -118,9 +118,13 @@ void TLetteringCommands::RefreshLines() {
   std::vector<int> Grey;
   std::vector<int> Lettered;
   if (!FBook->Groups().empty()) {
-    const int Count = FMarks.LineCount();
-    for (int Line = 0; Line < Count; ++Line)
-      if (FBook->UsesLetteredItem(static_cast<std::size_t>(Line))) Grey.push_back(Line);
+    // A new search over the list holds no lettered item (they left the
+    // list): its lines, a million perhaps, need no look.
+    if (FBook->SearchUsesLetteredItem()) {
+      const int Count = FMarks.LineCount();
+      for (int Line = 0; Line < Count; ++Line)
+        if (FBook->UsesLetteredItem(static_cast<std::size_t>(Line))) Grey.push_back(Line);
+    }
     for (const TLetterGroup& Group : FBook->Groups())
       if (Group.Search == FBook->SearchNumber()) Lettered.push_back(static_cast<int>(Group.Line));
     std::sort(Lettered.begin(), Lettered.end());

@@ -30,10 +30,9 @@ TResultsCommands::TResultsCommands(QPlainTextEdit& Memo, QPushButton& ExtendedSe
   Offer(TOffer::None);
 }
 
-TResultsCommands::TOffer TResultsCommands::OfferFor(const QStringList& MemoLines) {
-  if (MemoLines == QStringList{QString::fromStdU16String(NoticeTooMany)})
-    return TOffer::ExtendedSearch;
-  if (MemoLines.contains(QString::fromStdU16String(NoticeNoSolution))) return TOffer::NearestSums;
+TResultsCommands::TOffer TResultsCommands::OfferFor(const std::vector<std::u16string>& Lines) {
+  if (Lines.size() == 1 && Lines.front() == NoticeTooMany) return TOffer::ExtendedSearch;
+  if (!Lines.empty() && Lines.back() == NoticeNoSolution) return TOffer::NearestSums;
   return TOffer::None;
 }
 

@@ -9,7 +9,8 @@
 // its lines.
 
 #include <QObject>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 class QAbstractItemModel;
 class QListWidget;
@@ -30,10 +31,12 @@ class TResultsCommands : public QObject {
   TResultsCommands(QPlainTextEdit& Memo, QPushButton& ExtendedSearch, QPushButton& NearestSums,
                    const QListWidget& List);
 
-  // What the memo's lines call for: the extended search after the engine's
-  // 20-amount notice alone, the nearest sums when a line says there is no
-  // solution, else nothing.
-  static TOffer OfferFor(const QStringList& MemoLines);
+  // What a run's result lines call for: the extended search after the
+  // engine's 20-amount notice alone, the nearest sums after "Pas de
+  // solution", else nothing. Both searches write the latter only as their
+  // last line, and no combination line reads as a notice, so only the first
+  // and last lines are looked at: a million lines cost nothing here.
+  static TOffer OfferFor(const std::vector<std::u16string>& Lines);
 
   void Offer(TOffer What);
   TOffer Offered() const { return FOffered; }

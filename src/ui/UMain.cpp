@@ -378,9 +378,7 @@ void TFormMain::Arreter() {
   if (FResultsShown) return;
   FResultsShown = true;
   FMemoFiller->Fill(TheLettrage->Resultat());
-  QStringList Lines;
-  for (const std::u16string& Line : TheLettrage->Resultat()) Lines << FromU16(Line);
-  FResultsCommands->Offer(TResultsCommands::OfferFor(Lines));
+  FResultsCommands->Offer(TResultsCommands::OfferFor(TheLettrage->Resultat()));
   AfficherPanneau(*FA_Resultat);
   TheLettrage->Stop();
   ui->AniIndicator->setEnabled(false);
@@ -515,7 +513,7 @@ void TFormMain::ExtendedRunFinished() {
   }
   FResultsShown = true;
   FMemoFiller->Fill(FExtendedLines);
-  FResultsCommands->Offer(Complete ? TResultsCommands::OfferFor(Lines)
+  FResultsCommands->Offer(Complete ? TResultsCommands::OfferFor(FExtendedLines)
                                    : TResultsCommands::TOffer::None);
   AfficherPanneau(*FA_Resultat);
   ui->AniIndicator->setEnabled(false);

@@ -27,14 +27,15 @@ std::string Slurp(const std::string& Path) {
 
 // Runs the program through the shell with Args, Input on standard input (and
 // in the file "in.txt" of the current folder, one folder per run), and the
-// locale Locale.
-TRun RunCli(const std::string& Args, const std::string& Input, const std::string& Locale) {
+// locale Locale. Shell is run first in that folder ("ulimit -v …").
+TRun RunCli(const std::string& Args, const std::string& Input, const std::string& Locale,
+            const std::string& Shell = "true") {
   std::string dir = ::testing::TempDir() + "tallivo_cli_XXXXXX";
   if (mkdtemp(dir.data()) == nullptr) return {};
   const std::string in = dir + "/in.txt", err = dir + "/err.txt";
   std::ofstream(in, std::ios::binary) << Input;
-  const std::string command = "cd '" + dir + "' && LC_ALL=" + Locale + " '" TALLIVO_CLI "' " +
-                              Args + " < in.txt 2> err.txt";
+  const std::string command = "cd '" + dir + "' && " + Shell + " && LC_ALL=" + Locale +
+                              " '" TALLIVO_CLI "' " + Args + " < in.txt 2> err.txt";
   TRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -80,7 +81,8 @@ std::string Ones(int Count) {
 }
 
 // A FEC: customer C001 with an invoice and its payment open (lines 2 and 4),
-// and an invoice lettered already (line 5); line 3 is the sales account.
+// and an invoice lettered already (line 5); line 3 is the sales account; the
+// counter-lines of lines 4 and 5 come last (6 and 7), so every entry balances.
 std::string Fec(const std::string& SalesLine =
                     "VE\tVentes\t1\t20240105\t706000\tPrestations\t\t\tF001\t"
                     "20240105\tFacture F001\t0,00\t1200,00\t\t\t20240105\t\t\n") {
@@ -93,7 +95,11 @@ std::string Fec(const std::string& SalesLine =
          "BQ\tBanque\t2\t20240110\t411000\tClients\tC001\tDupont\tVIR1\t20240110\tVirement\t"
          "0,00\t1200,00\t\t\t20240110\t\t\n"
          "VE\tVentes\t3\t20240111\t411000\tClients\tC001\tDupont\tF002\t20240111\tFacture "
-         "F002\t80,00\t0,00\tAAA\t20240112\t20240111\t\t\n";
+         "F002\t80,00\t0,00\tAAA\t20240112\t20240111\t\t\n"
+         "BQ\tBanque\t2\t20240110\t512000\tBanque\t\t\tVIR1\t20240110\tVirement\t1200,00\t"
+         "0,00\t\t\t20240110\t\t\n"
+         "VE\tVentes\t3\t20240111\t706000\tPrestations\t\t\tF002\t20240111\tFacture F002\t"
+         "0,00\t80,00\t\t\t20240111\t\t\n";
 }
 
 const TCliCase Cases[] = {
@@ -213,6 +219,33 @@ const TCliCase Cases[] = {
      Fec("VE\tVentes\t1\t20240105\t706000\t\t\tF001\t20240105\tFacture F001\t0,00\t1200,00\t\t\t"
          "20240105\t\t\n"),
      2, "", "tallivo-cli : ligne 3 : 17 champs au lieu de 18\n"},
+    // A FEC cut after the first line of an entry: said, and the search goes on.
+    {"fec_unbalanced_entry_json", "fr_FR.UTF-8", "--target 0 --account C001 --json",
+     Fec() + "VT\tVentes\tVT00012\t20240120\t411000\tClients\tC001\tDupont\tF9\t20240120\t"
+             "Facture F9\t1234,56\t0,00\t\t\t20240120\t\t\n",
+     0,
+     R"({"amounts":["1200.00","-1200.00","1234.56"],"lines":[2,4,8],"warnings":["1 écriture ne )"
+     "s'équilibre pas : VT00012 (écart 1\u202F234,56). Le fichier est peut-être incomplet."
+     R"("],"target":"0","count":"1","matches":[[1,2]],"order":"size","truncated":false})"
+     "\n",
+     "tallivo-cli : 1 écriture ne s'équilibre pas : VT00012 (écart 1\u202F234,56). Le fichier "
+     "est peut-être incomplet.\n"},
+    {"fec_unbalanced_entries_text", "C.UTF-8", "--target 1200 --account 706000",
+     Fec("VE\tVentes\t1\t20240105\t706000\tPrestations\t\t\tF001\t20240105\tFacture F001\t"
+         "0,00\t1000,00\t\t\t20240105\t\t\n") +
+         "OD\tDivers\t9\t20240120\t471000\tAttente\t\t\tX\t\tX\t\t0,5\t\t\t\t\t\n",
+     1, "0 combinaison(s)\n",
+     "tallivo-cli : 2 écritures ne s'équilibrent pas : 1 (écart 200.00), 9 (écart -0.50). Le "
+     "fichier est peut-être incomplet.\n"},
+    // 411000 is known by its auxiliary accounts only.
+    {"fec_collective_account", "fr_FR.UTF-8", "--target 0 --account 411000",
+     Fec() + "VE\tVentes\t4\t20240120\t411000\tClients\tC002\tMartin\tF3\t20240120\tF3\t"
+             "5,00\t\t\t\t20240120\t\t\n"
+             "VE\tVentes\t4\t20240120\t706000\tPrestations\t\t\tF3\t20240120\tF3\t\t5,00\t\t\t"
+             "20240120\t\t\n",
+     2, "",
+     "tallivo-cli : Le compte 411000 est un compte collectif ; choisissez l'un de ses comptes "
+     "auxiliaires : C001 (2 lignes non lettrées), C002 (1 ligne non lettrée)\n"},
     {"fec_without_account", "fr_FR.UTF-8", "--target 0", Fec(), 2, "",
      "tallivo-cli : ce fichier est un FEC : choisissez le compte avec --account NUM.\n" + Usage},
     {"account_on_a_plain_list", "fr_FR.UTF-8", "--target 5 --account C001", "5\n", 2, "",
@@ -246,5 +279,68 @@ TEST(CliHelp, IsInFrenchAndNamesEveryOption) {
                            "--nearest", "--json", "--account", "FICHIER", "Statut de sortie"})
     EXPECT_NE(run.Out.find(word), std::string::npos) << word << "\n" << run.Out;
 }
+
+}  // namespace
+
+namespace {
+
+// Hostile files, run in a bounded address space: a reader that asks for
+// memory out of proportion fails here, not the machine.
+struct THostileCase {
+  const char* Name;
+  std::string Shell;  // run before, in the run's folder
+  std::string Args;
+  std::string Input;
+  int Status;
+  std::string Err;  // the start of the messages
+  friend void PrintTo(const THostileCase& c, std::ostream* out) { *out << c.Name; }
+};
+
+class CliHostile : public ::testing::TestWithParam<THostileCase> {};
+
+TEST_P(CliHostile, RefusedWithinMemory) {
+  const THostileCase& c = GetParam();
+  const TRun run = RunCli(c.Args, c.Input, "fr_FR.UTF-8", c.Shell + " && ulimit -v 300000");
+  EXPECT_EQ(run.Status, c.Status);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err.substr(0, c.Err.size()), c.Err) << run.Err.substr(0, 400);
+  EXPECT_LT(run.Err.size(), 400u);
+}
+
+const std::string FecHeader =
+    "JournalCode\tJournalLib\tEcritureNum\tEcritureDate\tCompteNum\tCompteLib\tCompAuxNum\t"
+    "CompAuxLib\tPieceRef\tPieceDate\tEcritureLib\tDebit\tCredit\tEcritureLet\tDateLet\t"
+    "ValidDate\tMontantdevise\tIdevise";
+
+const THostileCase HostileCases[] = {
+    // 200 KB: lines times header columns would be 80 GB.
+    {"wide_header_then_empty_lines", "true", "--account C001 --target 0",
+     FecHeader + std::string(100000, '\t') + "\n" + std::string(100000, '\n'), 2,
+     "tallivo-cli : Le compte C001 n'est pas dans le fichier\n"},
+    {"wide_header_then_a_line", "true", "--account C001 --target 0 in.txt",
+     FecHeader + std::string(100000, '\t') + "\n" +
+         "VE\tVentes\t1\t20240105\t411000\tClients\tC001\tDupont\tF1\t\tL\t1,00\t\t\t\t\t\t\n",
+     2, "tallivo-cli : ligne 2 : 18 champs au lieu de 100018\n"},
+    // A 10 MB amount: quoted cut, at once.
+    {"huge_debit", "true", "--account C001 --target 0",
+     FecHeader + "\nVE\tVentes\t1\t20240105\t411000\tClients\tC001\tDupont\tF1\t\tL\t" +
+         std::string(10 << 20, '7') + "x\t\t\t\t\t\t\n",
+     2,
+     "tallivo-cli : ligne 2 : montant Debit incorrect : « "
+     "7777777777777777777777777777777777777777… »\n"},
+    // Larger than the address space allowed: refused before it is read.
+    {"larger_than_memory", "printf 'JournalCode\\t' > big.txt && truncate -s 600M big.txt",
+     "--account C001 --target 0 big.txt", "", 2,
+     "tallivo-cli : Le fichier « big.txt » est trop grand (600 Mo) pour la mémoire dont dispose "
+     "Tallivo ("},
+    {"larger_than_memory_on_standard_input",
+     "printf 'JournalCode\\t' > in.txt && truncate -s 600M in.txt", "--account C001 --target 0", "",
+     2,
+     "tallivo-cli : Le fichier « - » est trop grand (600 Mo) pour la mémoire dont dispose "
+     "Tallivo ("},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, CliHostile, ::testing::ValuesIn(HostileCases),
+                         [](const auto& p) { return std::string(p.param.Name); });
 
 }  // namespace

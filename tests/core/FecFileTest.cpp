@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
 
 #include "FecFile.h"
 #include "FecSamples.h"
+#include "FecWarnings.h"
 
 namespace tallivo {
 namespace {
@@ -108,6 +111,27 @@ TEST(FecFile, EmptyLinesKeepLineNumbers) {
   }
 }
 
+// A header with many empty extra columns, then many empty lines: read in
+// memory in proportion to the bytes, not lines times columns.
+TEST(FecFile, WideHeaderThenEmptyLines) {
+  std::string header;
+  for (const auto& name : test::HeaderDebitCredit) header += (header.empty() ? "" : "\t") + name;
+  header += std::string(100000, '\t');
+  const TFecFile file = TFecFile::Parse(header + "\n" + std::string(100000, '\n'));
+  EXPECT_EQ(file.FieldsPerLine(), 100018u);
+  EXPECT_EQ(file.EntryCount(), 0u);
+  EXPECT_TRUE(file.Accounts().empty());
+  // A line of the 18 fields under it is refused, named.
+  const std::string line =
+      "VE\tVentes\t1\t20240105\t411000\tClients\t\t\tF1\t\tL\t1,00\t\t\t\t\t\t";
+  try {
+    TFecFile::Parse(header + "\n\n" + line + "\n");
+    FAIL() << "accepted";
+  } catch (const EFecError& e) {
+    EXPECT_STREQ(e.what(), "Ligne 3 : 18 champs au lieu de 100018.");
+  }
+}
+
 TEST(FecFile, HeaderOnlyHasNoAccounts) {
   const TFecFile file = TFecFile::Parse(test::Render({test::HeaderDebitCredit}, {}));
   EXPECT_EQ(file.EntryCount(), 0u);
@@ -170,6 +194,84 @@ TEST(FecFile, MissingColumnOfTheOtherForm) {
   EXPECT_THROW(file.Field(7, TFecField::Sens), std::out_of_range);
 }
 
+// The same file mapped from the disk or handed over as a buffer reads the
+// same; one larger than the memory allowed is refused before it is mapped.
+TEST(FecFile, MappedFileReadsAsTheBuffer) {
+  const std::string bytes = test::Render(test::SampleRows(), {.LineEnd = "\r\n"});
+  const std::string path = ::testing::TempDir() + "fec_mapped.txt";
+  std::ofstream(path, std::ios::binary) << bytes;
+  const TFecFile mapped = TFecFile::Parse(TFileBytes::Map(path));
+  const TFecFile buffered = TFecFile::Parse(bytes);
+  EXPECT_EQ(mapped.Bytes(), bytes);
+  EXPECT_EQ(mapped.Accounts(), buffered.Accounts());
+  EXPECT_EQ(mapped.UnletteredEntries(u"C001"), buffered.UnletteredEntries(u"C001"));
+  EXPECT_EQ(mapped.UnletteredEntries(u"706000"), buffered.UnletteredEntries(u"706000"));
+  try {
+    TFileBytes::Map(path, bytes.size());
+    FAIL() << "mapped";
+  } catch (const EFileBytesError& e) {
+    EXPECT_EQ(std::string(e.what()), "Le fichier « " + path +
+                                         " » est trop grand (1 Mo) pour la mémoire dont dispose "
+                                         "Tallivo (1 Mo).");
+  }
+  EXPECT_THROW(TFileBytes::Map(::testing::TempDir()), EFileBytesError);  // a folder
+  std::remove(path.c_str());
+}
+
+struct UnbalancedCase {
+  const char* name;
+  std::function<void(TRows&)> edit;
+  std::vector<TFecUnbalanced> expected;
+  friend void PrintTo(const UnbalancedCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FecUnbalancedTest : public ::testing::TestWithParam<UnbalancedCase> {};
+
+// An entry is its EcritureNum within its JournalCode, wherever its lines are.
+TEST_P(FecUnbalancedTest, NamesEntriesThatDoNotBalance) {
+  TRows rows = test::SampleRows();
+  GetParam().edit(rows);
+  const TFecFile file = TFecFile::Parse(test::Render(rows, {}));
+  EXPECT_EQ(file.Unbalanced(), GetParam().expected);
+}
+
+// The sample keeps one line of VE 2, BQ 3 and BQ 4 (lines 4, 5, 6).
+const UnbalancedCase UnbalancedCases[] = {
+    {"Sample",
+     [](TRows&) {},
+     {{u"VE", u"2", 4, "350.50"}, {u"BQ", u"3", 5, "-350.50"}, {u"BQ", u"4", 6, "-1200.00"}}},
+    {"CounterLinesElsewhere",
+     [](TRows& r) {
+       r.push_back(r[7]);
+       r.back()[2] = "2";
+       r.back()[11] = "0,00";
+       r.back()[12] = "350,5";  // fewer decimals, same amount
+       r.push_back(r[7]);
+       r.back()[0] = "BQ";
+       r.back()[2] = " 3 ";  // blanks around
+       r.back()[11] = "350,50";
+       r.back()[12] = "";
+       r.push_back(r[7]);
+       r.back()[0] = "BQ";
+       r.back()[2] = "4";
+       r.back()[11] = "1 000,00";
+       r.back()[12] = "";
+     },
+     {{u"BQ", u"4", 6, "-200.00"}}},
+    // BQ 2 and VE 2 are two entries, though their sums cancel.
+    {"SameNumberInAnotherJournal",
+     [](TRows& r) { r[4][2] = "2"; },
+     {{u"VE", u"2", 4, "350.50"}, {u"BQ", u"2", 5, "-350.50"}, {u"BQ", u"4", 6, "-1200.00"}}},
+    {"AllBalanced",
+     [](TRows& r) {
+       r.erase(r.begin() + 3, r.begin() + 6);  // VE 2, BQ 3, BQ 4
+     },
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FecUnbalancedTest, ::testing::ValuesIn(UnbalancedCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 struct HeaderCase {
   const char* name;
   std::string bytes;
@@ -201,7 +303,8 @@ const HeaderCase HeaderCases[] = {
     {"NineNames", HeaderOf(9), false},
     {"SameNameTwiceCountsOnce", HeaderOf(9).substr(0, HeaderOf(9).size() - 1) + "\tJournalCode\n",
      false},
-    {"Semicolon", HeaderOf(18, ';'), false},
+    {"Semicolon", HeaderOf(18, ';'), true},
+    {"Comma", HeaderOf(18, ','), false},
     {"AmountColumn", "Montant\n12,50\n", false},
     {"SpreadsheetColumns", "Date\tLibellé\tDébit\tCrédit\n", false},
     {"Empty", "", false},
@@ -275,7 +378,7 @@ const MalformedCase MalformedCases[] = {
      "Ligne 1 : la colonne Debit figure deux fois."},
     {"CreditMissing",
      {},
-     [](TRows& r) { r[0][12] = "Crédit"; },
+     [](TRows& r) { r[0][12] = "Avoir"; },
      1,
      "Ligne 1 : la colonne Credit manque."},
     {"SensMissing",
@@ -295,9 +398,9 @@ const MalformedCase MalformedCases[] = {
      "Ligne 5 : montant Debit incorrect : « 12,3,4 »."},
     {"AmountGrouped",
      {},
-     [](TRows& r) { r[2][12] = "1 200,00"; },
+     [](TRows& r) { r[2][12] = "1 20,00"; },
      3,
-     "Ligne 3 : montant Credit incorrect : « 1 200,00 »."},
+     "Ligne 3 : montant Credit incorrect : « 1 20,00 »."},
     // A lettered line's amount is checked too.
     {"AmountOnLetteredLine",
      {},
@@ -332,9 +435,9 @@ const MalformedCase MalformedCases[] = {
      "Ligne 6 : date EcritureDate incorrecte : « 20240230 » (attendu AAAAMMJJ)."},
     {"DateWithDashes",
      {},
-     [](TRows& r) { r[1][9] = "2024-01-05"; },
+     [](TRows& r) { r[1][9] = "2024/01/05"; },
      2,
-     "Ligne 2 : date PieceDate incorrecte : « 2024-01-05 » (attendu AAAAMMJJ)."},
+     "Ligne 2 : date PieceDate incorrecte : « 2024/01/05 » (attendu AAAAMMJJ)."},
     {"DateLet",
      {},
      [](TRows& r) { r[4][14] = "20241301"; },
@@ -350,6 +453,24 @@ const MalformedCase MalformedCases[] = {
      [](TRows& r) { r[1][3] = ""; },
      2,
      "Ligne 2 : la date EcritureDate manque."},
+    // A huge field is quoted cut, not whole.
+    {"AmountHuge",
+     {},
+     [](TRows& r) { r[4][11] = std::string(1 << 20, '9') + "x"; },
+     5,
+     "Ligne 5 : montant Debit incorrect : « 9999999999999999999999999999999999999999… »."},
+    {"LabelSizedSens",
+     {.MontantSens = true},
+     [](TRows& r) { r[2][12] = "Débit pour l'ensemble des prestations de janvier"; },
+     3,
+     "Ligne 3 : sens « Débit pour l'ensemble des prestations de… » incorrect (attendu D ou "
+     "C)."},
+    {"DateHugeLatin9",
+     {.Latin9 = true},
+     [](TRows& r) { r[3][3] = std::string(100000, '\xE9'); },
+     4,
+     "Ligne 4 : date EcritureDate incorrecte : « éééééééééééééééééééééééééééééééééééééééé… » "
+     "(attendu AAAAMMJJ)."},
     {"CompteNumEmpty",
      {},
      [](TRows& r) { r[3][4] = "  "; },
@@ -358,6 +479,51 @@ const MalformedCase MalformedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedFecTest, ::testing::ValuesIn(MalformedCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct WarningCase {
+  const char* name;
+  std::vector<TFecUnbalanced> unbalanced;
+  std::u16string text;
+  friend void PrintTo(const WarningCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class UnbalancedWarningTest : public ::testing::TestWithParam<WarningCase> {};
+
+// Amounts as the results write them: grouped, the decimal comma, exact.
+TEST_P(UnbalancedWarningTest, NamesEntriesAndGaps) {
+  EXPECT_EQ(UnbalancedWarning(GetParam().unbalanced, TFormatSettings{u',', u' '}), GetParam().text);
+}
+
+std::vector<TFecUnbalanced> Many(int Count) {
+  std::vector<TFecUnbalanced> many;
+  for (int i = 1; i <= Count; ++i)
+    many.push_back({u"VT", u"VT" + std::u16string(1, static_cast<char16_t>(u'@' + i)),
+                    static_cast<std::size_t>(i + 1), "1"});
+  return many;
+}
+
+const WarningCase WarningCases[] = {
+    {"None", {}, u""},
+    {"One",
+     {{u"VT", u"VT00012", 9, "1234.56"}},
+     u"1 écriture ne s'équilibre pas : VT00012 (écart 1 234,56). Le fichier est peut-être "
+     u"incomplet."},
+    {"Three",
+     {{u"VT", u"VT00012", 9, "1234.56"}, {u"BQ", u"B7", 12, "-80.5"}, {u"OD", u"", 14, "0.001"}},
+     u"3 écritures ne s'équilibrent pas : VT00012 (écart 1 234,56), B7 (écart -80,50), (sans "
+     u"numéro) (écart 0,001). Le fichier est peut-être incomplet."},
+    {"TenNamed", Many(10),
+     u"10 écritures ne s'équilibrent pas : VTA (écart 1,00), VTB (écart 1,00), VTC (écart 1,00), "
+     u"VTD (écart 1,00), VTE (écart 1,00), VTF (écart 1,00), VTG (écart 1,00), VTH (écart 1,00), "
+     u"VTI (écart 1,00), VTJ (écart 1,00). Le fichier est peut-être incomplet."},
+    {"ElevenCut", Many(11),
+     u"11 écritures ne s'équilibrent pas : VTA (écart 1,00), VTB (écart 1,00), VTC (écart 1,00), "
+     u"VTD (écart 1,00), VTE (écart 1,00), VTF (écart 1,00), VTG (écart 1,00), VTH (écart 1,00), "
+     u"VTI (écart 1,00), VTJ (écart 1,00), … Le fichier est peut-être incomplet."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnbalancedWarningTest, ::testing::ValuesIn(WarningCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -109,6 +109,11 @@ inline void PrintTo(const TFecAccount& A, std::ostream* Out) {
        << ", highest '" << A.HighestCode << "'}";
 }
 
+inline void PrintTo(const TFecUnbalanced& U, std::ostream* Out) {
+  *Out << "{" << ToUtf8(U.Journal) << " " << ToUtf8(U.Number) << ", line " << U.Line << ", "
+       << U.Gap << "}";
+}
+
 inline void PrintTo(const TFecEntry& E, std::ostream* Out) {
   *Out << "{line " << E.Line << ", " << E.Amount << ", " << E.Date << ", " << ToUtf8(E.PieceRef)
        << ", " << ToUtf8(E.Label) << "}";

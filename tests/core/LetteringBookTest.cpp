@@ -178,14 +178,19 @@ TEST(LetteringBook, CodesFollowTheFloorAcrossSearches) {
   TLetteringBook Book("AAZ");
   TListDouble List(AllIds());
   Book.BeginSearch(SixItems, SixLines);
+  EXPECT_FALSE(Book.SearchUsesLetteredItem());
   EXPECT_EQ(Book.Letter(1, List.RowOf()).Code, "ABA");
   List.Take(Book.Groups().back());
-  // A new search over what is left: lines now name other positions.
+  EXPECT_TRUE(Book.SearchUsesLetteredItem());
+  // A new search over what is left: lines now name other positions, and none
+  // of its items is lettered, so none of its lines can be greyed.
   const std::vector<TBookItem> Left{SixItems[1], SixItems[3], SixItems[4], SixItems[5]};
   Book.BeginSearch(Left, [](std::size_t Line) -> std::optional<std::vector<int>> {
     if (Line == 0) return std::vector<int>{0, 2};
     return std::nullopt;
   });
+  EXPECT_FALSE(Book.SearchUsesLetteredItem());
+  EXPECT_FALSE(Book.UsesLetteredItem(0));
   EXPECT_EQ(Book.CodeOfLine(1), std::nullopt);  // line 1 of the old search
   const TLetterOutcome Outcome = Book.Letter(0, List.RowOf());
   EXPECT_EQ(Outcome.Code, "ABB");
@@ -229,7 +234,9 @@ TEST_F(CounterpartBook, TheCounterpartJoinsTheGroupAndOnlyOnce) {
   EXPECT_EQ(Group.Items[2].Row, 4);
   List.Take(Group);
   // Every other line now uses the lettered counterpart.
+  EXPECT_TRUE(Book.SearchUsesLetteredItem());
   EXPECT_TRUE(Book.UsesLetteredItem(0));
+  EXPECT_TRUE(Book.UsesLetteredItem(2));
   EXPECT_EQ(Book.Letter(0, List.RowOf()).Refusal, TLetterRefusal::UsesLetteredItem);
 
   const std::vector<TFecLettering> Fec = Book.FecLetterings();

@@ -121,14 +121,37 @@ class TExtendedSearchTest : public QObject, protected TFormFixture {
   void commandsOffered_data() {
     QTest::addColumn<QStringList>("Amounts");
     QTest::addColumn<QString>("Sum");
+    QTest::addColumn<int>("StopAt");  // "Arrêter" at this notification; 0: never
+    QTest::addColumn<QStringList>("Lines");
     QTest::addColumn<QStringList>("Shown");
+    const QString ZeroNotice = QStringLiteral("Attention - Le montant a rechercher est zéro! ");
     QTest::newRow("21 amounts: the notice offers the extended search")
-        << Numbers(1, 21) << "5" << QStringList{"Btn_RechercheEtendue"};
+        << Numbers(1, 21) << "5" << 0
+        << QStringList{"Attention - la recherche est limitée à 20 montants"}
+        << QStringList{"Btn_RechercheEtendue"};
     QTest::newRow("20 amounts searched: nothing offered")
-        << Numbers(1, 20) << "210" << QStringList{};
+        << Numbers(1, 20) << "210" << 0 << QStringList{"1,00 + 2,00 + 3,00 + 4,00 + 5,00 + 6,00 + "
+                                                       "7,00 + 8,00 + 9,00 + 10,00 + 11,00 + 12,00 "
+                                                       "+ 13,00 + 14,00 + 15,00 + 16,00 + 17,00 + "
+                                                       "18,00 + 19,00 + 20,00 = 210,00"}
+        << QStringList{};
     QTest::newRow("no match: the nearest sums")
-        << QStringList{"1", "2", "4"} << "8" << QStringList{"Btn_SommesProches"};
-    QTest::newRow("a match: nothing offered") << QStringList{"1", "2", "4"} << "3" << QStringList{};
+        << QStringList{"1", "2", "4"} << "8" << 0 << QStringList{"Information - Pas de solution"}
+        << QStringList{"Btn_SommesProches"};
+    QTest::newRow("a match: nothing offered") << QStringList{"1", "2", "4"} << "3" << 0
+                                              << QStringList{"1,00 + 2,00 = 3,00"} << QStringList{};
+    // The zero notice comes first and stands for "Pas de solution" when
+    // nothing follows it.
+    QTest::newRow("sum 0 with a match: nothing offered")
+        << QStringList{"1", "-1", "4"} << "0" << 0 << QStringList{ZeroNotice, "1,00 + -1,00 = 0,00"}
+        << QStringList{};
+    QTest::newRow("sum 0, no match: nothing offered")
+        << QStringList{"1", "2", "4"} << "0" << 0 << QStringList{ZeroNotice} << QStringList{};
+    QTest::newRow("stopped before any match: nothing offered")
+        << Numbers(1, 20) << "210" << 2000 << QStringList{} << QStringList{};
+    // Matches found before the stop, the last one a line like any other.
+    QTest::newRow("stopped after matches: nothing offered")
+        << Repeated("0", 20) << "0" << 2000 << QStringList{} << QStringList{};
   }
 
   // Each command shows under the memo only after the search that calls for
@@ -136,11 +159,19 @@ class TExtendedSearchTest : public QObject, protected TFormFixture {
   void commandsOffered() {
     QFETCH(QStringList, Amounts);
     QFETCH(QString, Sum);
+    QFETCH(int, StopAt);
+    QFETCH(QStringList, Lines);
     QFETCH(QStringList, Shown);
     QCOMPARE(CommandsShown(), QStringList{});
+    if (StopAt > 0)
+      WatchNotifications(*Form, [&](int32_t Position) {
+        if (Position == StopAt)
+          Post(Form.get(), [this] { QTest::mouseClick(Button("Btn_Annuler"), Qt::LeftButton); });
+      });
 
     QVERIFY(Search(Amounts, Sum));
 
+    if (StopAt == 0) QCOMPARE(MemoLines(*Form), Lines);
     QCOMPARE(CommandsShown(), Shown);
     if (Shown.contains("Btn_RechercheEtendue")) {
       QCOMPARE(Button("Btn_RechercheEtendue")->text(),
