@@ -1,6 +1,7 @@
 #include "LongSearchReport.h"
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string_view>
 
 #include "ExactAmountText.h"
@@ -10,11 +11,11 @@ namespace tallivo {
 
 namespace {
 
-void AppendMatches(std::string& Out, const std::vector<std::string>& Amounts,
-                   const TSumMatches& Matches, const TFormatSettings& Settings) {
+void WriteMatches(std::ostream& Out, const std::vector<std::string>& Amounts,
+                  const TSumMatches& Matches, const TFormatSettings& Settings) {
   for (const auto& m : Matches.Matches)
-    Out += ToUtf8(MatchLine(Amounts, m, Matches.Sum, Settings)) + "\n";
-  Out += Matches.Count.str() + " combinaison(s)\n";
+    Out << ToUtf8(MatchLine(Amounts, m, Matches.Sum, Settings)) << '\n';
+  Out << Matches.Count.str() << " combinaison(s)\n";
 }
 
 // "écart : -4,56", "écart : +4,56", "écart : 0,00".
@@ -27,103 +28,151 @@ std::string GapText(std::string_view Difference, const TFormatSettings& Settings
 
 // The exact matches and then the near ones, each line ending with its gap,
 // then both counts.
-void AppendWithNear(std::string& Out, const std::vector<std::string>& Amounts,
-                    const TLongSearchResult& Result, const TFormatSettings& Settings) {
+void WriteWithNear(std::ostream& Out, const std::vector<std::string>& Amounts,
+                   const TLongSearchResult& Result, const TFormatSettings& Settings) {
   const TSumMatches& exact = Result.Exact;
+  const std::string exactGap = GapText(exact.Difference, Settings);
   for (const auto& m : exact.Matches)
-    Out += ToUtf8(MatchLine(Amounts, m, exact.Sum, Settings)) + " ; " +
-           GapText(exact.Difference, Settings) + "\n";
+    Out << ToUtf8(MatchLine(Amounts, m, exact.Sum, Settings)) << " ; " << exactGap << '\n';
   for (const auto& m : Result.Near)
-    Out += ToUtf8(MatchLine(Amounts, m.Combination, m.Sum, Settings)) + " ; " +
-           GapText(m.Difference, Settings) + "\n";
-  Out += exact.Count.str() + " combinaison(s)\n";
-  Out += Result.NearCount.str() + " combinaison(s) proche(s)\n";
+    Out << ToUtf8(MatchLine(Amounts, m.Combination, m.Sum, Settings)) << " ; "
+        << GapText(m.Difference, Settings) << '\n';
+  Out << exact.Count.str() << " combinaison(s)\n";
+  Out << Result.NearCount.str() << " combinaison(s) proche(s)\n";
 }
 
-void AppendSide(std::string& Out, const char* Title, const char* Sign,
-                const std::vector<std::string>& Amounts, const std::optional<TSumMatches>& Side,
-                const TFormatSettings& Settings) {
-  Out += Title;
+void WriteSide(std::ostream& Out, const char* Title, const char* Sign,
+               const std::vector<std::string>& Amounts, const std::optional<TSumMatches>& Side,
+               const TFormatSettings& Settings) {
+  Out << Title;
   if (!Side) {
-    Out += "aucune somme\n";
+    Out << "aucune somme\n";
     return;
   }
   std::string_view gap = Side->Difference;
   if (!gap.empty() && gap.front() == '-') gap.remove_prefix(1);
-  Out += ToUtf8(ExactAmountText(Side->Sum, Settings)) + " (écart " + Sign +
-         ToUtf8(ExactAmountText(gap, Settings)) + ")\n";
-  AppendMatches(Out, Amounts, *Side, Settings);
+  Out << ToUtf8(ExactAmountText(Side->Sum, Settings)) << " (écart " << Sign
+      << ToUtf8(ExactAmountText(gap, Settings)) << ")\n";
+  WriteMatches(Out, Amounts, *Side, Settings);
 }
 
-nlohmann::ordered_json Positions(const TCombination& Combination) {
-  auto positions = nlohmann::ordered_json::array();
-  for (int p : Combination) positions.push_back(p + 1);
-  return positions;
+// Written one by one rather than built as a JSON value: a listing may hold
+// millions of combinations, and a JSON tree of them would take many times
+// their size.
+void WriteCombinations(std::ostream& Out, const TSumMatches& Matches) {
+  Out << '[';
+  bool first = true;
+  for (const auto& m : Matches.Matches) {
+    Out << (first ? "[" : ",[");
+    first = false;
+    for (size_t i = 0; i < m.size(); ++i) Out << (i == 0 ? "" : ",") << m[i] + 1;
+    Out << ']';
+  }
+  Out << ']';
 }
 
-nlohmann::ordered_json Combinations(const TSumMatches& Matches) {
-  auto out = nlohmann::ordered_json::array();
-  for (const auto& m : Matches.Matches) out.push_back(Positions(m));
-  return out;
+void WritePositions(std::ostream& Out, const TCombination& Combination) {
+  Out << '[';
+  for (size_t i = 0; i < Combination.size(); ++i) Out << (i == 0 ? "" : ",") << Combination[i] + 1;
+  Out << ']';
 }
 
-nlohmann::ordered_json Side(const std::optional<TSumMatches>& Side) {
-  if (!Side) return nullptr;
-  nlohmann::ordered_json out;
-  out["sum"] = Side->Sum;
-  out["count"] = Side->Count.str();
-  out["matches"] = Combinations(*Side);
-  return out;
+// The exact matches then the near ones, and their gaps beside them.
+void WriteWithNearJson(std::ostream& Out, const TLongSearchResult& Result) {
+  Out << R"(,"matches":[)";
+  bool first = true;
+  for (const auto& m : Result.Exact.Matches) {
+    Out << (first ? "" : ",");
+    first = false;
+    WritePositions(Out, m);
+  }
+  for (const auto& m : Result.Near) {
+    Out << (first ? "" : ",");
+    first = false;
+    WritePositions(Out, m.Combination);
+  }
+  Out << R"(],"gaps":[)";
+  const std::string exactGap = nlohmann::json(Result.Exact.Difference).dump();
+  first = true;
+  for (size_t i = 0; i < Result.Exact.Matches.size(); ++i) {
+    Out << (first ? "" : ",") << exactGap;
+    first = false;
+  }
+  for (const auto& m : Result.Near) {
+    Out << (first ? "" : ",") << nlohmann::json(m.Difference).dump();
+    first = false;
+  }
+  const bool bySize =
+      Result.Exact.Order == TMatchOrder::Size && Result.NearOrder == TMatchOrder::Size;
+  const bool truncated = Result.Exact.Truncated() || Result.NearCount > Result.Near.size();
+  Out << R"(],"order":)" << (bySize ? R"("size")" : R"("positions")") << R"(,"truncated":)"
+      << (truncated ? "true" : "false");
+}
+
+void WriteSideJson(std::ostream& Out, const std::optional<TSumMatches>& Side) {
+  if (!Side) {
+    Out << "null";
+    return;
+  }
+  Out << R"({"sum":)" << nlohmann::json(Side->Sum).dump() << R"(,"count":")" << Side->Count.str()
+      << R"(","matches":)";
+  WriteCombinations(Out, *Side);
+  Out << '}';
 }
 
 }  // namespace
 
+void WriteLongSearchText(std::ostream& Out, const std::vector<std::string>& Amounts,
+                         const TLongSearchResult& Result, const TFormatSettings& Settings) {
+  if (Result.NearSearched)
+    WriteWithNear(Out, Amounts, Result, Settings);
+  else
+    WriteMatches(Out, Amounts, Result.Exact, Settings);
+  if (Result.NearestSearched) {
+    WriteSide(Out, "Plus proche en dessous : ", "-", Amounts, Result.Below, Settings);
+    WriteSide(Out, "Plus proche au-dessus : ", "+", Amounts, Result.Above, Settings);
+  }
+}
+
 std::string LongSearchText(const std::vector<std::string>& Amounts, const TLongSearchResult& Result,
                            const TFormatSettings& Settings) {
-  std::string out;
-  if (Result.NearSearched)
-    AppendWithNear(out, Amounts, Result, Settings);
-  else
-    AppendMatches(out, Amounts, Result.Exact, Settings);
-  if (Result.NearestSearched) {
-    AppendSide(out, "Plus proche en dessous : ", "-", Amounts, Result.Below, Settings);
-    AppendSide(out, "Plus proche au-dessus : ", "+", Amounts, Result.Above, Settings);
+  std::ostringstream out;
+  WriteLongSearchText(out, Amounts, Result, Settings);
+  return std::move(out).str();
+}
+
+void WriteLongSearchJson(std::ostream& Out, const std::vector<std::string>& Amounts,
+                         const std::string& Target, const TLongSearchResult& Result,
+                         std::string_view AfterAmounts) {
+  Out << R"({"amounts":)" << nlohmann::json(Amounts).dump();
+  Out << AfterAmounts;
+  Out << R"(,"target":)" << nlohmann::json(Target).dump() << R"(,"count":")"
+      << Result.Exact.Count.str() << '"';
+  if (Result.NearSearched) {
+    Out << R"(,"near_count":")" << Result.NearCount.str() << '"';
+    WriteWithNearJson(Out, Result);
+  } else {
+    Out << R"(,"matches":)";
+    WriteCombinations(Out, Result.Exact);
+    Out << R"(,"order":)"
+        << (Result.Exact.Order == TMatchOrder::Size ? R"("size")" : R"("positions")")
+        << R"(,"truncated":)" << (Result.Exact.Truncated() ? "true" : "false");
   }
-  return out;
+  if (Result.NearestSearched) {
+    Out << R"(,"nearest":{"below":)";
+    WriteSideJson(Out, Result.Below);
+    Out << R"(,"above":)";
+    WriteSideJson(Out, Result.Above);
+    Out << '}';
+  }
+  Out << "}\n";
 }
 
 std::string LongSearchJson(const std::vector<std::string>& Amounts, const std::string& Target,
                            const TLongSearchResult& Result) {
-  nlohmann::ordered_json out;
-  out["amounts"] = Amounts;
-  out["target"] = Target;
-  out["count"] = Result.Exact.Count.str();
-  if (Result.NearSearched) {
-    out["near_count"] = Result.NearCount.str();
-    auto matches = Combinations(Result.Exact);
-    auto gaps = nlohmann::ordered_json::array();
-    for (size_t i = 0; i < Result.Exact.Matches.size(); ++i)
-      gaps.push_back(Result.Exact.Difference);
-    for (const auto& m : Result.Near) {
-      matches.push_back(Positions(m.Combination));
-      gaps.push_back(m.Difference);
-    }
-    out["matches"] = std::move(matches);
-    out["gaps"] = std::move(gaps);
-    const bool bySize =
-        Result.Exact.Order == TMatchOrder::Size && Result.NearOrder == TMatchOrder::Size;
-    out["order"] = bySize ? "size" : "positions";
-    out["truncated"] = Result.Exact.Truncated() || Result.NearCount > Result.Near.size();
-  } else {
-    out["matches"] = Combinations(Result.Exact);
-    out["order"] = Result.Exact.Order == TMatchOrder::Size ? "size" : "positions";
-    out["truncated"] = Result.Exact.Truncated();
-  }
-  if (Result.NearestSearched) {
-    out["nearest"]["below"] = Side(Result.Below);
-    out["nearest"]["above"] = Side(Result.Above);
-  }
-  return out.dump() + "\n";
+  std::ostringstream out;
+  WriteLongSearchJson(out, Amounts, Target, Result);
+  return std::move(out).str();
 }
 
 std::vector<std::string> LongSearchNotes(const TLongSearchResult& Result) {
