@@ -198,7 +198,10 @@ TLongSearchResult TLongSearch::Run(const TProgress& Progress, std::stop_token St
   setup.MaxSize = FOptions.MaxSize ? std::clamp(*FOptions.MaxSize, 0, n) : n;
   setup.SizeOrderBudget = FOptions.SizeOrderBudget;
   setup.MemoryBudget = MemoryBudget;
-  const size_t most = MostListed(n, setup.MaxSize, FOptions.Nearest ? 2 : 1);
+  // The near combinations share the target's Limit; the nearest sums come
+  // only when nothing matches exactly, beside the near ones.
+  const int sides = FOptions.Nearest ? (FOptions.Tolerance ? 3 : 2) : 1;
+  const size_t most = MostListed(n, setup.MaxSize, sides);
   if (FOptions.Limit > most)
     throw ELongSearchRefused("Impossible de lister " + std::to_string(FOptions.Limit) +
                              " combinaisons : au plus " + std::to_string(most) +
@@ -208,10 +211,10 @@ TLongSearchResult TLongSearch::Run(const TProgress& Progress, std::stop_token St
 
   const std::size_t sortAllUpTo = setup.SortAllUpTo;
   const std::vector<int64_t> reduced = setup.Values;
-  const int64_t least =
+  const int64_t sumLeast =
       std::accumulate(reduced.begin(), reduced.end(), int64_t{0},
                       [](int64_t A, int64_t V) { return A + std::min(V, int64_t{0}); });
-  const int64_t most =
+  const int64_t sumMost =
       std::accumulate(reduced.begin(), reduced.end(), int64_t{0},
                       [](int64_t A, int64_t V) { return A + std::max(V, int64_t{0}); });
   const TSearchPlan plan(setup.Values, setup.MaxSize, sum, FOptions.Method, MemoryBudget);
@@ -241,8 +244,8 @@ TLongSearchResult TLongSearch::Run(const TProgress& Progress, std::stop_token St
     if (near) {
       result.NearSearched = true;
       const int64_t tolerance = FExact.Tolerance();
-      const int64_t lo = std::max(least, CeilDiv(target - tolerance, unit));
-      const int64_t hi = std::min(most, FloorDiv(target + tolerance, unit));
+      const int64_t lo = std::max(sumLeast, CeilDiv(target - tolerance, unit));
+      const int64_t hi = std::min(sumMost, FloorDiv(target + tolerance, unit));
       if (lo <= hi) {
         if (static_cast<double>(hi - lo + 1) * 16.0 > MemoryBudget / 4)
           throw ELongSearchRefused(
