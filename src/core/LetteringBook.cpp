@@ -40,11 +40,13 @@ TLetteringBook::TLetteringBook(std::string_view CodeFloor, bool FecGroups)
     : FCodes(CodeFloor), FFecGroups(FecGroups) {}
 
 void TLetteringBook::BeginSearch(std::vector<TBookItem> Items, TLinePositions Lines,
-                                 std::optional<TBookItem> Counterpart) {
+                                 std::optional<TBookItem> Counterpart,
+                                 TLineAdjustments Adjustments) {
   ++FSearch;
   FItems = std::move(Items);
   FLines = std::move(Lines);
   FCounterpart = std::move(Counterpart);
+  FAdjustments = std::move(Adjustments);
   FEdited = false;
 }
 
@@ -73,6 +75,10 @@ std::optional<std::vector<TBookItem>> TLetteringBook::LineItems(std::size_t Line
   return items;
 }
 
+std::string TLetteringBook::LineAdjustment(std::size_t Line) const {
+  return FAdjustments ? FAdjustments(Line) : std::string();
+}
+
 TLetterOutcome TLetteringBook::Check(std::size_t Line) const {
   if (!FLines) return {.Refusal = TLetterRefusal::NoSearch, .Code = {}, .Difference = {}};
   if (const std::optional<std::string> code = CodeOfLine(Line))
@@ -88,7 +94,13 @@ TLetterOutcome TLetteringBook::Check(std::size_t Line) const {
     for (const TBookItem& item : *items)
       if (item.FecLine == 0)
         return {.Refusal = TLetterRefusal::NotFromFec, .Code = {}, .Difference = {}};
-    const std::optional<TFecDecimal> total = Sum(*items);
+    std::optional<TFecDecimal> total = Sum(*items);
+    // The adjusting line is booked in the group's code: the group balances
+    // with it.
+    if (const std::string adjustment = LineAdjustment(Line); total && !adjustment.empty()) {
+      const std::optional<TFecDecimal> booked = ReadFecAmount(adjustment);
+      total = booked ? std::optional(AddFec(*total, *booked)) : std::nullopt;
+    }
     if (!total || total->Mantissa != 0)
       return {.Refusal = TLetterRefusal::NotBalanced,
               .Code = {},
@@ -118,9 +130,86 @@ TLetterOutcome TLetteringBook::Letter(std::size_t Line, const TRowOf& RowOf) {
   std::sort(group.Items.begin(), group.Items.end(),
             [](const TLetteredItem& A, const TLetteredItem& B) { return A.Row < B.Row; });
   group.Code = FCodes.Take();
+  group.Step = ++FSteps;
+  group.Adjustment = LineAdjustment(Line);
   for (const TLetteredItem& lettered : group.Items) FLettered.insert(lettered.Item.Id);
   FGroups.push_back(std::move(group));
   return outcome;
+}
+
+TStepOutcome TLetteringBook::LetterLines(const std::vector<std::size_t>& Lines,
+                                         const TRowOf& RowOf) {
+  const auto refused = [](TLetterRefusal Refusal, std::size_t Line) {
+    return TStepOutcome{
+        .Outcome = {.Refusal = Refusal, .Code = {}, .Difference = {}}, .Line = Line, .Groups = 0};
+  };
+  std::vector<TLetterGroup> groups;
+  groups.reserve(Lines.size());
+  std::unordered_set<TItemId> inStep;
+  int lastRow = 0;
+  for (const std::size_t line : Lines) {
+    const TLetterOutcome check = Check(line);
+    if (check.Refusal != TLetterRefusal::None) return {.Outcome = check, .Line = line, .Groups = 0};
+    std::optional<std::vector<TBookItem>> items = LineItems(line);
+    if (!items) return refused(TLetterRefusal::NotACombination, line);
+    TLetterGroup group;
+    group.Search = FSearch;
+    group.Line = line;
+    group.Adjustment = LineAdjustment(line);
+    for (TBookItem& item : *items) {
+      if (!inStep.insert(item.Id).second) return refused(TLetterRefusal::UsesLetteredItem, line);
+      const int row = RowOf(item.Id);
+      if (row < 0) return refused(TLetterRefusal::ListEdited, line);
+      lastRow = std::max(lastRow, row);
+      group.Items.push_back({.Item = std::move(item), .Row = row});
+    }
+    groups.push_back(std::move(group));
+  }
+
+  std::vector<std::string> codes;
+  codes.reserve(groups.size());
+  try {
+    while (codes.size() < groups.size()) codes.push_back(FCodes.Take());
+  } catch (const ELetterCodesExhausted&) {
+    for (const std::string& code : codes) FCodes.Release(code);
+    return refused(TLetterRefusal::NoCodeLeft, Lines[codes.size()]);
+  }
+
+  // Each item's row once the earlier groups of the step have left the list:
+  // its row before the step less the items of those groups above it, counted
+  // in a Fenwick tree over the rows.
+  std::vector<int> takenAbove(static_cast<std::size_t>(lastRow) + 2, 0);
+  const auto countAbove = [&takenAbove](int Row) {
+    int count = 0;
+    for (auto at = static_cast<std::size_t>(Row); at > 0; at &= at - 1) count += takenAbove[at];
+    return count;
+  };
+  const auto markTaken = [&takenAbove](int Row) {
+    for (auto at = static_cast<std::size_t>(Row) + 1; at < takenAbove.size(); at += at & (~at + 1))
+      ++takenAbove[at];
+  };
+  const std::size_t step = ++FSteps;
+  std::string firstCode = codes.empty() ? std::string() : codes.front();
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    TLetterGroup& group = groups[g];
+    std::vector<int> before;
+    before.reserve(group.Items.size());
+    for (TLetteredItem& lettered : group.Items) {
+      before.push_back(lettered.Row);
+      lettered.Row -= countAbove(lettered.Row);
+    }
+    for (const int row : before) markTaken(row);
+    std::sort(group.Items.begin(), group.Items.end(),
+              [](const TLetteredItem& A, const TLetteredItem& B) { return A.Row < B.Row; });
+    group.Code = std::move(codes[g]);
+    group.Step = step;
+    for (const TLetteredItem& lettered : group.Items) FLettered.insert(lettered.Item.Id);
+    FGroups.push_back(std::move(group));
+  }
+  return {
+      .Outcome = {.Refusal = TLetterRefusal::None, .Code = std::move(firstCode), .Difference = {}},
+      .Line = 0,
+      .Groups = groups.size()};
 }
 
 std::optional<TLetterGroup> TLetteringBook::Undo() {
@@ -130,6 +219,14 @@ std::optional<TLetterGroup> TLetteringBook::Undo() {
   FCodes.Release(group.Code);
   for (const TLetteredItem& lettered : group.Items) FLettered.erase(lettered.Item.Id);
   return group;
+}
+
+std::vector<TLetterGroup> TLetteringBook::UndoStep() {
+  std::vector<TLetterGroup> groups;
+  if (FGroups.empty()) return groups;
+  const std::size_t step = FGroups.back().Step;
+  while (!FGroups.empty() && FGroups.back().Step == step) groups.push_back(std::move(*Undo()));
+  return groups;
 }
 
 bool TLetteringBook::UsesLetteredItem(std::size_t Line) const {

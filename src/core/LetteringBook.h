@@ -12,6 +12,11 @@
 // never reused, so that a line letters those very items and not others of
 // equal value. Rows are the caller's: the book records the row of each item
 // when it is lettered, so that undo can put it back there.
+//
+// Groups are lettered in steps: one line at a time (Letter), or several lines
+// at once (LetterLines), all or none; UndoStep takes a whole step back. A
+// line may carry an adjusting amount (a near match booked with an adjusting
+// entry): a FEC group then balances with it counted.
 
 #include <cstddef>
 #include <cstdint>
@@ -53,6 +58,10 @@ using TLinePositions = std::function<std::optional<std::vector<int>>(std::size_t
 // An item's row in the caller's list, -1 when the list no longer holds it.
 using TRowOf = std::function<int(TItemId)>;
 
+// The adjusting amount a result line is lettered with, canonical (Debit −
+// Credit on the account, "-4.56"); "" for none, the usual case.
+using TLineAdjustments = std::function<std::string(std::size_t Line)>;
+
 struct TLetteredItem {
   TBookItem Item;
   int Row = 0;  // where the item stood when it was lettered
@@ -66,6 +75,10 @@ struct TLetterGroup {
   std::vector<TLetteredItem> Items;
   std::size_t Search = 0;  // the search the line came from (SearchNumber())
   std::size_t Line = 0;
+  // The step that lettered it: groups lettered together share it.
+  std::size_t Step = 0;
+  // The line's adjusting amount, canonical; "" for none.
+  std::string Adjustment;
 };
 
 enum class TLetterRefusal : std::uint8_t {
@@ -88,6 +101,14 @@ struct TLetterOutcome {
   std::string Difference;
 };
 
+// What LetterLines answers: None and the number of groups lettered, or the
+// first refusal met and the line it is about (nothing lettered then).
+struct TStepOutcome {
+  TLetterOutcome Outcome;
+  std::size_t Line = 0;
+  std::size_t Groups = 0;
+};
+
 class TLetteringBook {
  public:
   // CodeFloor: the highest code already used (codes start after it; "" from
@@ -97,10 +118,12 @@ class TLetteringBook {
 
   // A new search over Items; Lines maps its result lines to positions (it is
   // only asked about lines the caller letters or shows). A counterpart, not
-  // among Items, is lettered with every line. Forgets the previous search's
+  // among Items, is lettered with every line. Adjustments, when given, adds
+  // each line's adjusting amount to its sum. Forgets the previous search's
   // lines; groups and undo stay.
   void BeginSearch(std::vector<TBookItem> Items, TLinePositions Lines,
-                   std::optional<TBookItem> Counterpart = std::nullopt);
+                   std::optional<TBookItem> Counterpart = std::nullopt,
+                   TLineAdjustments Adjustments = {});
   // The list was changed by the user: the current search's lines can no
   // longer be lettered. Lettering and undo are not edits.
   void ListEdited();
@@ -124,9 +147,20 @@ class TLetteringBook {
   // the next free code and their rows are recorded through RowOf. A refusal
   // changes nothing; an item RowOf does not find is refused as ListEdited.
   TLetterOutcome Letter(std::size_t Line, const TRowOf& RowOf);
+  // Letters every line of Lines in one step, in that order (codes follow
+  // it), or none of them: a line Letter would refuse, or one sharing an item
+  // with an earlier line of Lines (UsesLetteredItem), refuses the step.
+  // RowOf gives the rows of the list as it stands before the step; each
+  // group records its rows as they are once the groups before it have left
+  // the list, so that taking the groups out in order, and putting them back
+  // in UndoStep's order, gives the list back.
+  TStepOutcome LetterLines(const std::vector<std::size_t>& Lines, const TRowOf& RowOf);
   // Takes the last group back and frees its code; std::nullopt when there is
   // none. Its items may be lettered again.
   std::optional<TLetterGroup> Undo();
+  // Takes the last step back, whole: its groups, the last lettered first
+  // (the order in which to put their items back); empty when there is none.
+  std::vector<TLetterGroup> UndoStep();
 
   // Whether a line of the current search has an item (counterpart included)
   // in some group. False for a notice line.
@@ -150,6 +184,7 @@ class TLetteringBook {
 
  private:
   std::optional<std::vector<TBookItem>> LineItems(std::size_t Line) const;
+  std::string LineAdjustment(std::size_t Line) const;
 
   TLetterCodes FCodes;
   bool FFecGroups;
@@ -157,7 +192,9 @@ class TLetteringBook {
   std::vector<TBookItem> FItems;
   TLinePositions FLines;
   std::optional<TBookItem> FCounterpart;
+  TLineAdjustments FAdjustments;
   bool FEdited = false;
+  std::size_t FSteps = 0;
   std::vector<TLetterGroup> FGroups;
   // The ids in FGroups: the greying of a million result lines asks about
   // every item of each.

@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QString>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,11 @@ class TFecSession : public QObject {
 
   bool HasFile() const { return FFile != nullptr; }
   const QString& Path() const { return FPath; }
+  // The file open and the account whose lines fill the list; null when none.
+  const TFecFile* File() const { return FFile.get(); }
+  std::size_t Account() const { return FAccount; }
+  // Where the lettered copy was last written; empty before.
+  const QString& CopyPath() const { return FCopyPath; }
 
  private:
   bool Confirm(const QString& Text);
@@ -54,6 +60,8 @@ class TFecSession : public QObject {
   QWidget& FWindow;
   std::unique_ptr<TFecFile> FFile;
   QString FPath;
+  std::size_t FAccount = 0;
+  QString FCopyPath;
   QAction* FEnregistrer;
 };
 

@@ -177,6 +177,68 @@ void TLetteringCommands::LetterLine(int Line, bool Quietly) {
   FollowState();
 }
 
+bool TLetteringCommands::LetterStep(const std::vector<std::vector<TItemId>>& Groups,
+                                    std::vector<std::string> Adjustments) {
+  std::unordered_map<TItemId, int> Rows;
+  for (int Row = 0; Row < FList.count(); ++Row)
+    Rows.emplace(TListItemIds::IdOf(*FList.item(Row)), Row);
+  std::vector<TBookItem> Items;
+  std::vector<std::vector<int>> Positions;
+  for (const std::vector<TItemId>& Group : Groups) {
+    std::vector<int>& Members = Positions.emplace_back();
+    for (const TItemId Id : Group) {
+      const auto Found = Rows.find(Id);
+      if (Found == Rows.end()) {
+        // The memo's lines are this step's: none of the previous search's
+        // may be lettered through them.
+        FBook->BeginSearch({}, [](std::size_t) { return std::optional<std::vector<int>>(); });
+        FMarks.SetLineMarks({}, {});
+        FollowState();
+        Warn(QString::fromStdU16String(LetterRefusalMessage(
+            {.Refusal = TLetterRefusal::ListEdited, .Code = {}, .Difference = {}},
+            FormatSettings.DecimalSeparator)));
+        return false;
+      }
+      Members.push_back(static_cast<int>(Items.size()));
+      Items.push_back(BookItem(*FList.item(Found->second)));
+    }
+  }
+  Adjustments.resize(Groups.size());
+  FBook->BeginSearch(
+      std::move(Items),
+      [Positions](std::size_t Line) -> std::optional<std::vector<int>> {
+        if (Line >= Positions.size()) return std::nullopt;
+        return Positions[Line];
+      },
+      std::nullopt,
+      [Adjustments = std::move(Adjustments)](std::size_t Line) {
+        return Line < Adjustments.size() ? Adjustments[Line] : std::string();
+      });
+  FMarks.SetLineMarks({}, {});
+  std::vector<std::size_t> Lines(Groups.size());
+  for (std::size_t Line = 0; Line < Lines.size(); ++Line) Lines[Line] = Line;
+  const TStepOutcome Outcome = FBook->LetterLines(Lines, [&Rows](TItemId Id) {
+    const auto Found = Rows.find(Id);
+    return Found == Rows.end() ? -1 : Found->second;
+  });
+  if (Outcome.Outcome.Refusal != TLetterRefusal::None) {
+    Warn(QStringLiteral("Groupe %1 : %2")
+             .arg(Outcome.Line + 1)
+             .arg(QString::fromStdU16String(
+                 LetterRefusalMessage(Outcome.Outcome, FormatSettings.DecimalSeparator))));
+    FollowState();
+    return false;
+  }
+  const std::vector<TLetterGroup>& All = FBook->Groups();
+  for (std::size_t I = All.size() - Outcome.Groups; I < All.size(); ++I) {
+    TakeOut(All[I]);
+    FMarks.SetCode(static_cast<int>(All[I].Line), QString::fromStdString(All[I].Code));
+  }
+  RefreshLines();
+  FollowState();
+  return true;
+}
+
 void TLetteringCommands::TakeOut(const TLetterGroup& Group) {
   FIds->SetQuiet(true);
   // From the last row up, so that the rows above stay where they were.
@@ -198,11 +260,14 @@ void TLetteringCommands::PutBack(const TLetterGroup& Group) {
 }
 
 void TLetteringCommands::AnnulerLettrageClick() {
-  const std::optional<TLetterGroup> Group = FBook->Undo();
-  if (!Group) return;
-  PutBack(*Group);
-  if (Group->Search == FBook->SearchNumber())
-    FMarks.RemoveCode(static_cast<int>(Group->Line), QString::fromStdString(Group->Code));
+  // A step lettered at once (automatic lettering) comes back whole.
+  const std::vector<TLetterGroup> Step = FBook->UndoStep();
+  if (Step.empty()) return;
+  for (const TLetterGroup& Group : Step) {
+    PutBack(Group);
+    if (Group.Search == FBook->SearchNumber())
+      FMarks.RemoveCode(static_cast<int>(Group.Line), QString::fromStdString(Group.Code));
+  }
   RefreshLines();
   FollowState();
 }
@@ -228,6 +293,7 @@ void TLetteringCommands::FollowState() {
   FAnnuler->setEnabled(Groups);
   FCopier->setEnabled(Groups);
   FContrepartie->setEnabled(!FList.selectedItems().isEmpty());
+  emit GroupsChanged();
 }
 
 bool TLetteringCommands::eventFilter(QObject* Watched, QEvent* Event) {

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "LetteredMemo.h"
 #include "LetteringBook.h"
@@ -79,14 +80,27 @@ class TLetteringCommands : public QObject {
   // Letters a line of the memo; a refusal is shown in a message unless
   // Quietly and the line is no combination at all.
   void LetterLine(int Line, bool Quietly = false);
+  // Letters Groups (each the ids of list items) in one step, as a search
+  // whose result line n is group n: the memo must hold those lines already.
+  // Adjustments gives each group's adjusting amount ("" for none). A refusal
+  // letters nothing and is shown in a message; returns whether it lettered.
+  // One AnnulerLettrageClick() undoes the whole step.
+  bool LetterStep(const std::vector<std::vector<TItemId>>& Groups,
+                  std::vector<std::string> Adjustments);
+  // The item as the book knows it: id (given now if need be), exact amount,
+  // FEC line.
+  TBookItem BookItem(QListWidgetItem& Item) const;
 
   TLetteredMemo& Memo() { return FMarks; }
+
+ signals:
+  // Groups were lettered, undone or forgotten.
+  void GroupsChanged();
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
-  TBookItem BookItem(QListWidgetItem& Item) const;
   void TakeOut(const TLetterGroup& Group);
   void PutBack(const TLetterGroup& Group);
   void FollowState();

@@ -21,6 +21,7 @@
 #include "AmountItem.h"
 #include "AmountTextRead.h"
 #include "AmountTextWrite.h"
+#include "AutoLetteringCommands.h"
 #include "ErrorDisplay.h"
 #include "FecSession.h"
 #include "FormatSettings.h"
@@ -106,6 +107,15 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
   auto* Fec = new TFecSession(*ui->TheListeMontants, *ui->memoResultat, *FLettering, *this);
   Import->SetFileHandler(
       [Fec](const QString& Path, const QByteArray& Bytes) { return Fec->OpenFile(Path, Bytes); });
+  new TAutoLetteringCommands(
+      *ui->TheListeMontants, *ui->memoResultat, *FLettering, *Fec, *this,
+      [this] { return !FRunControl->IsRunning(); },
+      [this](const QStringList& Lines) {
+        FMemoFiller->Cancel();
+        ui->memoResultat->setPlainText(Lines.join(u'\n'));
+        FResultsCommands->Offer(TResultsCommands::TOffer::None);
+        RunPanelCommand(&TFormMain::ShowResultsPanel);
+      });
   FormCreate();
   PlaceAtScreenCentre();
 }
@@ -362,6 +372,10 @@ void TFormMain::StartSearchRun() {
   }
   if (FRunControl->End(QStringLiteral("%1 combinations").arg(TheLettrage->Conbination()))) return;
   RunPendingPanelCommand();
+}
+
+void TFormMain::ShowResultsPanel() {
+  AfficherPanneau(*FA_Resultat);
 }
 
 void TFormMain::Avancement(TLettrage& Sender, int32_t Position) {

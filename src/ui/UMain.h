@@ -86,6 +86,9 @@ class TFormMain : public QWidget {
   void ConnectHandlers();
   void PlaceAtScreenCentre();
   void StartSearchRun();
+  // Brings the results panel into view: the lines of an automatic lettering
+  // are there.
+  void ShowResultsPanel();
 
   // The amounts and the sum as the long-list search takes them: exact
   // decimals.

@@ -174,6 +174,150 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, LetteringSteps, testing::ValuesIn(Scenarios)
                            return std::string(Info.param.Name);
                          });
 
+// Several lines lettered in one step: all or none, codes in the order given,
+// rows recorded so that taking the groups out in order and putting them back
+// in UndoStep's order gives the list back, whatever the order of the rows.
+struct TBatch {
+  const char* Name;
+  std::vector<std::size_t> Lines;
+  TLetterRefusal Expected;
+  std::size_t RefusedLine;  // when refused
+  std::vector<std::string> Codes;
+  std::vector<TItemId> ListAfter;
+};
+
+const std::vector<TBatch> Batches{
+    {"RowsInListOrder", {1, 3, 4}, None, 0, {"AAA", "AAB", "AAC"}, {14}},
+    // The last rows leave first: the earlier rows must not shift.
+    {"LastRowsFirst", {4, 3, 1}, None, 0, {"AAA", "AAB", "AAC"}, {14}},
+    // Rows of one group on both sides of an earlier group's rows.
+    {"InterleavedRows", {3, 1}, None, 0, {"AAA", "AAB"}, {14, 16}},
+    {"OneLine", {2}, None, 0, {"AAA"}, {11, 12, 15, 16}},
+    // Lines 1 and 2 share position 2: the step is refused at the second.
+    {"LinesSharingAnItem", {4, 1, 2}, TLetterRefusal::UsesLetteredItem, 2, {}, Full},
+    {"ALineTwice", {3, 3}, TLetterRefusal::UsesLetteredItem, 3, {}, Full},
+    {"ANoticeLine", {1, 0}, TLetterRefusal::NotACombination, 0, {}, Full},
+};
+
+void PrintTo(const TBatch& Batch, std::ostream* Out) {
+  *Out << Batch.Name;
+}
+
+class LetteringBatches : public testing::TestWithParam<TBatch> {};
+
+TEST_P(LetteringBatches, OneStepLettersAllOrNoneAndUndoesWhole) {
+  const TBatch& Batch = GetParam();
+  TLetteringBook Book;
+  TListDouble List(AllIds());
+  Book.BeginSearch(SixItems, SixLines);
+  const TStepOutcome Outcome = Book.LetterLines(Batch.Lines, List.RowOf());
+  EXPECT_EQ(Outcome.Outcome.Refusal, Batch.Expected);
+  if (Batch.Expected != None) {
+    EXPECT_EQ(Outcome.Line, Batch.RefusedLine);
+    EXPECT_EQ(Outcome.Groups, 0u);
+    EXPECT_TRUE(Book.Groups().empty());
+    EXPECT_EQ(Book.Letter(1, List.RowOf()).Code, "AAA");  // no code was kept
+    return;
+  }
+  ASSERT_EQ(Outcome.Groups, Batch.Lines.size());
+  ASSERT_EQ(Book.Groups().size(), Batch.Lines.size());
+  for (std::size_t I = 0; I < Batch.Lines.size(); ++I) {
+    const TLetterGroup& Group = Book.Groups()[I];
+    EXPECT_EQ(Group.Code, Batch.Codes[I]);
+    EXPECT_EQ(Group.Line, Batch.Lines[I]);
+    EXPECT_EQ(Group.Step, Book.Groups().front().Step);
+    EXPECT_EQ(Book.CodeOfLine(Batch.Lines[I]), Batch.Codes[I]);
+    List.Take(Group);
+  }
+  EXPECT_EQ(List.Ids(), Batch.ListAfter);
+
+  const std::vector<TLetterGroup> Undone = Book.UndoStep();
+  ASSERT_EQ(Undone.size(), Batch.Lines.size());
+  for (const TLetterGroup& Group : Undone) List.PutBack(Group);
+  EXPECT_EQ(List.Ids(), Full);
+  EXPECT_TRUE(Book.Groups().empty());
+  EXPECT_FALSE(Book.UsesLetteredItem(Batch.Lines.front()));
+  EXPECT_TRUE(Book.UndoStep().empty());
+  // Every code of the step is free again.
+  EXPECT_EQ(Book.Letter(Batch.Lines.front(), List.RowOf()).Code, "AAA");
+}
+
+INSTANTIATE_TEST_SUITE_P(Batches, LetteringBatches, testing::ValuesIn(Batches),
+                         [](const testing::TestParamInfo<TBatch>& Info) {
+                           return std::string(Info.param.Name);
+                         });
+
+// A step undoes its own groups only: a line lettered alone before it is its
+// own step, and a lettered item refuses a later step.
+TEST(LetteringBook, UndoStepStopsAtTheStepBefore) {
+  TLetteringBook Book;
+  TListDouble List(AllIds());
+  Book.BeginSearch(SixItems, SixLines);
+  ASSERT_EQ(Book.Letter(4, List.RowOf()).Code, "AAA");
+  List.Take(Book.Groups().back());
+  EXPECT_EQ(Book.LetterLines({1, 4}, List.RowOf()).Outcome.Refusal,
+            TLetterRefusal::AlreadyLettered);
+  ASSERT_EQ(Book.LetterLines({3, 1}, List.RowOf()).Groups, 2u);
+  for (std::size_t I = 1; I < Book.Groups().size(); ++I) List.Take(Book.Groups()[I]);
+  EXPECT_EQ(List.Ids(), std::vector<TItemId>{14});
+
+  const std::vector<TLetterGroup> Step = Book.UndoStep();
+  ASSERT_EQ(Step.size(), 2u);
+  EXPECT_EQ(Step[0].Code, "AAC");  // the last lettered comes back first
+  for (const TLetterGroup& Group : Step) List.PutBack(Group);
+  EXPECT_EQ(List.Ids(), (std::vector<TItemId>{11, 12, 13, 14, 15}));
+  ASSERT_EQ(Book.Groups().size(), 1u);
+  const std::vector<TLetterGroup> First = Book.UndoStep();
+  ASSERT_EQ(First.size(), 1u);
+  List.PutBack(First.front());
+  EXPECT_EQ(List.Ids(), Full);
+}
+
+// A FEC step: a group that does not balance refuses the whole step; a line
+// carrying an adjusting amount balances with it counted, and its group keeps
+// the amount.
+TEST(LetteringBook, FecStepCountsTheAdjustingAmount) {
+  const std::vector<TBookItem> Items{
+      {.Id = 1, .Amount = "1234.56", .FecLine = 2},
+      {.Id = 2, .Amount = "-1230.00", .FecLine = 3},
+      {.Id = 3, .Amount = "80.00", .FecLine = 4},
+      {.Id = 4, .Amount = "-80.00", .FecLine = 5},
+  };
+  const TLinePositions Lines = [](std::size_t Line) -> std::optional<std::vector<int>> {
+    if (Line == 0) return std::vector<int>{2, 3};
+    if (Line == 1) return std::vector<int>{0, 1};
+    return std::nullopt;
+  };
+  TListDouble List({1, 2, 3, 4});
+  TLetteringBook Book("AAB", true);
+
+  Book.BeginSearch(Items, Lines);
+  TStepOutcome Outcome = Book.LetterLines({0, 1}, List.RowOf());
+  EXPECT_EQ(Outcome.Outcome.Refusal, TLetterRefusal::NotBalanced);
+  EXPECT_EQ(Outcome.Outcome.Difference, "4.56");
+  EXPECT_EQ(Outcome.Line, 1u);
+  EXPECT_TRUE(Book.Groups().empty());
+
+  // The wrong sign leaves twice the gap.
+  Book.BeginSearch(Items, Lines, std::nullopt,
+                   [](std::size_t Line) { return Line == 1 ? "4.56" : ""; });
+  EXPECT_EQ(Book.Check(1).Difference, "9.12");
+
+  Book.BeginSearch(Items, Lines, std::nullopt,
+                   [](std::size_t Line) { return Line == 1 ? "-4.56" : ""; });
+  Outcome = Book.LetterLines({0, 1}, List.RowOf());
+  ASSERT_EQ(Outcome.Outcome.Refusal, TLetterRefusal::None);
+  ASSERT_EQ(Book.Groups().size(), 2u);
+  EXPECT_EQ(Book.Groups()[0].Adjustment, "");
+  EXPECT_EQ(Book.Groups()[1].Adjustment, "-4.56");
+  EXPECT_EQ(Book.Groups()[1].Code, "AAD");
+  const std::vector<TFecLettering> Fec = Book.FecLetterings();
+  ASSERT_EQ(Fec.size(), 4u);
+  EXPECT_EQ(Fec[0].Line, 2u);
+  EXPECT_EQ(Fec[0].Code, "AAD");
+  EXPECT_EQ(Fec[2].Code, "AAC");
+}
+
 // Codes go on after the highest one the account already used, and the books
 // of two searches share them: the second search's first group gets the next.
 TEST(LetteringBook, CodesFollowTheFloorAcrossSearches) {

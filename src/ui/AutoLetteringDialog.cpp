@@ -1,0 +1,418 @@
+#include "AutoLetteringDialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QShowEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "AmountTextRead.h"
+#include "AutoLetteringRun.h"
+#include "FormatSettings.h"
+#include "TypedAmount.h"
+
+namespace tallivo {
+
+namespace {
+
+enum TColumn : int {
+  ColCheck,
+  ColRule,
+  ColLines,
+  ColDates,
+  ColRefs,
+  ColLabels,
+  ColAmounts,
+  ColCompetitors,
+  ColGap,
+  ColumnCount
+};
+
+constexpr int GroupRole = Qt::UserRole;
+
+const QString LossKey = QStringLiteral("LettrageAuto/CompteCharge");
+const QString GainKey = QStringLiteral("LettrageAuto/CompteProduit");
+
+QSettings Settings() {
+  return QSettings(QStringLiteral("Tallivo"), QStringLiteral("Tallivo"));
+}
+
+// A canonical decimal as the window writes amounts: the decimal separator of
+// the settings, digits as they are.
+QString AmountText(const std::string& Canonical) {
+  QString Text = QString::fromStdString(Canonical);
+  Text.replace(u'.', QChar(FormatSettings.DecimalSeparator));
+  return Text;
+}
+
+bool IsZeroText(const std::string& Canonical) {
+  return Canonical.find_first_not_of("-0.") == std::string::npos;
+}
+
+// AAAAMMJJ as JJ/MM/AAAA; anything else as it is.
+QString DateText(const std::string& Date) {
+  const QString Text = QString::fromStdString(Date);
+  if (Text.size() != 8) return Text;
+  return Text.mid(6, 2) + u'/' + Text.mid(4, 2) + u'/' + Text.left(4);
+}
+
+QString Plural(std::size_t Count, const QString& One, const QString& Many) {
+  return QString::number(Count) + u' ' + (Count == 1 ? One : Many);
+}
+
+QString RuleText(const TAutoGroup& Group) {
+  if (!IsZeroText(Group.Gap)) return QStringLiteral("À vérifier · écart");
+  QString Rule;
+  switch (Group.Rule) {
+    case TAutoRule::Reference:
+      Rule = QStringLiteral("référence");
+      break;
+    case TAutoRule::Combination:
+      Rule = Group.Sure ? QStringLiteral("combinaison unique") : QStringLiteral("combinaison");
+      break;
+    case TAutoRule::Review:
+      Rule = QStringLiteral("dates proches");
+      break;
+  }
+  return (Group.Sure ? QStringLiteral("Sûr · ") : QStringLiteral("À vérifier · ")) + Rule;
+}
+
+QTableWidgetItem* TextCell(const QString& Text, bool Number = false) {
+  auto* Item = new QTableWidgetItem(Text);
+  Item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+  Item->setTextAlignment((Number ? Qt::AlignTrailing : Qt::AlignLeading) | Qt::AlignTop);
+  return Item;
+}
+
+}  // namespace
+
+TAdjustingAccounts LoadAdjustingAccounts() {
+  const QSettings Stored = Settings();
+  return {.Loss = Stored.value(LossKey, QStringLiteral("658000")).toString(),
+          .Gain = Stored.value(GainKey, QStringLiteral("758000")).toString()};
+}
+
+void SaveAdjustingAccounts(const TAdjustingAccounts& Accounts) {
+  QSettings Stored = Settings();
+  Stored.setValue(LossKey, Accounts.Loss);
+  Stored.setValue(GainKey, Accounts.Gain);
+}
+
+TAutoLetteringDialog::TAutoLetteringDialog(QWidget* Parent, std::vector<TAutoLine> Lines, bool Fec,
+                                           const QString& Caption)
+    : QDialog(Parent), FLines(std::move(Lines)), FFec(Fec) {
+  setObjectName(QStringLiteral("DlgLettrageAuto"));
+  setWindowTitle(QStringLiteral("Lettrage automatique"));
+  setSizeGripEnabled(true);
+  auto* Layout = new QVBoxLayout(this);
+
+  auto* Title = new QLabel(Caption, this);
+  Title->setObjectName(QStringLiteral("LbLettrageAuto"));
+  Layout->addWidget(Title);
+  FCounts = new QLabel(this);
+  FCounts->setObjectName(QStringLiteral("LbComptesAuto"));
+  Layout->addWidget(FCounts);
+
+  auto* Fields = new QHBoxLayout;
+  auto* Form = new QFormLayout;
+  FEcart = new QLineEdit(AmountText("0.00"), this);
+  FEcart->setObjectName(QStringLiteral("Ed_EcartTolere"));
+  FEcart->setMaximumWidth(110);
+  FEcart->setAlignment(Qt::AlignTrailing);
+  Form->addRow(QStringLiteral("Écart toléré"), FEcart);
+  Fields->addLayout(Form);
+  const TAdjustingAccounts Accounts = LoadAdjustingAccounts();
+  FLoss = new QLineEdit(Accounts.Loss, this);
+  FLoss->setObjectName(QStringLiteral("Ed_CompteCharge"));
+  FGain = new QLineEdit(Accounts.Gain, this);
+  FGain->setObjectName(QStringLiteral("Ed_CompteProduit"));
+  auto* AccountsForm = new QFormLayout;
+  AccountsForm->addRow(QStringLiteral("Écart perdu (débit)"), FLoss);
+  AccountsForm->addRow(QStringLiteral("Écart gagné (crédit)"), FGain);
+  for (QLineEdit* Account : {FLoss, FGain}) {
+    Account->setMaximumWidth(110);
+    Account->setVisible(FFec);
+    AccountsForm->labelForField(Account)->setVisible(FFec);
+    connect(Account, &QLineEdit::editingFinished, this,
+            [this] { SaveAdjustingAccounts(AdjustingAccounts()); });
+  }
+  Fields->addSpacing(24);
+  Fields->addLayout(AccountsForm);
+  Fields->addStretch(1);
+  Layout->addLayout(Fields);
+  connect(FEcart, &QLineEdit::editingFinished, this, &TAutoLetteringDialog::ToleranceEdited);
+
+  auto* Progress = new QHBoxLayout;
+  FProgress = new QProgressBar(this);
+  FProgress->setObjectName(QStringLiteral("ProgressLettrageAuto"));
+  FProgress->setRange(0, 1000);
+  FArreter = new QPushButton(QStringLiteral("Arrêter"), this);
+  FArreter->setObjectName(QStringLiteral("Btn_ArreterAuto"));
+  FArreter->setAutoDefault(false);
+  connect(FArreter, &QPushButton::clicked, this, [this] {
+    FPending.reset();
+    if (FRun) FRun->Stop();
+  });
+  Progress->addWidget(FProgress, 1);
+  Progress->addWidget(FArreter);
+  Layout->addLayout(Progress);
+  FNotice = new QLabel(this);
+  FNotice->setObjectName(QStringLiteral("LbAvisAuto"));
+  FNotice->setWordWrap(true);
+  FNotice->hide();
+  Layout->addWidget(FNotice);
+
+  FTable = new QTableWidget(0, ColumnCount, this);
+  FTable->setObjectName(QStringLiteral("TableGroupes"));
+  FTable->setHorizontalHeaderLabels({QString(), QStringLiteral("Règle"), QStringLiteral("Lignes"),
+                                     QStringLiteral("Dates"), QStringLiteral("Références"),
+                                     QStringLiteral("Libellés"), QStringLiteral("Montants"),
+                                     QStringLiteral("Concurrents"), QStringLiteral("Écart")});
+  FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FTable->setWordWrap(false);
+  FTable->verticalHeader()->hide();
+  FTable->horizontalHeader()->setStretchLastSection(true);
+  for (const int Column : {ColDates, ColRefs, ColLabels}) FTable->setColumnHidden(Column, !FFec);
+  connect(FTable, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* Item) {
+    if (!FFilling && Item->column() == ColCheck) FollowChecks();
+  });
+  Layout->addWidget(FTable, 1);
+
+  auto* Buttons = new QDialogButtonBox(this);
+  FLettrer =
+      Buttons->addButton(QStringLiteral("Lettrer la sélection"), QDialogButtonBox::AcceptRole);
+  FLettrer->setObjectName(QStringLiteral("Btn_LettrerSelection"));
+  QPushButton* Fermer = Buttons->addButton(QStringLiteral("Fermer"), QDialogButtonBox::RejectRole);
+  Fermer->setObjectName(QStringLiteral("Btn_FermerAuto"));
+  // Enter in the tolerance field proposes again; it must never letter.
+  FLettrer->setAutoDefault(false);
+  Fermer->setAutoDefault(false);
+  connect(Buttons, &QDialogButtonBox::accepted, this, [this] {
+    if (!IsRunning() && !CheckedGroups().empty()) accept();
+  });
+  connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  Layout->addWidget(Buttons);
+
+  resize(1040, 560);
+  FollowChecks();
+}
+
+TAutoLetteringDialog::~TAutoLetteringDialog() = default;
+
+void TAutoLetteringDialog::showEvent(QShowEvent* Event) {
+  QDialog::showEvent(Event);
+  // The button box made its accept button the default as it was shown:
+  // Enter in the tolerance field would then letter.
+  FLettrer->setDefault(false);
+  if (FStarted) return;
+  FStarted = true;
+  StartRun("0");
+}
+
+void TAutoLetteringDialog::done(int Result) {
+  // Waits for the thread: it answers a stop promptly.
+  FPending.reset();
+  FRun.reset();
+  if (Result == QDialog::Accepted) SaveAdjustingAccounts(AdjustingAccounts());
+  QDialog::done(Result);
+}
+
+TAdjustingAccounts TAutoLetteringDialog::AdjustingAccounts() const {
+  return {.Loss = FLoss->text().trimmed(), .Gain = FGain->text().trimmed()};
+}
+
+void TAutoLetteringDialog::ToleranceEdited() {
+  std::string Tolerance;
+  const std::u16string Text =
+      NormaliseSum(FEcart->text().trimmed().toStdU16String(), FormatSettings);
+  try {
+    Tolerance = Text.empty() ? std::string("0") : TypedExactDecimal(Text, FormatSettings);
+  } catch (const EConvertError&) {
+  }
+  if (Tolerance.empty() || Tolerance.front() == '-') {
+    FNotice->setText(QStringLiteral("« %1 » n'est pas un écart correct : il faut un montant "
+                                    "positif ou nul.")
+                         .arg(FEcart->text()));
+    FNotice->show();
+    return;
+  }
+  if (Tolerance == (FPending ? *FPending : FTolerance)) return;
+  StartRun(std::move(Tolerance));
+}
+
+void TAutoLetteringDialog::Propose() {
+  ToleranceEdited();
+}
+
+void TAutoLetteringDialog::StartRun(std::string Tolerance) {
+  if (FRun) {
+    FPending = std::make_unique<std::string>(std::move(Tolerance));
+    FRun->Stop();
+    return;
+  }
+  FTolerance = std::move(Tolerance);
+  FNotice->hide();
+  TAutoOptions Options;
+  Options.Tolerance = FTolerance;
+  FRun = std::make_unique<TAutoLetteringRun>(FLines, Options);
+  // A run's signals may still be queued once it is gone (stopped by a close
+  // or replaced): only the current run's count.
+  TAutoLetteringRun* Run = FRun.get();
+  connect(Run, &TAutoLetteringRun::Progressed, this, [this, Run](double Done) {
+    if (FRun.get() == Run) FProgress->setValue(static_cast<int>(Done * 1000.0));
+  });
+  connect(Run, &TAutoLetteringRun::Finished, this, [this, Run] {
+    if (FRun.get() == Run) RunFinished();
+  });
+  FProgress->setValue(0);
+  FProgress->show();
+  FArreter->show();
+  FArreter->setEnabled(true);
+  FollowChecks();
+  FRun->Start();
+}
+
+void TAutoLetteringDialog::RunFinished() {
+  // Deleted once this handler is over: its signal is still being delivered.
+  TAutoLetteringRun& Run = *FRun;
+  FRun.release()->deleteLater();
+  if (FPending) {
+    std::unique_ptr<std::string> Next = std::move(FPending);
+    StartRun(std::move(*Next));
+    return;
+  }
+  FProgress->setValue(1000);
+  FArreter->setEnabled(false);
+  if (Run.Failure()) {
+    FResult = {};
+    FNotice->setText(QString::fromUtf8(Run.Failure()->c_str()));
+    FNotice->show();
+  } else {
+    FResult = Run.Result();
+    if (FResult.Stopped) {
+      FNotice->setText(
+          QStringLiteral("Lettrage automatique arrêté : seuls les groupes trouvés "
+                         "jusque-là sont proposés."));
+      FNotice->show();
+    }
+  }
+  FillTable();
+  ++FProposals;
+  emit Proposed();
+}
+
+QTableWidgetItem* TAutoLetteringDialog::MembersCell(const TAutoGroup& Group, int Field) const {
+  QStringList Parts;
+  for (const std::size_t Member : Group.Members) {
+    const TAutoLine& Line = FLines.at(Member);
+    switch (Field) {
+      case ColLines:
+        Parts << QString::number(Line.Line);
+        break;
+      case ColDates:
+        Parts << DateText(Line.Date);
+        break;
+      case ColRefs:
+        Parts << QString::fromStdU16String(Line.PieceRef);
+        break;
+      case ColLabels:
+        Parts << QString::fromStdU16String(Line.Label);
+        break;
+      default:
+        Parts << AmountText(Line.Amount);
+        break;
+    }
+  }
+  return TextCell(Parts.join(u'\n'), Field == ColLines || Field == ColAmounts);
+}
+
+void TAutoLetteringDialog::FillTable() {
+  FFilling = true;
+  FTable->setUpdatesEnabled(false);
+  FTable->clearContents();
+  FTable->setRowCount(static_cast<int>(FResult.Groups.size()));
+  const QColor SureColour(0xE8, 0xF5, 0xE9);
+  const QColor ReviewColour(0xFF, 0xF8, 0xE1);
+  for (std::size_t I = 0; I < FResult.Groups.size(); ++I) {
+    const TAutoGroup& Group = FResult.Groups[I];
+    const int Row = static_cast<int>(I);
+    auto* Check = new QTableWidgetItem;
+    Check->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    Check->setCheckState(Group.Sure ? Qt::Checked : Qt::Unchecked);
+    Check->setData(GroupRole, QVariant::fromValue<qulonglong>(I));
+    FTable->setItem(Row, ColCheck, Check);
+    FTable->setItem(Row, ColRule, TextCell(RuleText(Group)));
+    for (const int Field : {ColLines, ColDates, ColRefs, ColLabels, ColAmounts})
+      FTable->setItem(Row, Field, MembersCell(Group, Field));
+    QString Competitors;
+    if (Group.Uncounted)
+      Competitors = QStringLiteral("trop nombreux");
+    else if (!Group.Sure)
+      Competitors = QString::number(Group.Competitors);
+    FTable->setItem(Row, ColCompetitors, TextCell(Competitors, true));
+    FTable->setItem(Row, ColGap,
+                    TextCell(IsZeroText(Group.Gap) ? QString() : AmountText(Group.Gap), true));
+    for (int Column = 0; Column < ColumnCount; ++Column)
+      FTable->item(Row, Column)->setBackground(Group.Sure ? SureColour : ReviewColour);
+  }
+  FTable->resizeColumnsToContents();
+  FTable->resizeRowsToContents();
+  FTable->setUpdatesEnabled(true);
+  FFilling = false;
+  FollowChecks();
+}
+
+std::vector<TAutoGroup> TAutoLetteringDialog::CheckedGroups() const {
+  std::vector<TAutoGroup> Checked;
+  for (int Row = 0; Row < FTable->rowCount(); ++Row) {
+    const QTableWidgetItem* Check = FTable->item(Row, ColCheck);
+    if (Check == nullptr || Check->checkState() != Qt::Checked) continue;
+    const auto Index = static_cast<std::size_t>(Check->data(GroupRole).toULongLong());
+    if (Index < FResult.Groups.size()) Checked.push_back(FResult.Groups[Index]);
+  }
+  return Checked;
+}
+
+void TAutoLetteringDialog::FollowChecks() {
+  std::size_t Sure = 0;
+  std::size_t Review = 0;
+  std::size_t Near = 0;
+  for (const TAutoGroup& Group : FResult.Groups) {
+    if (Group.Sure)
+      ++Sure;
+    else
+      ++Review;
+    if (!IsZeroText(Group.Gap)) ++Near;
+  }
+  const std::size_t Checked = CheckedGroups().size();
+  if (IsRunning()) {
+    FCounts->setText(
+        QStringLiteral("Recherche des groupes parmi %1…")
+            .arg(Plural(FLines.size(), QStringLiteral("ligne"), QStringLiteral("lignes"))));
+  } else {
+    QString Counts = Plural(Sure, QStringLiteral("groupe sûr"), QStringLiteral("groupes sûrs")) +
+                     QStringLiteral(" · ") + QString::number(Review) +
+                     QStringLiteral(" à vérifier");
+    if (Near > 0) Counts += QStringLiteral(" (dont %1 avec écart)").arg(Near);
+    Counts += QStringLiteral(" · ") +
+              Plural(FResult.Unmatched.size(), QStringLiteral("ligne sans groupe"),
+                     QStringLiteral("lignes sans groupe")) +
+              QStringLiteral(" — ") +
+              Plural(Checked, QStringLiteral("groupe coché"), QStringLiteral("groupes cochés"));
+    FCounts->setText(Counts);
+  }
+  FProgress->setVisible(IsRunning());
+  FArreter->setVisible(IsRunning());
+  FLettrer->setEnabled(!IsRunning() && Checked > 0);
+}
+
+}  // namespace tallivo
