@@ -196,7 +196,7 @@ bool TLetteringCommands::LetterStep(const std::vector<std::vector<TItemId>>& Gro
         FollowState();
         Warn(QString::fromStdU16String(LetterRefusalMessage(
             {.Refusal = TLetterRefusal::ListEdited, .Code = {}, .Difference = {}},
-            FormatSettings.DecimalSeparator)));
+            FormatSettings)));
         return false;
       }
       Members.push_back(static_cast<int>(Items.size()));
@@ -222,10 +222,10 @@ bool TLetteringCommands::LetterStep(const std::vector<std::vector<TItemId>>& Gro
     return Found == Rows.end() ? -1 : Found->second;
   });
   if (Outcome.Outcome.Refusal != TLetterRefusal::None) {
-    Warn(QStringLiteral("Groupe %1 : %2")
-             .arg(Outcome.Line + 1)
-             .arg(QString::fromStdU16String(
-                 LetterRefusalMessage(Outcome.Outcome, FormatSettings.DecimalSeparator))));
+    Warn(
+        QStringLiteral("Groupe %1 : %2")
+            .arg(Outcome.Line + 1)
+            .arg(QString::fromStdU16String(LetterRefusalMessage(Outcome.Outcome, FormatSettings))));
     FollowState();
     return false;
   }
