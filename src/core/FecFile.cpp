@@ -655,6 +655,12 @@ std::size_t TFecFile::Column(TFecField Which) const {
   return static_cast<std::size_t>(column);
 }
 
+std::optional<std::size_t> TFecFile::ColumnOf(TFecField Which) const {
+  const int column = FColumns.at(static_cast<std::size_t>(Which));
+  if (column < 0) return std::nullopt;
+  return static_cast<std::size_t>(column);
+}
+
 std::size_t TFecFile::EntryLine(std::size_t Entry) const {
   if (Entry >= EntryCount()) throw std::out_of_range("no such FEC entry");
   const auto after =
