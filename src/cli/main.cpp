@@ -1,6 +1,8 @@
 // tallivo-cli: the long-list search from the command line.
 //   tallivo-cli --target SUM [--limit N] [--max-size M] [--nearest] [--json]
 //               [--account NUM] [FILE]
+// and the automatic lettering of a FEC (AutoCommand.h):
+//   tallivo-cli --auto (--account NUM ... | --all) [options] FEC
 // Exit status: 0 when something matches, 1 when nothing does, 2 on bad input
 // or usage. Messages go to standard error, in French.
 
@@ -19,6 +21,7 @@
 
 #include "AmountCell.h"
 #include "AmountReader.h"
+#include "AutoCommand.h"
 #include "FecFile.h"
 #include "FecWarnings.h"
 #include "FileBytes.h"
@@ -130,20 +133,15 @@ TAccountAmounts AccountAmounts(TFileBytes Bytes, const std::string& Account) {
   return result;
 }
 
-// The search's JSON object with "lines" after "amounts": the FEC line of
-// each amount, by position, then the file's "warnings" when it has any.
-std::string WithLines(const std::string& Json, const std::vector<size_t>& Lines,
-                      const std::vector<std::string>& Warnings) {
-  const auto parsed = nlohmann::ordered_json::parse(Json);
-  nlohmann::ordered_json out;
-  for (const auto& [key, value] : parsed.items()) {
-    out[key] = value;
-    if (key == "amounts") {
-      out["lines"] = Lines;
-      if (!Warnings.empty()) out["warnings"] = Warnings;
-    }
-  }
-  return out.dump() + "\n";
+// The members "lines" (the FEC line of each amount, by position) and, when
+// the file has any, "warnings", as JSON text to follow "amounts".
+std::string LinesMembers(const std::vector<size_t>& Lines,
+                         const std::vector<std::string>& Warnings) {
+  nlohmann::ordered_json members;
+  members["lines"] = Lines;
+  if (!Warnings.empty()) members["warnings"] = Warnings;
+  const std::string object = members.dump();
+  return "," + object.substr(1, object.size() - 2);
 }
 
 void FrenchHelp(CLI::App& App) {
@@ -172,20 +170,62 @@ int main(int argc, char** argv) {
   CLI::App app("Cherche les combinaisons de montants dont la somme vaut exactement SOMME.",
                "tallivo-cli");
   FrenchHelp(app);
-  std::string target, limit = "1000", maxSize, account, file;
+  std::string target, tolerance, limit = "1000", maxSize, account, file;
   bool nearest = false, json = false;
   app.add_option("--target", target, "La somme à rechercher, écrite comme un montant.")
       ->type_name("SOMME");
+  CLI::Option* toleranceOption =
+      app.add_option("--tolerance", tolerance,
+                     "Avec --auto : propose aussi les groupes équilibrés à au plus T près, "
+                     "avec leur écart.")
+          ->type_name("T");
   app.add_option("--limit", limit, "Au plus N combinaisons listées (1000 par défaut).")
       ->type_name("N");
   app.add_option("--max-size", maxSize, "Au plus M montants par combinaison.")->type_name("M");
   app.add_flag("--nearest", nearest,
                "Sans combinaison exacte, donne aussi les sommes atteintes les plus proches.");
   app.add_flag("--json", json, "Écrit le résultat en un objet JSON.");
-  app.add_option("--account", account,
+  std::vector<std::string> accounts;
+  app.add_option("--account", accounts,
                  "Dans un FEC, cherche parmi les lignes non lettrées du compte NUM "
-                 "(CompAuxNum, sinon CompteNum).")
-      ->type_name("NUM");
+                 "(CompAuxNum, sinon CompteNum) ; avec --auto, peut être répété.")
+      ->type_name("NUM")
+      ->allow_extra_args(false);
+  cli::TAutoArgs autoArgs;
+  bool autoMode = false;
+  std::string days, maxLines, charge, product, journal, write, adjustments;
+  app.add_flag("--auto", autoMode,
+               "Lettrage automatique des comptes d'un FEC : les groupes sûrs, puis ceux à "
+               "vérifier.");
+  app.add_flag("--all", autoArgs.All,
+               "Avec --auto : tous les comptes de tiers (CompteNum commençant par 4) ayant des "
+               "lignes non lettrées.");
+  auto* daysOption = app.add_option("--days", days,
+                                    "Avec --auto : fenêtre de dates d'un groupe, en jours (92 par "
+                                    "défaut).")
+                         ->type_name("W");
+  auto* maxLinesOption = app.add_option("--max-lines", maxLines,
+                                        "Avec --auto : au plus K lignes par groupe (8 par défaut).")
+                             ->type_name("K");
+  app.add_flag("--accept-gaps", autoArgs.AcceptGaps,
+               "Avec --auto et --tolerance : lettre aussi les groupes à écart sans concurrent, "
+               "avec leur écriture d'écart.");
+  auto* chargeOption =
+      app.add_option("--compte-charge", charge, "Compte des écarts perdus (658000 par défaut).")
+          ->type_name("C");
+  auto* productOption =
+      app.add_option("--compte-produit", product, "Compte des écarts gagnés (758000 par défaut).")
+          ->type_name("P");
+  auto* journalOption =
+      app.add_option("--journal", journal, "Journal des écritures d'écart (OD par défaut).")
+          ->type_name("J");
+  auto* writeOption =
+      app.add_option("--write", write, "Avec --auto : écrit la copie lettrée du FEC dans OUT.")
+          ->type_name("OUT");
+  auto* adjustmentsOption =
+      app.add_option("--adjustments", adjustments,
+                     "Avec --accept-gaps : écrit les écritures d'écart (format FEC) dans FICHIER.")
+          ->type_name("FICHIER");
   app.add_option("FICHIER", file, "Le fichier des montants ; « - » : l'entrée standard.")
       ->type_name("");
 
@@ -205,7 +245,27 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
       throw TUsageError{std::string("ligne de commande incorrecte (") + e.what() + ")."};
     }
+    if (autoMode) {
+      if (!target.empty()) throw TUsageError{"--auto et --target ne vont pas ensemble."};
+      autoArgs.Accounts = accounts;
+      autoArgs.Json = json;
+      autoArgs.File = file;
+      const auto given = [](CLI::Option* Option, const std::string& Value) {
+        return Option->count() > 0 ? std::optional<std::string>(Value) : std::nullopt;
+      };
+      autoArgs.Days = given(daysOption, days);
+      autoArgs.MaxLines = given(maxLinesOption, maxLines);
+      autoArgs.Tolerance = given(toleranceOption, tolerance);
+      autoArgs.ChargeAccount = given(chargeOption, charge);
+      autoArgs.ProductAccount = given(productOption, product);
+      autoArgs.Journal = given(journalOption, journal);
+      autoArgs.Write = given(writeOption, write);
+      autoArgs.Adjustments = given(adjustmentsOption, adjustments);
+      return cli::RunAuto(autoArgs);
+    }
     if (target.empty()) throw TUsageError{"l'option --target est obligatoire."};
+    if (accounts.size() > 1) throw TUsageError{"--account ne peut être répété qu'avec --auto."};
+    if (!accounts.empty()) account = accounts.front();
 
     TLongSearchOptions options;
     options.Limit = Count("--limit", limit, 0);
@@ -239,11 +299,12 @@ int main(int argc, char** argv) {
     }
 
     const TLongSearchResult result = TLongSearch(amounts, targetExact, options).Run();
+    // Written as it goes: a long listing is never held twice.
     if (json) {
-      const std::string object = LongSearchJson(amounts, targetExact, result);
-      std::cout << (lines ? WithLines(object, *lines, warnings) : object);
+      WriteLongSearchJson(std::cout, amounts, targetExact, result,
+                          lines ? LinesMembers(*lines, warnings) : std::string());
     } else {
-      std::cout << LongSearchText(amounts, result, FormatSettings);
+      WriteLongSearchText(std::cout, amounts, result, FormatSettings);
       for (const auto& note : LongSearchNotes(result)) Say(note);
     }
     std::cout.flush();

@@ -181,7 +181,16 @@ class TSolver {
                            std::greater<int64_t>()) -
           values.begin());
     };
-    std::function<void(std::size_t, int64_t)> walk = [&](std::size_t From, int64_t Sum) {
+    // Dates of the group so far: every line within Days of every other.
+    const bool dated = FValues.HasDates;
+    const int64_t days = FOptions.Days;
+    const auto fits = [&](std::size_t J, int32_t Lo, int32_t Hi) {
+      const int32_t d = FValues.Days[order[J]];
+      return !dated || (int64_t{std::max(Hi, d)} - std::min(Lo, d) <= days);
+    };
+    std::function<void(std::size_t, int64_t, int32_t, int32_t)> walk = [&](std::size_t From,
+                                                                           int64_t Sum, int32_t Lo,
+                                                                           int32_t Hi) {
       const std::size_t left = slots - chosen.size();
       if (left == 0 || stop) return;
       if (left == 1) {
@@ -191,7 +200,7 @@ class TSolver {
             stop = State.Cut = true;
             return;
           }
-          if (Sum + values[j] != Skip) record(j, true);
+          if (Sum + values[j] != Skip && fits(j, Lo, Hi)) record(j, true);
           if (stop) return;
         }
         return;
@@ -205,20 +214,22 @@ class TSolver {
         // every later start, whose values are smaller.
         const std::size_t end = std::min(n, j + left);
         if (Sum + prefix[end] - prefix[j] < Low) return;
+        if (!fits(j, Lo, Hi)) continue;
         const int64_t next = Sum + values[j];
         if (next >= Low && next != Skip) {
           record(j, true);
           if (stop) return;
         }
         if (next < High) {
+          const int32_t d = FValues.Days[order[j]];
           chosen.push_back(j);
-          walk(j + 1, next);
+          walk(j + 1, next, std::min(Lo, d), std::max(Hi, d));
           chosen.pop_back();
           if (stop) return;
         }
       }
     };
-    walk(0, 0);
+    walk(0, 0, FValues.Days[Pivot], FValues.Days[Pivot]);
     FRunLeft -= std::min(FRunLeft, start - budget);
   }
 

@@ -9,12 +9,12 @@
 //    label — form a set; a set whose amounts sum to zero is a sure group. A
 //    set that does not balance is left to the next rules.
 // 2. Combination: one line (the pivot) balanced by one or more lines of the
-//    other sign, each within Days of the pivot's date, at most MaxLines lines
-//    in all. Every such group is counted exactly; a group is sure only when
-//    none of its lines belongs to any other group of that form. Where a
-//    pivot's candidates are too many to count within the budget, the groups
-//    touching them are never sure (Uncounted). Lettering the sure groups can
-//    make others unique: the rule is repeated until nothing changes.
+//    other sign, all dated within Days of each other (the group's first and
+//    last dates at most Days apart), at most MaxLines lines in all. Every such group is counted
+//    exactly; a group is sure only when none of its lines belongs to any other group of that form.
+//    Where a pivot's candidates are too many to count within the budget, the groups touching them
+//    are never sure (Uncounted). Lettering the sure groups can make others unique: the rule is
+//    repeated until nothing changes.
 // 3. Review: of what is left, groups of the same form chosen by closest
 //    dates, each with the number of other groups that compete for its lines;
 //    then, when Tolerance > 0, near groups (sum within Tolerance of zero, not
@@ -47,7 +47,7 @@ struct TAutoLine {
 enum class TAutoRule : std::uint8_t { Reference, Combination, Review };
 
 struct TAutoOptions {
-  // Date window of a combination: every line within Days of the pivot's date.
+  // Date window of a combination: its first and last dates at most Days apart.
   // Payment terms run to 60 days end of month and late payments beyond, so
   // three months hold nearly every true group; a wider window only adds
   // competitors. Ignored when a line has no date (a plain list).

@@ -1,7 +1,9 @@
 #include "LongSearch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numeric>
 
 #include "CombinationMask.h"
@@ -25,7 +27,28 @@ int64_t FloorDiv(int64_t A, int64_t B) {
   return (A % B != 0 && A < 0) ? q - 1 : q;
 }
 
+// What one listed combination of Size amounts takes: its mask while it is
+// found, then its positions in the result, in a block of the heap.
+double ListedBytes(int Size) {
+  constexpr double HeapBlock = 16;  // the allocator's header and rounding
+  const double positions = std::ceil((Size * sizeof(int) + HeapBlock / 2) / HeapBlock) * HeapBlock;
+  return sizeof(TMask) + sizeof(TCombination) + positions;
+}
+
 }  // namespace
+
+std::size_t TLongSearch::MostListed(int Count, int MaxSize, int Sides) {
+  const int size = std::clamp(MaxSize, 0, Count);
+  // Every combination of at most size amounts out of Count.
+  double every = 0, choose = 1;
+  for (int k = 1; k <= size; ++k) {
+    choose = choose * (Count - k + 1) / k;
+    every += choose;
+  }
+  const double fits = std::floor(ListingBudget / std::max(Sides, 1) / ListedBytes(size));
+  if (every <= fits) return std::numeric_limits<std::size_t>::max();
+  return static_cast<std::size_t>(fits);
+}
 
 TLongSearch::TLongSearch(std::vector<std::string> Amounts, std::string Target,
                          TLongSearchOptions Options)
@@ -50,6 +73,11 @@ TLongSearchResult TLongSearch::Run(const TProgress& Progress, std::stop_token St
   setup.MaxSize = FOptions.MaxSize ? std::clamp(*FOptions.MaxSize, 0, n) : n;
   setup.SizeOrderBudget = FOptions.SizeOrderBudget;
   setup.MemoryBudget = MemoryBudget;
+  const size_t most = MostListed(n, setup.MaxSize, FOptions.Nearest ? 2 : 1);
+  if (FOptions.Limit > most)
+    throw ELongSearchRefused("Impossible de lister " + std::to_string(FOptions.Limit) +
+                             " combinaisons : au plus " + std::to_string(most) +
+                             " tiennent dans la mémoire permise pour cette liste.");
   const bool reachable = target % unit == 0;
   const int64_t sum = FloorDiv(target, unit);
 

@@ -14,6 +14,8 @@
 //   sums below and above the target, each with its count and combinations.
 // - The method is chosen by estimated cost (TLongSearchMethod); memory stays
 //   within MemoryBudget. Where no method fits, Run refuses at once.
+// - The combinations listed stay within ListingBudget: a Limit whose listing
+//   might not fit is refused at once, never cut silently.
 // - Run works on the calling thread; RequestStop() may come from any thread
 //   and is honoured within about 20 ms, as is a stop_token.
 
@@ -37,6 +39,14 @@ class TLongSearch {
 
   // Bytes the search's own tables may take.
   static constexpr double MemoryBudget = 400.0 * 1024 * 1024;
+  // Bytes the combinations listed may take, all sums together.
+  static constexpr double ListingBudget = 256.0 * 1024 * 1024;
+
+  // The most combinations of at most MaxSize amounts out of Count that one
+  // sum may list within ListingBudget, Sides sums listed at once (2 for the
+  // nearest sums). The largest size_t when every combination there is fits,
+  // so that any Limit is honoured.
+  static std::size_t MostListed(int Count, int MaxSize, int Sides);
 
   // Amounts and Target are exact decimal texts ("-1234.56"; see
   // TExactAmounts). Throws ELongSearchRefused when a text is not one, or a
@@ -49,10 +59,10 @@ class TLongSearch {
 
   // Searches. Throws ELongSearchRefused, before any long work, when the list
   // is too long for every method ("La liste est trop longue pour une
-  // recherche exhaustive : ..." with the reason), or when a forced method
-  // cannot take it. A stop request (RequestStop or Stop) ends it early with
-  // Stopped set. May be called again; a stop request holds until
-  // ClearStop().
+  // recherche exhaustive : ..." with the reason), when a forced method
+  // cannot take it, or when Options.Limit is above MostListed ("Impossible de
+  // lister N combinaisons : ...", with the most that can be). A stop request (RequestStop or Stop)
+  // ends it early with Stopped set. May be called again; a stop request holds until ClearStop().
   TLongSearchResult Run(const TProgress& Progress = {}, std::stop_token Stop = {});
 
   void RequestStop() noexcept { FStop.store(true, std::memory_order_relaxed); }

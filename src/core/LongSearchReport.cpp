@@ -1,6 +1,7 @@
 #include "LongSearchReport.h"
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "ExactAmountText.h"
 #include "TextEncoding.h"
@@ -9,74 +10,98 @@ namespace tallivo {
 
 namespace {
 
-void AppendMatches(std::string& Out, const std::vector<std::string>& Amounts,
-                   const TSumMatches& Matches, const TFormatSettings& Settings) {
+void WriteMatches(std::ostream& Out, const std::vector<std::string>& Amounts,
+                  const TSumMatches& Matches, const TFormatSettings& Settings) {
   for (const auto& m : Matches.Matches)
-    Out += ToUtf8(MatchLine(Amounts, m, Matches.Sum, Settings)) + "\n";
-  Out += Matches.Count.str() + " combinaison(s)\n";
+    Out << ToUtf8(MatchLine(Amounts, m, Matches.Sum, Settings)) << '\n';
+  Out << Matches.Count.str() << " combinaison(s)\n";
 }
 
-void AppendSide(std::string& Out, const char* Title, const char* Sign,
-                const std::vector<std::string>& Amounts, const std::optional<TSumMatches>& Side,
-                const TFormatSettings& Settings) {
-  Out += Title;
+void WriteSide(std::ostream& Out, const char* Title, const char* Sign,
+               const std::vector<std::string>& Amounts, const std::optional<TSumMatches>& Side,
+               const TFormatSettings& Settings) {
+  Out << Title;
   if (!Side) {
-    Out += "aucune somme\n";
+    Out << "aucune somme\n";
     return;
   }
   std::string_view gap = Side->Difference;
   if (!gap.empty() && gap.front() == '-') gap.remove_prefix(1);
-  Out += ToUtf8(ExactAmountText(Side->Sum, Settings)) + " (écart " + Sign +
-         ToUtf8(ExactAmountText(gap, Settings)) + ")\n";
-  AppendMatches(Out, Amounts, *Side, Settings);
+  Out << ToUtf8(ExactAmountText(Side->Sum, Settings)) << " (écart " << Sign
+      << ToUtf8(ExactAmountText(gap, Settings)) << ")\n";
+  WriteMatches(Out, Amounts, *Side, Settings);
 }
 
-nlohmann::ordered_json Combinations(const TSumMatches& Matches) {
-  auto out = nlohmann::ordered_json::array();
+// Written one by one rather than built as a JSON value: a listing may hold
+// millions of combinations, and a JSON tree of them would take many times
+// their size.
+void WriteCombinations(std::ostream& Out, const TSumMatches& Matches) {
+  Out << '[';
+  bool first = true;
   for (const auto& m : Matches.Matches) {
-    auto positions = nlohmann::ordered_json::array();
-    for (int p : m) positions.push_back(p + 1);
-    out.push_back(std::move(positions));
+    Out << (first ? "[" : ",[");
+    first = false;
+    for (size_t i = 0; i < m.size(); ++i) Out << (i == 0 ? "" : ",") << m[i] + 1;
+    Out << ']';
   }
-  return out;
+  Out << ']';
 }
 
-nlohmann::ordered_json Side(const std::optional<TSumMatches>& Side) {
-  if (!Side) return nullptr;
-  nlohmann::ordered_json out;
-  out["sum"] = Side->Sum;
-  out["count"] = Side->Count.str();
-  out["matches"] = Combinations(*Side);
-  return out;
+void WriteSideJson(std::ostream& Out, const std::optional<TSumMatches>& Side) {
+  if (!Side) {
+    Out << "null";
+    return;
+  }
+  Out << R"({"sum":)" << nlohmann::json(Side->Sum).dump() << R"(,"count":")" << Side->Count.str()
+      << R"(","matches":)";
+  WriteCombinations(Out, *Side);
+  Out << '}';
 }
 
 }  // namespace
 
+void WriteLongSearchText(std::ostream& Out, const std::vector<std::string>& Amounts,
+                         const TLongSearchResult& Result, const TFormatSettings& Settings) {
+  WriteMatches(Out, Amounts, Result.Exact, Settings);
+  if (Result.NearestSearched) {
+    WriteSide(Out, "Plus proche en dessous : ", "-", Amounts, Result.Below, Settings);
+    WriteSide(Out, "Plus proche au-dessus : ", "+", Amounts, Result.Above, Settings);
+  }
+}
+
 std::string LongSearchText(const std::vector<std::string>& Amounts, const TLongSearchResult& Result,
                            const TFormatSettings& Settings) {
-  std::string out;
-  AppendMatches(out, Amounts, Result.Exact, Settings);
+  std::ostringstream out;
+  WriteLongSearchText(out, Amounts, Result, Settings);
+  return std::move(out).str();
+}
+
+void WriteLongSearchJson(std::ostream& Out, const std::vector<std::string>& Amounts,
+                         const std::string& Target, const TLongSearchResult& Result,
+                         std::string_view AfterAmounts) {
+  Out << R"({"amounts":)" << nlohmann::json(Amounts).dump();
+  Out << AfterAmounts;
+  Out << R"(,"target":)" << nlohmann::json(Target).dump() << R"(,"count":")"
+      << Result.Exact.Count.str() << R"(","matches":)";
+  WriteCombinations(Out, Result.Exact);
+  Out << R"(,"order":)"
+      << (Result.Exact.Order == TMatchOrder::Size ? R"("size")" : R"("positions")")
+      << R"(,"truncated":)" << (Result.Exact.Truncated() ? "true" : "false");
   if (Result.NearestSearched) {
-    AppendSide(out, "Plus proche en dessous : ", "-", Amounts, Result.Below, Settings);
-    AppendSide(out, "Plus proche au-dessus : ", "+", Amounts, Result.Above, Settings);
+    Out << R"(,"nearest":{"below":)";
+    WriteSideJson(Out, Result.Below);
+    Out << R"(,"above":)";
+    WriteSideJson(Out, Result.Above);
+    Out << '}';
   }
-  return out;
+  Out << "}\n";
 }
 
 std::string LongSearchJson(const std::vector<std::string>& Amounts, const std::string& Target,
                            const TLongSearchResult& Result) {
-  nlohmann::ordered_json out;
-  out["amounts"] = Amounts;
-  out["target"] = Target;
-  out["count"] = Result.Exact.Count.str();
-  out["matches"] = Combinations(Result.Exact);
-  out["order"] = Result.Exact.Order == TMatchOrder::Size ? "size" : "positions";
-  out["truncated"] = Result.Exact.Truncated();
-  if (Result.NearestSearched) {
-    out["nearest"]["below"] = Side(Result.Below);
-    out["nearest"]["above"] = Side(Result.Above);
-  }
-  return out.dump() + "\n";
+  std::ostringstream out;
+  WriteLongSearchJson(out, Amounts, Target, Result);
+  return std::move(out).str();
 }
 
 std::vector<std::string> LongSearchNotes(const TLongSearchResult& Result) {

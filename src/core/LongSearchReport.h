@@ -2,7 +2,9 @@
 // A long-list search's result written out as tallivo-cli writes it: result
 // lines for people, or one JSON object for programs.
 
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FormatSettings.h"
@@ -19,6 +21,9 @@ namespace tallivo {
 // the texts searched, by position. Never throws but bad_alloc.
 std::string LongSearchText(const std::vector<std::string>& Amounts, const TLongSearchResult& Result,
                            const TFormatSettings& Settings);
+// The same written to Out as it goes, never held whole.
+void WriteLongSearchText(std::ostream& Out, const std::vector<std::string>& Amounts,
+                         const TLongSearchResult& Result, const TFormatSettings& Settings);
 
 // One JSON object on one line, ended by "\n", its members in this order:
 // "amounts" (the texts searched), "target" (Target as given), "count" (a
@@ -29,6 +34,12 @@ std::string LongSearchText(const std::vector<std::string>& Amounts, const TLongS
 // bad_alloc.
 std::string LongSearchJson(const std::vector<std::string>& Amounts, const std::string& Target,
                            const TLongSearchResult& Result);
+// The same written to Out as it goes, never held whole. AfterAmounts, when
+// not empty, is written right after "amounts": the caller's own members as
+// JSON text, each after a comma (",\"lines\":[2,4]").
+void WriteLongSearchJson(std::ostream& Out, const std::vector<std::string>& Amounts,
+                         const std::string& Target, const TLongSearchResult& Result,
+                         std::string_view AfterAmounts = {});
 
 // What a reader of the text should also know, as French sentences (UTF-8):
 // that only the first matches are listed, that they are listed by positions.

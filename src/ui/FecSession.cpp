@@ -25,6 +25,7 @@
 #include "ListItemIds.h"
 #include "MessageDialogs.h"
 #include "ResultsExport.h"
+#include "SameFile.h"
 
 namespace tallivo {
 
@@ -134,7 +135,9 @@ void TFecSession::EnregistrerFecClick() {
        .ProposedName = Source.completeBaseName() + QStringLiteral("-lettre.") +
                        (Source.suffix().isEmpty() ? QStringLiteral("txt") : Source.suffix())});
   if (Path.isEmpty()) return;
-  if (QFileInfo(Path).absoluteFilePath() == Source.absoluteFilePath()) {
+  // Compares the files themselves: a link to the source, or another spelling
+  // of its path, must not let the copy replace it.
+  if (IsSameFile(Path.toStdU16String(), FPath.toStdU16String())) {
     Warn(
         QStringLiteral("Le FEC lettré est une copie : choisissez un autre fichier que "
                        "l'original."));

@@ -141,6 +141,9 @@ const TCliCase Cases[] = {
      R"("truncated":true})"
      "\n",
      ""},
+    {"huge_limit_on_a_short_list_lists_all", "fr_FR.UTF-8", "--target 2 --limit 999999999999999999",
+     "1\n1\n1\n", 0,
+     "1,00 + 1,00 = 2,00\n1,00 + 1,00 = 2,00\n1,00 + 1,00 = 2,00\n3 combinaison(s)\n", ""},
     {"max_size", "fr_FR.UTF-8", "--target 6 --max-size 2", "1\n2\n3\n4\n", 0,
      "2,00 + 4,00 = 6,00\n1 combinaison(s)\n", ""},
     {"negative_target", "fr_FR.UTF-8", "--target=-5", "-5\n3\n", 0,
@@ -226,6 +229,31 @@ const TCliCase Cases[] = {
 INSTANTIATE_TEST_SUITE_P(Runs, Cli, ::testing::ValuesIn(Cases),
                          [](const auto& p) { return std::string(p.param.Name); });
 
+// A listing as large as the limit allows is written in full within the
+// memory limit: 20 amounts of 1 make 184756 combinations of 10.
+TEST(CliLongListing, ListedInFullWithinTheMemoryLimit) {
+  for (const char* format : {"", " --json"}) {
+    const TRun run = RunCli(std::string("--target 10 --limit 999999999999999999") + format,
+                            Ones(20), "C.UTF-8", "ulimit -v 300000");
+    EXPECT_EQ(run.Status, 0) << format;
+    EXPECT_EQ(run.Err, "") << format;
+    const std::string line =
+        "1.00 + 1.00 + 1.00 + 1.00 + 1.00 + 1.00 + 1.00 + 1.00 + 1.00 + "
+        "1.00 = 10.00\n";
+    if (*format == '\0') {
+      EXPECT_EQ(run.Out.size(),
+                184756 * line.size() + std::string("184756 combinaison(s)\n").size());
+      EXPECT_EQ(run.Out.substr(0, line.size()), line);
+    } else {
+      EXPECT_NE(run.Out.find(R"("count":"184756","matches":[[1,2,3,4,5,6,7,8,9,10],)"),
+                std::string::npos);
+      EXPECT_NE(
+          run.Out.find(R"([11,12,13,14,15,16,17,18,19,20]],"order":"size","truncated":false})"),
+          std::string::npos);
+    }
+  }
+}
+
 TEST(CliHelp, IsInFrenchAndNamesEveryOption) {
   const TRun run = RunCli("--help", "", "fr_FR.UTF-8");
   EXPECT_EQ(run.Status, 0);
@@ -267,6 +295,12 @@ const std::string FecHeader =
     "ValidDate\tMontantdevise\tIdevise";
 
 const THostileCase HostileCases[] = {
+    // A limit is honoured in full or refused at once, never left to exhaust
+    // memory: 30 amounts of 1 make 155 million combinations of 15.
+    {"limit_beyond_the_listing_memory", "true", "--target 15 --limit 10000000", Ones(30), 2,
+     "tallivo-cli : Impossible de lister 10000000 combinaisons : au plus "},
+    {"limit_of_eighteen_nines", "true", "--target 15 --limit 999999999999999999 --json", Ones(30),
+     2, "tallivo-cli : Impossible de lister 999999999999999999 combinaisons : "},
     // 200 KB: lines times header columns would be 80 GB.
     {"wide_header_then_empty_lines", "true", "--account C001 --target 0",
      FecHeader + std::string(100000, '\t') + "\n" + std::string(100000, '\n'), 2,

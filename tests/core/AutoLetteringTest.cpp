@@ -184,8 +184,8 @@ struct TBruteLine {
 using TSet = std::vector<std::size_t>;
 
 // Every group of the combination form among Open lines: one line balanced
-// (within Tolerance) by 1..MaxLines-1 lines of the other sign, each within
-// Days of it. Exact (sum zero) or near (0 < |sum| <= Tolerance).
+// (within Tolerance) by 1..MaxLines-1 lines of the other sign, its first and
+// last dates at most Days apart. Exact (sum zero) or near (0 < |sum| <= Tolerance).
 std::set<TSet> FormGroups(const std::vector<TBruteLine>& Lines, const std::vector<char>& Open,
                           int Days, std::size_t MaxLines, int64_t Tolerance, bool Exact) {
   std::set<TSet> out;
@@ -201,11 +201,15 @@ std::set<TSet> FormGroups(const std::vector<TBruteLine>& Lines, const std::vecto
       if (static_cast<std::size_t>(__builtin_popcount(mask)) + 1 > MaxLines) continue;
       int64_t sum = Lines[p].Cents;
       TSet set{p};
+      int first = Lines[p].Day, last = Lines[p].Day;
       for (std::size_t k = 0; k < other.size(); ++k)
         if (mask >> k & 1) {
           sum += Lines[other[k]].Cents;
           set.push_back(other[k]);
+          first = std::min(first, Lines[other[k]].Day);
+          last = std::max(last, Lines[other[k]].Day);
         }
+      if (last - first > Days) continue;
       const int64_t gap = sum < 0 ? -sum : sum;
       if (Exact ? gap != 0 : (gap == 0 || gap > Tolerance)) continue;
       std::sort(set.begin(), set.end());

@@ -4,6 +4,7 @@
 
 #include <future>
 #include <latch>
+#include <limits>
 #include <random>
 #include <string>
 #include <thread>
@@ -33,6 +34,8 @@ struct TRefusal {
   std::string Target;
   TLongSearchMethod Method;
   std::string Message;  // what() begins with it
+  std::size_t Limit = 1000;
+  bool Nearest = false;
 };
 
 class LongSearchRefusals : public ::testing::TestWithParam<TRefusal> {};
@@ -41,6 +44,8 @@ TEST_P(LongSearchRefusals, SayWhy) {
   const TRefusal& c = GetParam();
   TLongSearchOptions options;
   options.Method = c.Method;
+  options.Limit = c.Limit;
+  options.Nearest = c.Nearest;
   try {
     TLongSearch(c.Amounts, c.Target, options).Run();
     FAIL() << "not refused";
@@ -84,7 +89,30 @@ const TRefusal Refusals[] = {
      "La liste est trop longue pour une recherche exhaustive : l'énumération"},
     {"halves_past_their_length", Repeat("1", 65), "5", TLongSearchMethod::MeetInTheMiddle,
      "La liste est trop longue pour une recherche exhaustive : "},
+    // 30 amounts of 1 make 155 million combinations of 15: ten million of
+    // them listed would take gigabytes.
+    {"limit_beyond_the_listing_memory", Repeat("1", 30), "15", TLongSearchMethod::Auto,
+     "Impossible de lister 10000000 combinaisons : au plus 1597830 tiennent dans la mémoire "
+     "permise pour cette liste.",
+     10'000'000},
+    // Two sums listed at once take twice the room.
+    {"limit_for_both_nearest_sums", Repeat("1", 30), "15.5", TLongSearchMethod::Auto,
+     "Impossible de lister 1000000 combinaisons : au plus 798915 ", 1'000'000, true},
 };
+
+// A limit is refused only when its listing might not fit: any limit for a
+// list whose every combination fits, up to the bound for a longer one.
+TEST(LongSearchListing, LimitsWithinTheBoundAreHonoured) {
+  EXPECT_EQ(TLongSearch::MostListed(3, 3, 1), std::numeric_limits<std::size_t>::max());
+  TLongSearchOptions options;
+  options.Limit = std::numeric_limits<std::size_t>::max();
+  const TLongSearchResult all = TLongSearch(Repeat("1", 3), "2", options).Run();
+  EXPECT_EQ(all.Exact.Matches.size(), 3u);
+  EXPECT_FALSE(all.Exact.Truncated());
+
+  options.Limit = TLongSearch::MostListed(30, 30, 1);
+  EXPECT_EQ(TLongSearch(Repeat("1", 30), "1", options).Run().Exact.Matches.size(), 30u);
+}
 
 INSTANTIATE_TEST_SUITE_P(Lists, LongSearchRefusals, ::testing::ValuesIn(Refusals),
                          [](const auto& p) { return std::string(p.param.Name); });

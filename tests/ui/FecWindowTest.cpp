@@ -5,12 +5,15 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <filesystem>
 
 #include "DialogAnswers.h"
 #include "FecAccountDialog.h"
@@ -308,18 +311,51 @@ class TFecWindowTest : public QObject, protected TFormFixture {
     QCOMPARE(Answers.Requests.back().Text, QString("Voulez-vous vraiment quitter ?"));
   }
 
-  // The copy is never written over its source.
+  // The copy is never written over its source, whatever path leads to it: the
+  // source itself, a symbolic or hard link to it, or another spelling.
+  void copyOverTheSourceIsRefused_data() {
+    QTest::addColumn<QString>("Kind");
+    QTest::newRow("the source itself") << "same";
+    QTest::newRow("a symbolic link to it") << "symlink";
+    QTest::newRow("a symbolic link in another folder") << "symlink-elsewhere";
+    QTest::newRow("a hard link to it") << "hardlink";
+    QTest::newRow("its path through ..") << "dotdot";
+  }
   void copyOverTheSourceIsRefused() {
+    QFETCH(QString, Kind);
     TDialogAnswers Answers;
     TAccountAnswer Account(u"C001");
     const std::string Source = test::Render(CustomerRows(), {});
     const QString SourcePath = Write("source.txt", Source);
+    QVERIFY(QDir(Folder.path()).mkpath("sub"));
+    const std::filesystem::path Target = SourcePath.toStdString();
+    QString Chosen = SourcePath;
+    if (Kind == "symlink") {
+      Chosen = Folder.filePath("link.txt");
+      std::filesystem::create_symlink(Target, Chosen.toStdString());
+    } else if (Kind == "symlink-elsewhere") {
+      Chosen = Folder.filePath("sub/source-lettre.txt");
+      std::filesystem::create_symlink("../source.txt", Chosen.toStdString());
+    } else if (Kind == "hardlink") {
+      Chosen = Folder.filePath("hard.txt");
+      std::filesystem::create_hard_link(Target, Chosen.toStdString());
+    } else if (Kind == "dotdot") {
+      Chosen = Folder.filePath("sub/../source.txt");
+    }
     Open(SourcePath);
+    QCOMPARE(ItemTexts(*Form), CustomerItems);
+    QVERIFY(SearchCounterpart("1200,00"));
+    LetterLine("-1 200,00 = -1 200,00");
     TFileDialogAnswers Files;
-    Files.Queue(SourcePath);
+    Files.Queue(Chosen);
     Action("ActEnregistrerFec")->trigger();
     QCOMPARE(Answers.Requests.size(), std::size_t{1});
+    QCOMPARE(Answers.Requests[0].Text,
+             QString("Le FEC lettré est une copie : choisissez un autre fichier que l'original."));
     QCOMPARE(Read(SourcePath), QByteArray::fromStdString(Source));
+    if (Kind.startsWith("symlink")) QVERIFY(QFileInfo(Chosen).isSymLink());
+    std::filesystem::remove(Chosen.toStdString());
+    std::filesystem::remove(Target);
   }
 
   // The dialog lists every account with its label, open lines and balance,

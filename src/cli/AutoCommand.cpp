@@ -1,0 +1,425 @@
+#include "AutoCommand.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+#include "AdjustingEntries.h"
+#include "AmountCell.h"
+#include "AutoLettering.h"
+#include "FecFile.h"
+#include "FecWriter.h"
+#include "FormatSettings.h"
+#include "LetterCodes.h"
+#include "SameFile.h"
+#include "TextDecoding.h"
+#include "TextEncoding.h"
+
+namespace tallivo::cli {
+
+namespace {
+
+constexpr int Found = 0, NotFound = 1, BadInput = 2;
+
+struct TUsage {
+  std::string Message;
+};
+struct TInput {
+  std::string Message;
+};
+
+void Say(const std::string& Message) {
+  std::cerr << "tallivo-cli : " << Message << "\n";
+}
+
+std::size_t Whole(const std::string& Option, const std::string& Text, std::size_t Least,
+                  std::size_t Most) {
+  const bool digits = !Text.empty() && Text.size() <= 9 &&
+                      Text.find_first_not_of("0123456789") == std::string::npos;
+  if (!digits) throw TUsage{Option + " : « " + Text + " » n'est pas un nombre entier positif."};
+  const std::size_t value = std::stoul(Text);
+  if (value < Least)
+    throw TUsage{Option + " : « " + Text + " » est trop petit, au moins " + std::to_string(Least) +
+                 "."};
+  if (value > Most)
+    throw TUsage{Option + " : « " + Text + " » est trop grand, au plus " + std::to_string(Most) +
+                 "."};
+  return value;
+}
+
+std::string Tolerance(const std::string& Text) {
+  const TCellReading cell = ReadAmountCell(DecodeAs(Text, TTextEncoding::Utf8), FormatSettings);
+  if (cell.Status != TCellStatus::Amount)
+    throw TUsage{"--tolerance : « " + Text + " » n'est pas un montant."};
+  const std::string& exact = cell.Amount.Exact;
+  if (!exact.empty() && exact.front() == '-' && exact.find_first_not_of("-0.") != std::string::npos)
+    throw TUsage{"--tolerance : « " + Text + " » est négatif."};
+  return exact.front() == '-' ? exact.substr(1) : exact;
+}
+
+std::string Account(const std::string& Option, const std::string& Text) {
+  if (Text.empty() || Text.find_first_of("\t|;\r\n") != std::string::npos ||
+      std::any_of(Text.begin(), Text.end(),
+                  [](char C) { return static_cast<unsigned char>(C) >= 0x80; }))
+    throw TUsage{Option + " : « " + Text + " » n'est pas un numéro de compte."};
+  return Text;
+}
+
+// The same file, or the same path for files not written yet.
+bool SamePath(const std::filesystem::path& A, const std::filesystem::path& B) {
+  if (IsSameFile(A, B)) return true;
+  std::error_code errorA, errorB;
+  const auto a = std::filesystem::weakly_canonical(A, errorA);
+  const auto b = std::filesystem::weakly_canonical(B, errorB);
+  return !errorA && !errorB && a == b;
+}
+
+std::string ReadFile(const std::string& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  std::ostringstream bytes;
+  if (in) bytes << in.rdbuf();
+  if (!in) throw TUsage{"impossible de lire le fichier « " + Path + " »."};
+  return bytes.str();
+}
+
+void WriteFile(const std::string& Path, const std::string& Bytes) {
+  std::ofstream out(Path, std::ios::binary | std::ios::trunc);
+  out << Bytes;
+  out.close();
+  if (!out) throw TInput{"impossible d'écrire le fichier « " + Path + " »."};
+}
+
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y%m%d", &local);
+  return text;
+}
+
+// "1200.00" as "1 200,00"-free French form "1200,00"; "20260115" as "15/01/2026".
+std::string FrenchAmount(std::string Canonical) {
+  std::replace(Canonical.begin(), Canonical.end(), '.', ',');
+  return Canonical;
+}
+std::string FrenchDate(const std::string& Date) {
+  return Date.size() == 8 ? Date.substr(6, 2) + "/" + Date.substr(4, 2) + "/" + Date.substr(0, 4)
+                          : Date;
+}
+
+const char* RuleName(TAutoRule Rule) {
+  switch (Rule) {
+    case TAutoRule::Reference:
+      return "reference";
+    case TAutoRule::Combination:
+      return "combination";
+    case TAutoRule::Review:
+      break;
+  }
+  return "review";
+}
+const char* FrenchRule(TAutoRule Rule) {
+  switch (Rule) {
+    case TAutoRule::Reference:
+      return "référence";
+    case TAutoRule::Combination:
+      return "combinaison unique";
+    case TAutoRule::Review:
+      break;
+  }
+  return "dates les plus proches";
+}
+
+bool IsZero(const std::string& Canonical) {
+  return Canonical.find_first_not_of("-0.") == std::string::npos;
+}
+
+// Shown on standard error while the accounts are counted, when it is a terminal.
+class TProgress {
+ public:
+  TProgress() : FShown(isatty(STDERR_FILENO) != 0) {}
+  void Show(double Share) {
+    if (!FShown) return;
+    const int percent = static_cast<int>(Share * 100);
+    std::lock_guard lock(FLock);
+    if (percent == FLast) return;
+    FLast = percent;
+    std::cerr << "\rLettrage automatique : " << percent << " %" << std::flush;
+  }
+  void Clear() {
+    if (FShown && FLast >= 0) std::cerr << "\r\033[K" << std::flush;
+  }
+
+ private:
+  bool FShown;
+  int FLast = -1;
+  std::mutex FLock;
+};
+
+struct TAccountRun {
+  std::size_t Index = 0;  // in TFecFile::Accounts()
+  std::vector<TAutoLine> Lines;
+  TAutoResult Result;
+  std::vector<std::string> Codes;  // per group, "" when not lettered
+  std::vector<std::optional<TAdjustingEntry>> Adjustments;
+};
+
+// The accounts --all takes: CompteNum starting with 4, open lines.
+std::vector<std::size_t> ThirdParties(const TFecFile& File) {
+  std::vector<std::size_t> out;
+  for (std::size_t a = 0; a < File.Accounts().size(); ++a) {
+    if (File.Accounts()[a].UnletteredCount == 0) continue;
+    const auto entries = File.UnletteredEntries(a);
+    const auto entry = File.EntryAtLine(entries.front().Line);
+    const std::string_view compte = File.Field(*entry, TFecField::CompteNum);
+    const auto first = compte.find_first_not_of(' ');
+    if (first != std::string_view::npos && compte[first] == '4') out.push_back(a);
+  }
+  return out;
+}
+
+int Run(const TAutoArgs& Args) {
+  if (Args.All == !Args.Accounts.empty())
+    throw TUsage{"--auto demande --account NUM (une ou plusieurs fois) ou --all."};
+  if (Args.File.empty() || Args.File == "-")
+    throw TUsage{"--auto demande le fichier FEC à lettrer."};
+  TAutoOptions options;
+  if (Args.Days) options.Days = static_cast<int>(Whole("--days", *Args.Days, 0, 36600));
+  if (Args.MaxLines) options.MaxLines = Whole("--max-lines", *Args.MaxLines, 2, 64);
+  if (Args.Tolerance) options.Tolerance = Tolerance(*Args.Tolerance);
+  TAdjustingOptions adjusting;
+  adjusting.Date = Today();
+  if (Args.ChargeAccount) adjusting.ChargeAccount = Account("--compte-charge", *Args.ChargeAccount);
+  if (Args.ProductAccount)
+    adjusting.ProductAccount = Account("--compte-produit", *Args.ProductAccount);
+  if (Args.Journal) adjusting.Journal = Account("--journal", *Args.Journal);
+  if (Args.Adjustments && !Args.AcceptGaps)
+    throw TUsage{"--adjustments demande --accept-gaps (les écarts lettrés)."};
+  const std::filesystem::path source(Args.File);
+  if (Args.Write && SamePath(*Args.Write, source))
+    throw TUsage{"--write : la copie lettrée ne peut pas remplacer le FEC lu."};
+  if (Args.Adjustments && (SamePath(*Args.Adjustments, source) ||
+                           (Args.Write && SamePath(*Args.Adjustments, *Args.Write))))
+    throw TUsage{
+        "--adjustments : les écritures d'écart ne peuvent remplacer ni le FEC lu ni la copie "
+        "lettrée."};
+
+  std::string bytes = ReadFile(Args.File);
+  if (!IsFecHeader(bytes))
+    throw TUsage{"--auto : le fichier n'est pas un FEC (Fichier des Écritures Comptables)."};
+  const TFecFile fec = TFecFile::Parse(std::move(bytes));
+
+  std::vector<std::size_t> accounts;
+  if (Args.All) {
+    accounts = ThirdParties(fec);
+  } else {
+    for (const std::string& key : Args.Accounts) {
+      const auto found = fec.FindAccount(DecodeAs(key, TTextEncoding::Utf8));
+      if (!found) throw EFecError(0, "Le compte " + key + " n'est pas dans le fichier.");
+      accounts.push_back(*found);
+    }
+  }
+
+  TProgress progress;
+  TAutoControl control;
+  control.OnProgress = [&](double Share) { progress.Show(Share); };
+  std::vector<TAutoResult> results;
+  try {
+    results = LettrerComptes(fec, accounts, options, &control);
+  } catch (const std::invalid_argument& e) {
+    progress.Clear();
+    throw TInput{e.what()};
+  }
+  progress.Clear();
+
+  // Codes: the lettered groups of each account (sure ones, and near ones
+  // without competitor when gaps are accepted), in date order, after the
+  // account's highest code.
+  std::vector<TAccountRun> runs;
+  std::vector<TFecLettering> letterings;
+  std::vector<TAdjustedGroup> adjusted;
+  std::vector<std::pair<std::size_t, std::size_t>> adjustedAt;  // run, group
+  for (std::size_t k = 0; k < accounts.size(); ++k) {
+    TAccountRun run;
+    run.Index = accounts[k];
+    run.Lines = AutoLinesOf(fec, accounts[k]);
+    run.Result = std::move(results[k]);
+    const auto& groups = run.Result.Groups;
+    run.Codes.assign(groups.size(), "");
+    run.Adjustments.assign(groups.size(), std::nullopt);
+    std::vector<std::size_t> lettered;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      const bool near = !IsZero(groups[g].Gap);
+      if (groups[g].Sure ||
+          (Args.AcceptGaps && near && groups[g].Competitors == 0 && !groups[g].Uncounted))
+        lettered.push_back(g);
+    }
+    const auto firstDate = [&](std::size_t G) {
+      std::string first = "99999999";
+      for (std::size_t m : groups[G].Members) first = std::min(first, run.Lines[m].Date);
+      return std::pair(first, groups[G].Members.front());
+    };
+    std::stable_sort(lettered.begin(), lettered.end(),
+                     [&](std::size_t A, std::size_t B) { return firstDate(A) < firstDate(B); });
+    std::string code = fec.Accounts()[accounts[k]].HighestCode;
+    for (std::size_t g : lettered) {
+      try {
+        code = NextLetterCode(code);
+      } catch (const ELetterCodesExhausted& e) {
+        throw TInput{"compte " + ToUtf8(fec.Accounts()[accounts[k]].Key) + " : " + e.what()};
+      }
+      run.Codes[g] = code;
+      for (std::size_t m : groups[g].Members) letterings.push_back({run.Lines[m].Line, code});
+      if (!IsZero(groups[g].Gap)) {
+        adjusted.push_back({run.Lines[groups[g].Members.front()].Line, code, groups[g].Gap});
+        adjustedAt.emplace_back(runs.size(), g);
+      }
+    }
+    runs.push_back(std::move(run));
+  }
+  const std::vector<TAdjustingEntry> entries = AdjustingEntries(fec, adjusted, adjusting);
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    runs[adjustedAt[i].first].Adjustments[adjustedAt[i].second] = entries[i];
+
+  std::size_t sure = 0, review = 0, unmatched = 0;
+  for (const TAccountRun& run : runs) {
+    for (const TAutoGroup& g : run.Result.Groups) (g.Sure ? sure : review) += 1;
+    unmatched += run.Result.Unmatched.size();
+  }
+
+  if (Args.Json) {
+    nlohmann::ordered_json out;
+    out["accounts"] = nlohmann::ordered_json::array();
+    for (const TAccountRun& run : runs) {
+      const TFecAccount& account = fec.Accounts()[run.Index];
+      nlohmann::ordered_json a;
+      a["account"] = ToUtf8(account.Key);
+      a["label"] = ToUtf8(account.Label);
+      a["open"] = run.Lines.size();
+      a["groups"] = nlohmann::ordered_json::array();
+      for (std::size_t g = 0; g < run.Result.Groups.size(); ++g) {
+        const TAutoGroup& group = run.Result.Groups[g];
+        nlohmann::ordered_json j;
+        j["code"] = run.Codes[g].empty() ? nlohmann::ordered_json(nullptr)
+                                         : nlohmann::ordered_json(run.Codes[g]);
+        j["sure"] = group.Sure;
+        j["rule"] = RuleName(group.Rule);
+        std::vector<std::size_t> lines;
+        std::vector<std::string> amounts;
+        for (std::size_t m : group.Members) {
+          lines.push_back(run.Lines[m].Line);
+          amounts.push_back(run.Lines[m].Amount);
+        }
+        j["lines"] = lines;
+        j["amounts"] = amounts;
+        j["competitors"] = group.Competitors;
+        j["gap"] = group.Gap;
+        if (group.Uncounted) j["uncounted"] = true;
+        if (const auto& adj = run.Adjustments[g]) {
+          nlohmann::ordered_json e;
+          e["journal"] = adjusting.Journal;
+          e["number"] = adj->EcritureNum;
+          e["date"] = adjusting.Date;
+          e["lines"] = nlohmann::ordered_json::array();
+          for (const TAdjustingLine& line : adj->Lines) {
+            const auto text = [&](const std::string& Raw) {
+              return ToUtf8(DecodeAs(Raw, fec.Encoding()));
+            };
+            e["lines"].push_back({{"account", text(line.CompteNum)},
+                                  {"aux", text(line.CompAuxNum)},
+                                  {"debit", line.Debit},
+                                  {"credit", line.Credit},
+                                  {"code", line.EcritureLet}});
+          }
+          j["adjustment"] = e;
+        }
+        a["groups"].push_back(j);
+      }
+      std::vector<std::size_t> open;
+      for (std::size_t u : run.Result.Unmatched) open.push_back(run.Lines[u].Line);
+      a["unmatched"] = open;
+      out["accounts"].push_back(a);
+    }
+    out["sure"] = sure;
+    out["review"] = review;
+    std::cout << out.dump() << "\n";
+  } else {
+    for (const TAccountRun& run : runs) {
+      const TFecAccount& account = fec.Accounts()[run.Index];
+      std::cout << "Compte " << ToUtf8(account.Key);
+      if (!account.Label.empty()) std::cout << " — " << ToUtf8(account.Label);
+      std::cout << " : " << run.Lines.size() << " ligne" << (run.Lines.size() > 1 ? "s" : "")
+                << " non lettrée" << (run.Lines.size() > 1 ? "s" : "") << "\n";
+      for (std::size_t g = 0; g < run.Result.Groups.size(); ++g) {
+        const TAutoGroup& group = run.Result.Groups[g];
+        std::string head;
+        if (!run.Codes[g].empty())
+          head = run.Codes[g];
+        else
+          head = "à vérifier (" + std::to_string(group.Competitors) + " concurrent" +
+                 (group.Competitors > 1 ? "s" : "") + ")";
+        std::cout << "  " << head << " — " << FrenchRule(group.Rule);
+        if (group.Uncounted) std::cout << ", non dénombré";
+        std::cout << " :";
+        for (std::size_t i = 0; i < group.Members.size(); ++i) {
+          const TAutoLine& line = run.Lines[group.Members[i]];
+          std::cout << (i ? " ;" : "") << " ligne " << line.Line << " du " << FrenchDate(line.Date)
+                    << " " << FrenchAmount(line.Amount);
+        }
+        if (!IsZero(group.Gap)) std::cout << " — écart : " << FrenchAmount(group.Gap);
+        std::cout << "\n";
+        if (const auto& adj = run.Adjustments[g])
+          std::cout << "    écriture d'écart " << adjusting.Journal << " " << adj->EcritureNum
+                    << " : " << ToUtf8(DecodeAs(adj->Lines[1].CompteNum, fec.Encoding()))
+                    << (adj->Lines[1].Debit.find_first_not_of("0.") != std::string::npos
+                            ? " au débit "
+                            : " au crédit ")
+                    << FrenchAmount(IsZero(adj->Lines[1].Debit) ? adj->Lines[1].Credit
+                                                                : adj->Lines[1].Debit)
+                    << "\n";
+      }
+    }
+    std::cout << "Total : " << sure << " groupe" << (sure > 1 ? "s" : "") << " sûr"
+              << (sure > 1 ? "s" : "") << ", " << review << " à vérifier, " << unmatched << " ligne"
+              << (unmatched > 1 ? "s" : "") << " sans groupe.\n";
+  }
+  std::cout.flush();
+
+  if (Args.Write) WriteFile(*Args.Write, WriteLetteredFec(fec, letterings, adjusting.Date));
+  if (Args.Adjustments) WriteFile(*Args.Adjustments, WriteAdjustingFec(fec, entries, adjusting));
+  return sure + review > 0 ? Found : NotFound;
+}
+
+}  // namespace
+
+int RunAuto(const TAutoArgs& Args) {
+  try {
+    return Run(Args);
+  } catch (const TUsage& e) {
+    Say(e.Message);
+    std::cerr << "Voir « tallivo-cli --help ».\n";
+  } catch (const TInput& e) {
+    Say(e.Message);
+  } catch (const EFecError& e) {
+    std::string message = e.what();
+    if (message.rfind("Ligne", 0) == 0) message[0] = 'l';
+    if (!message.empty() && message.back() == '.') message.pop_back();
+    Say(message);
+  } catch (const std::invalid_argument& e) {
+    Say(e.what());
+  }
+  return BadInput;
+}
+
+}  // namespace tallivo::cli

@@ -1,0 +1,60 @@
+// Automatic lettering on generated customer and supplier accounts with
+// planted groups (bench/AutoAccounts.h): every sure group is a true group or
+// a union of true groups; with a tolerance, near groups are proposed with
+// their gap, never sure, and the exact groups stay as they were.
+
+#include <gtest/gtest.h>
+
+#include "AutoAccounts.h"
+#include "AutoLettering.h"
+
+namespace tallivo {
+namespace {
+
+using namespace tallivo::bench;
+
+class AutoPlanted : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(AutoPlanted, SureGroupsAreTrueAndNearOnesNeverSure) {
+  TAccountGenerator generator(GetParam());
+  for (int a = 0; a < 30; ++a) {
+    TAccountShape shape;
+    shape.Customer = a % 3 != 2;
+    shape.Groups = generator.Int(5, 60);
+    shape.NearShare = 0.2;
+    const TPlantedAccount account = generator.Account("T" + std::to_string(a), "Tiers", shape);
+    std::vector<std::size_t> planted;
+    const auto lines = OpenLines(account, &planted);
+    SCOPED_TRACE("account " + std::to_string(a));
+
+    const TAutoResult exact = LettrerAutomatiquement(lines, TAutoOptions{});
+    const TScore s = Score(account, planted, exact);
+    EXPECT_EQ(s.SureWrong, 0u);
+    EXPECT_EQ(s.NearSure, 0u);
+
+    TAutoOptions tolerant;
+    tolerant.Tolerance = "5.00";
+    const TAutoResult near = LettrerAutomatiquement(lines, tolerant);
+    const TScore t = Score(account, planted, near);
+    EXPECT_EQ(t.SureWrong, 0u);
+    EXPECT_EQ(t.NearSure, 0u);
+    EXPECT_EQ(t.TrueFound, s.TrueFound);
+    // The sure groups do not depend on the tolerance.
+    std::vector<std::vector<std::size_t>> sureExact, sureNear;
+    for (const auto& g : exact.Groups)
+      if (g.Sure) sureExact.push_back(g.Members);
+    for (const auto& g : near.Groups)
+      if (g.Sure) sureNear.push_back(g.Members);
+    EXPECT_EQ(sureNear, sureExact);
+    for (const auto& g : near.Groups)
+      if (g.Gap != "0.00") {
+        EXPECT_FALSE(g.Sure);
+        EXPECT_EQ(g.Rule, TAutoRule::Review);
+      }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoPlanted, ::testing::Values(11u, 12u, 13u));
+
+}  // namespace
+}  // namespace tallivo
