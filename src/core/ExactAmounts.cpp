@@ -65,17 +65,29 @@ std::string ScaleName(int Scale) {
 
 }  // namespace
 
-TExactAmounts::TExactAmounts(const std::vector<std::string>& Amounts, std::string_view Target) {
+TExactAmounts::TExactAmounts(const std::vector<std::string>& Amounts, std::string_view Target)
+    : TExactAmounts(Amounts, Target, std::nullopt) {}
+
+TExactAmounts::TExactAmounts(const std::vector<std::string>& Amounts, std::string_view Target,
+                             std::optional<std::string_view> Tolerance) {
   std::vector<TDecimalText> split;
-  split.reserve(Amounts.size() + 1);
+  split.reserve(Amounts.size() + 2);
   for (const auto& a : Amounts) split.push_back(Split(a));
   split.push_back(Split(Target));
+  if (Tolerance) {
+    split.push_back(Split(*Tolerance));
+    if (split.back().Negative && !split.back().Digits.empty())
+      throw ELongSearchRefused("L'écart toléré " + Quoted(*Tolerance) +
+                               " ne peut pas être négatif.");
+  }
   for (const auto& s : split) FScale = std::max(FScale, s.Decimals);
 
   int64_t total = 0;
   FValues.reserve(Amounts.size());
   for (size_t i = 0; i < split.size(); ++i) {
-    const std::string_view text = i < Amounts.size() ? std::string_view(Amounts[i]) : Target;
+    const std::string_view text = i < Amounts.size()    ? std::string_view(Amounts[i])
+                                  : i == Amounts.size() ? Target
+                                                        : *Tolerance;
     int64_t magnitude = 0;
     if (!Scaled(split[i].Digits, FScale - split[i].Decimals, MaxTotal, magnitude))
       throw ELongSearchRefused("Le montant " + Quoted(text) + " n'a pas de forme exacte à " +
@@ -87,8 +99,10 @@ TExactAmounts::TExactAmounts(const std::vector<std::string>& Amounts, std::strin
     const int64_t value = split[i].Negative ? -magnitude : magnitude;
     if (i < Amounts.size())
       FValues.push_back(value);
-    else
+    else if (i == Amounts.size())
       FTarget = value;
+    else
+      FTolerance = magnitude;
   }
 }
 

@@ -42,6 +42,10 @@ struct TLongSearchOptions {
   // When nothing matches, also find the nearest reachable sums below and above
   // the target.
   bool Nearest = false;
+  // Also within this of the target (an exact decimal text like the target,
+  // at least 0): the near combinations, counted apart and listed after the
+  // exact ones. None: the exact search alone.
+  std::optional<std::string> Tolerance;
   // Auto in normal use; the tests force each method in turn.
   TLongSearchMethod Method = TLongSearchMethod::Auto;
   // How long the search may try to list the first Limit combinations in size
@@ -67,6 +71,15 @@ struct TSumMatches {
   bool Truncated() const { return Count > Matches.size(); }
 };
 
+// A combination whose sum lies within the tolerance of the target but not on
+// it.
+struct TNearMatch {
+  TCombination Combination;
+  // Its sum and the sum minus the target, written as TSumMatches writes them.
+  std::string Sum;
+  std::string Difference;
+};
+
 struct TLongSearchResult {
   // Sum is the target.
   TSumMatches Exact;
@@ -76,6 +89,16 @@ struct TLongSearchResult {
   // nullopt when no non-empty combination reaches that side (or not searched).
   std::optional<TSumMatches> Below;
   std::optional<TSumMatches> Above;
+  // Whether the near combinations were looked for: Options.Tolerance given.
+  bool NearSearched = false;
+  // Every non-empty combination of at most MaxSize amounts within the
+  // tolerance of the target but not on it.
+  boost::multiprecision::cpp_int NearCount;
+  // The first of them, so that Exact.Matches and Near together hold at most
+  // Options.Limit: by growing distance to the target, then in NearOrder (a
+  // distance below and above the target taken together).
+  std::vector<TNearMatch> Near;
+  TMatchOrder NearOrder = TMatchOrder::Size;
   // The method that ran.
   TLongSearchMethod Method = TLongSearchMethod::Auto;
   // The run ended on a stop request; the other fields are then incomplete.
