@@ -48,7 +48,9 @@ TEST_P(AutoPlanted, SureGroupsAreTrueAndNearOnesNeverSure) {
     for (const auto& g : exact.Groups)
       if (g.Sure) sureExact.insert(g.Members);
     for (const auto& g : near.Groups)
-      if (g.Sure) EXPECT_TRUE(sureExact.count(g.Members));
+      if (g.Sure) {
+        EXPECT_TRUE(sureExact.count(g.Members));
+      }
     for (const auto& g : near.Groups)
       if (g.Gap != "0.00") {
         EXPECT_FALSE(g.Sure);
