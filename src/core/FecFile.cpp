@@ -769,7 +769,8 @@ std::vector<TFecEntry> TFecFile::UnletteredEntries(std::size_t Account) const {
     const auto date = ReadFecDate(reader.Trimmed(TFecField::EcritureDate));
     entries.push_back({line, CanonicalText(reader.Amount()),
                        date ? std::string(date->CompactText()) : std::string(),
-                       text(TFecField::PieceRef), text(TFecField::EcritureLib)});
+                       text(TFecField::PieceRef), text(TFecField::EcritureLib),
+                       text(TFecField::JournalCode)});
   }
   return entries;
 }

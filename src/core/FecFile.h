@@ -130,7 +130,8 @@ struct TFecEntry {
   std::string Amount;    // Debit − Credit (or Montant, negated for C), canonical
   std::string Date;      // EcritureDate, AAAAMMJJ
   std::u16string PieceRef;
-  std::u16string Label;  // EcritureLib
+  std::u16string Label;      // EcritureLib
+  std::u16string Journal{};  // JournalCode
   friend bool operator==(const TFecEntry&, const TFecEntry&) = default;
 };
 
