@@ -520,7 +520,7 @@ void TFormMain::Btn_RechercheEtendueClick() {
 }
 
 void TFormMain::StartExtendedSearch(const TSearchItems& Items) {
-  std::optional<TLongSearchInput> Input = ReadLongSearchInput(Items);
+  std::optional<TLongSearchInput> Input = ReadLongSearchInput(NearSearchItems());
   if (!Input) return;
   FExtendedInput = std::move(*Input);
   // Line 0 is the count; line n is the nth combination listed, once the run
@@ -603,6 +603,15 @@ void TFormMain::ExtendedRunFinished() {
 
 void TFormMain::Btn_SommesProchesClick() {
   if (FRunControl->IsRunning()) return;
+  std::optional<TLongSearchInput> Input = ReadLongSearchInput(NearSearchItems());
+  if (!Input) return;
+  TLongSearchOptions Options;
+  Options.Limit = 20;
+  Options.Nearest = true;
+  StartNearestRun(std::move(*Input), std::move(Options));
+}
+
+TSearchItems TFormMain::NearSearchItems() const {
   // The items the search that found nothing took: a counterpart is not
   // among them.
   const std::optional<TBookItem>& Counterpart = FLettering->Book().Counterpart();
@@ -614,17 +623,12 @@ void TFormMain::Btn_SommesProchesClick() {
     else
       Items.Items << Item;
   }
-  std::optional<TLongSearchInput> Input = ReadLongSearchInput(Items);
-  if (!Input) return;
-  TLongSearchOptions Options;
-  Options.Limit = 20;
-  Options.Nearest = true;
-  StartNearestRun(std::move(*Input), std::move(Options));
+  return Items;
 }
 
 void TFormMain::Btn_SommesToleresClick() {
   if (FRunControl->IsRunning()) return;
-  std::optional<TLongSearchInput> Input = ReadLongSearchInput();
+  std::optional<TLongSearchInput> Input = ReadLongSearchInput(NearSearchItems());
   if (!Input) return;
   std::optional<std::string> Tolerance = AskTolerance(this, FToleranceText);
   if (!Tolerance) return;

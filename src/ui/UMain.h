@@ -104,6 +104,9 @@ class TFormMain : public QWidget {
   // shows the warning "Rechercher" would and gives nothing. A counterpart
   // search takes any number of other items.
   std::optional<TLongSearchInput> ReadLongSearchInput(const TSearchItems& Items);
+  // The items the last search took, for a search of the sums near its own:
+  // the list, less the counterpart when there was one.
+  TSearchItems NearSearchItems() const;
   // The long-list search of Items, lettered as Items says.
   void StartExtendedSearch(const TSearchItems& Items);
   void StartExtendedRun();
