@@ -520,7 +520,7 @@ void TFormMain::Btn_RechercheEtendueClick() {
 }
 
 void TFormMain::StartExtendedSearch(const TSearchItems& Items) {
-  std::optional<TLongSearchInput> Input = ReadLongSearchInput(NearSearchItems());
+  std::optional<TLongSearchInput> Input = ReadLongSearchInput(Items);
   if (!Input) return;
   FExtendedInput = std::move(*Input);
   // Line 0 is the count; line n is the nth combination listed, once the run
