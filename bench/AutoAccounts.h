@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "AutoLettering.h"
+#include "TextEncoding.h"
 
 namespace tallivo::bench {
 
@@ -93,15 +94,15 @@ class TAccountGenerator {
       const bool near = Uniform() < Shape.NearShare;
       const double kind = Uniform();
       const int day = Int(0, 340);
-      if (kind < 0.40) {
+      if (kind < 0.47) {
         Single(day, near);
-      } else if (kind < 0.55) {
+      } else if (kind < 0.62) {
         ForSeveral(day, near);
-      } else if (kind < 0.65) {
+      } else if (kind < 0.72) {
         InParts(day);
-      } else if (kind < 0.73) {
+      } else if (kind < 0.80) {
         WithCreditNote(day);
-      } else if (kind < 0.78) {
+      } else if (kind < 0.82) {
         Subscription(day);
       } else if (kind < 0.85) {
         Twice(day);
@@ -173,10 +174,11 @@ class TAccountGenerator {
     Add(Day, -InvoiceSign() * Cents_, Group, piece, Label);
   }
 
-  // Customers quote their invoices in a third of their payments; suppliers'
-  // payments quote them more often (the company writes those).
+  // Half the customers' transfers quote the invoices they pay (SEPA
+  // remittance information); the company's own payments to suppliers more
+  // often.
   std::string PaymentLabel(const std::vector<std::string>& Refs) {
-    if (Uniform() < (FAccount.Customer ? 0.35 : 0.5)) {
+    if (Uniform() < (FAccount.Customer ? 0.5 : 0.6)) {
       std::string label = "Règlement";
       for (const auto& r : Refs) label += " " + r;
       return label;
@@ -252,8 +254,8 @@ class TAccountGenerator {
     for (int m = 0; m < months && first + 30 * m < 360; ++m) {
       const int g = NewGroup();
       const std::string ref = Invoice(first + 30 * m, amount, g);
-      Payment(paid[static_cast<std::size_t>(m)] + 2, amount, g, "Prélèvement abonnement");
-      (void)ref;
+      Payment(paid[static_cast<std::size_t>(m)] + 2, amount, g,
+              Uniform() < 0.5 ? "Prélèvement " + ref : "Prélèvement abonnement");
     }
   }
 
@@ -384,6 +386,70 @@ inline TScore Score(const TPlantedAccount& Account, const std::vector<std::size_
     }
   }
   return score;
+}
+
+}  // namespace tallivo::bench
+
+namespace tallivo::bench {
+
+// A FEC of about Lines lines: customer (411000) and supplier (401000)
+// auxiliary accounts with planted groups, each line with its counterpart
+// (706000 sales, 607000 purchases, 512000 bank), groups lettered already
+// carrying their code. Tab-separated, UTF-8. Accounts hold 5 to 60 groups,
+// one in ten 100 to 250.
+inline std::string GenerateFec(std::size_t Lines, unsigned Seed,
+                               std::vector<TPlantedAccount>* Planted = nullptr) {
+  TAccountGenerator generator(Seed);
+  std::string out =
+      "JournalCode\tJournalLib\tEcritureNum\tEcritureDate\tCompteNum\tCompteLib\tCompAuxNum\t"
+      "CompAuxLib\tPieceRef\tPieceDate\tEcritureLib\tDebit\tCredit\tEcritureLet\tDateLet\t"
+      "ValidDate\tMontantdevise\tIdevise\n";
+  std::size_t written = 1, number = 0;
+  const auto amount = [](const std::string& Canonical, bool Debit) {
+    std::string text = Canonical[0] == '-' ? Canonical.substr(1) : Canonical;
+    std::replace(text.begin(), text.end(), '.', ',');
+    const bool positive = Canonical[0] != '-';
+    return std::pair<std::string, std::string>{positive == Debit ? text : "0,00",
+                                               positive == Debit ? "0,00" : text};
+  };
+  for (int a = 0; written < Lines; ++a) {
+    TAccountShape shape;
+    shape.Customer = a % 3 != 2;
+    shape.Groups = a % 10 == 0 ? generator.Int(100, 250) : generator.Int(5, 60);
+    shape.LetteredShare = 0.3;
+    char key[16];
+    std::snprintf(key, sizeof key, "%c%05d", shape.Customer ? 'C' : 'F', a);
+    TPlantedAccount account = generator.Account(key, std::string("Tiers ") + key, shape);
+    const std::string compte = shape.Customer ? "411000" : "401000";
+    for (const TPlantedLine& line : account.Lines) {
+      const bool invoice = (line.Line.Amount[0] != '-') == shape.Customer;
+      const std::string journal =
+          invoice ? (shape.Customer ? "VE\tVentes" : "AC\tAchats") : "BQ\tBanque";
+      const std::string other =
+          invoice ? (shape.Customer ? "706000\tVentes" : "607000\tAchats") : "512000\tBanque";
+      const std::string num = std::to_string(++number);
+      const std::string date = line.Line.Date;
+      const std::string piece = ToUtf8(line.Line.PieceRef), label = ToUtf8(line.Line.Label);
+      std::string code, dateLet;
+      if (line.Lettered) {
+        // Codes per group: AAA + group, three letters.
+        const int g = line.Group;
+        code = {static_cast<char>('A' + g / 676 % 26), static_cast<char>('A' + g / 26 % 26),
+                static_cast<char>('A' + g % 26)};
+        dateLet = date;
+      }
+      const auto [d, c] = amount(line.Line.Amount, true);
+      out += journal + "\t" + num + "\t" + date + "\t" + compte + "\t" +
+             (shape.Customer ? "Clients" : "Fournisseurs") + "\t" + key + "\t" + account.Label +
+             "\t" + piece + "\t" + date + "\t" + label + "\t" + d + "\t" + c + "\t" + code + "\t" +
+             dateLet + "\t" + date + "\t\t\n";
+      out += journal + "\t" + num + "\t" + date + "\t" + other + "\t\t\t" + piece + "\t" + date +
+             "\t" + label + "\t" + c + "\t" + d + "\t\t\t" + date + "\t\t\n";
+      written += 2;
+    }
+    if (Planted) Planted->push_back(std::move(account));
+  }
+  return out;
 }
 
 }  // namespace tallivo::bench

@@ -63,6 +63,13 @@ void Print(const char* What, const TAutoOptions& Options, const TScore& S) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --fec LINES FILE: writes a generated FEC, for running tallivo-cli on it.
+  if (argc == 4 && std::string(argv[1]) == "--fec") {
+    const std::string bytes = GenerateFec(static_cast<std::size_t>(std::atol(argv[2])), 2026);
+    FILE* out = std::fopen(argv[3], "wb");
+    if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) return 1;
+    return std::fclose(out) == 0 ? 0 : 1;
+  }
   const int count = argc > 1 ? std::atoi(argv[1]) : 200;
   const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 7;
   const auto exact = Accounts(count, seed, 0.0);
@@ -71,12 +78,12 @@ int main(int argc, char** argv) {
   std::printf("%d accounts, %zu open lines, seed %u\n", count, lines, seed);
   const TAutoOptions defaults;
   Print("defaults", defaults, Run(exact, defaults));
-  for (int days : {45, 60, 120, 183}) {
+  for (int days : {45, 92, 120}) {
     TAutoOptions o;
     o.Days = days;
     Print("window", o, Run(exact, o));
   }
-  for (std::size_t maxLines : {4u, 6u, 10u}) {
+  for (std::size_t maxLines : {4u, 6u, 8u}) {
     TAutoOptions o;
     o.MaxLines = maxLines;
     Print("largest group", o, Run(exact, o));

@@ -10,13 +10,16 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <memory>
 #include <random>
 #include <string>
 
 #include "AmountImport.h"
 #include "AmountText.h"
 #include "FecAccountDialog.h"
+#include "FecFile.h"
 #include "FecSession.h"
+#include "FileBytes.h"
 #include "MessageDialogs.h"
 #include "UMain.h"
 
@@ -94,6 +97,58 @@ void BM_OpenFecAccount(benchmark::State& State) {
   State.SetItemsProcessed(State.iterations() * (Lines / 2));
 }
 BENCHMARK(BM_OpenFecAccount)->Unit(benchmark::kMillisecond);
+
+// A 580 000-line FEC of 3 000 customers (78 MB or so): read from its bytes
+// and its account dialog shown, all on the window's thread, as the open-file
+// command does; beside counting its lines. The time of this row is how long
+// the event loop stands still before the dialog shows.
+const QByteArray& LargeFec() {
+  static const QByteArray Bytes = [] {
+    std::mt19937 Rng(2025);
+    std::uniform_int_distribution<int> Cents(1, 500000);
+    std::uniform_int_distribution<int> Customer(1, 3000);
+    std::string Fec =
+        "JournalCode\tJournalLib\tEcritureNum\tEcritureDate\tCompteNum\tCompteLib\tCompAuxNum\t"
+        "CompAuxLib\tPieceRef\tPieceDate\tEcritureLib\tDebit\tCredit\tEcritureLet\tDateLet\t"
+        "ValidDate\tMontantdevise\tIdevise\r\n";
+    for (int I = 0; I < 290000; ++I) {
+      const std::string Value = Amount(Cents(Rng));
+      const std::string Number = std::to_string(I);
+      const std::string Aux = "C" + std::to_string(10000 + Customer(Rng));
+      Fec.append("VE\tVentes\t").append(Number).append("\t20240115\t411000\tClients\t");
+      Fec.append(Aux).append("\tClient ").append(Aux).append("\tF").append(Number);
+      Fec.append("\t20240115\tFacture de prestations\t").append(Value);
+      Fec.append("\t0,00\t\t\t20240115\t\t\r\n");
+      Fec.append("VE\tVentes\t").append(Number).append("\t20240115\t706000\tVentes\t\t\tF");
+      Fec.append(Number).append("\t20240115\tFacture de prestations\t0,00\t").append(Value);
+      Fec.append("\t\t\t20240115\t\t\r\n");
+    }
+    return QByteArray::fromStdString(Fec);
+  }();
+  return Bytes;
+}
+
+void BM_LargeFecCountLines(benchmark::State& State) {
+  const QByteArray& Bytes = LargeFec();
+  for (auto _ : State) benchmark::DoNotOptimize(Bytes.count('\n'));
+  State.counters["MB"] = static_cast<double>(Bytes.size()) / 1e6;
+}
+BENCHMARK(BM_LargeFecCountLines)->Unit(benchmark::kMillisecond);
+
+void BM_LargeFecAccountDialog(benchmark::State& State) {
+  FormatSettings = Settings;
+  const QByteArray& Bytes = LargeFec();
+  for (auto _ : State) {
+    const auto Owner = std::make_shared<const QByteArray>(Bytes);
+    const TFecFile File = TFecFile::Parse(TFileBytes(
+        std::string_view(Owner->constData(), static_cast<std::size_t>(Owner->size())), Owner));
+    TFecAccountDialog Dialog(nullptr, QStringLiteral("FEC.txt"), File.Accounts());
+    Dialog.show();
+    QCoreApplication::processEvents();
+    State.counters["accounts"] = static_cast<double>(File.Accounts().size());
+  }
+}
+BENCHMARK(BM_LargeFecAccountDialog)->Unit(benchmark::kMillisecond);
 
 // The same amounts pasted as a column.
 void BM_PasteSameAmounts(benchmark::State& State) {

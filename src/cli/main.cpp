@@ -212,11 +212,11 @@ int main(int argc, char** argv) {
                "Avec --auto : tous les comptes de tiers (CompteNum commençant par 4) ayant des "
                "lignes non lettrées.");
   auto* daysOption = app.add_option("--days", days,
-                                    "Avec --auto : fenêtre de dates d'un groupe, en jours (92 par "
+                                    "Avec --auto : fenêtre de dates d'un groupe, en jours (70 par "
                                     "défaut).")
                          ->type_name("W");
   auto* maxLinesOption = app.add_option("--max-lines", maxLines,
-                                        "Avec --auto : au plus K lignes par groupe (8 par défaut).")
+                                        "Avec --auto : au plus K lignes par groupe (5 par défaut).")
                              ->type_name("K");
   app.add_flag("--accept-gaps", autoArgs.AcceptGaps,
                "Avec --auto et --tolerance : lettre aussi les groupes à écart sans concurrent, "

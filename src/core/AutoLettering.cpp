@@ -24,10 +24,12 @@ namespace {
 constexpr std::size_t SolutionCap = 64;
 
 struct TPivotState {
-  bool Done = false;                                // solutions computed for the present open lines
-  bool Cut = false;                                 // the count stopped at the budget: uncounted
-  bool Overflow = false;                            // more than SolutionCap groups
-  std::vector<std::size_t> Candidates;              // open lines of the other sign in its window
+  bool Done = false;      // solutions computed for the present open lines
+  bool Cut = false;       // the count stopped at the budget: uncounted
+  bool Overflow = false;  // more than SolutionCap groups
+  // The pivot's window: positions [WindowFirst, WindowLast) of the other
+  // sign's lines by date (only the open ones count).
+  std::size_t WindowFirst = 0, WindowLast = 0;
   std::vector<std::vector<std::size_t>> Solutions;  // members other than the pivot, ascending
 };
 
@@ -104,22 +106,25 @@ class TSolver {
     }
   }
 
-  // The open lines of the other sign within the pivot's window.
-  std::vector<std::size_t> CandidatesOf(std::size_t Pivot) const {
-    const auto& other = FValues.Amounts[Pivot] > 0 ? FNegative : FPositive;
-    std::vector<std::size_t> out;
-    if (!FValues.HasDates) {
-      for (std::size_t j : other)
-        if (FOpen[j]) out.push_back(j);
-      return out;
-    }
+  const std::vector<std::size_t>& OtherSide(std::size_t Pivot) const {
+    return FValues.Amounts[Pivot] > 0 ? FNegative : FPositive;
+  }
+
+  // The pivot's window among the other sign's lines by date: within Days of
+  // its date, or all of them without dates.
+  void Window(std::size_t Pivot, TPivotState& State) const {
+    const auto& other = OtherSide(Pivot);
+    State.WindowFirst = 0;
+    State.WindowLast = other.size();
+    if (!FValues.HasDates) return;
     const int32_t day = FValues.Days[Pivot];
     const int64_t first = int64_t{day} - FOptions.Days, last = int64_t{day} + FOptions.Days;
-    auto it = std::lower_bound(other.begin(), other.end(), first,
-                               [&](std::size_t J, int64_t D) { return FValues.Days[J] < D; });
-    for (; it != other.end() && FValues.Days[*it] <= last; ++it)
-      if (FOpen[*it]) out.push_back(*it);
-    return out;
+    const auto before = [&](std::size_t J, int64_t D) { return FValues.Days[J] < D; };
+    const auto upTo = [&](int64_t D, std::size_t J) { return D < FValues.Days[J]; };
+    State.WindowFirst = static_cast<std::size_t>(
+        std::lower_bound(other.begin(), other.end(), first, before) - other.begin());
+    State.WindowLast = static_cast<std::size_t>(
+        std::upper_bound(other.begin(), other.end(), last, upTo) - other.begin());
   }
 
   // Counts the groups of one pivot whose sum's magnitude lies in [Low, High]
@@ -130,8 +135,12 @@ class TSolver {
   void Count(std::size_t Pivot, TPivotState& State, int64_t Low, int64_t High, int64_t Skip) {
     State = TPivotState{};
     State.Done = true;
-    State.Candidates = CandidatesOf(Pivot);
-    const std::size_t n = State.Candidates.size();
+    Window(Pivot, State);
+    std::vector<std::size_t> order;
+    const auto& other = OtherSide(Pivot);
+    for (std::size_t k = State.WindowFirst; k < State.WindowLast; ++k)
+      if (FOpen[other[k]]) order.push_back(other[k]);
+    const std::size_t n = order.size();
     uint64_t budget = std::min(FOptions.PivotBudget, FRunLeft);
     const auto spend = [&](uint64_t Steps) {
       if (Steps > budget) {
@@ -147,7 +156,6 @@ class TSolver {
       FRunLeft -= std::min(FRunLeft, start);
       return;
     }
-    std::vector<std::size_t> order(State.Candidates);
     std::vector<int64_t> values(n);
     std::sort(order.begin(), order.end(), [&](std::size_t A, std::size_t B) {
       const int64_t a = Magnitude(A), b = Magnitude(B);
@@ -295,7 +303,9 @@ class TSolver {
       if (!FOpen[p] || FValues.Amounts[p] == 0) continue;
       const TPivotState& state = FPivots[p];
       if (state.Cut || state.Overflow) {
-        for (std::size_t c : state.Candidates) (state.Cut ? FUncertain[c] : FCover[c]) = 2;
+        const auto& other = OtherSide(p);
+        for (std::size_t k = state.WindowFirst; k < state.WindowLast; ++k)
+          if (FOpen[other[k]]) (state.Cut ? FUncertain[other[k]] : FCover[other[k]]) = 2;
         (state.Cut ? FUncertain[p] : FCover[p]) = 2;
       }
       for (const auto& solution : state.Solutions) {
@@ -335,6 +345,7 @@ class TSolver {
     bool Uncounted = false;
     int32_t Spread = 0;
     int32_t First = 0;
+    std::size_t Rivals = 0;  // other candidates sharing a line
   };
 
   TCandidate MakeCandidate(std::size_t Pivot, const std::vector<std::size_t>& Solution) const {
@@ -363,25 +374,28 @@ class TSolver {
     std::vector<std::vector<std::size_t>> holding(n);
     for (std::size_t g = 0; g < All.size(); ++g)
       for (std::size_t m : All[g]->Members) holding[m].push_back(g);
-    std::sort(Candidates.begin(), Candidates.end(), Before);
     std::vector<std::size_t> seen(All.size(), std::numeric_limits<std::size_t>::max());
     std::size_t stamp = 0;
-    for (const TCandidate& c : Candidates) {
-      if (!std::all_of(c.Members.begin(), c.Members.end(), [&](std::size_t M) { return FOpen[M]; }))
-        continue;
+    for (TCandidate& c : Candidates) {
       ++stamp;
-      std::size_t others = 0;
+      c.Rivals = 0;
       for (std::size_t m : c.Members)
         for (std::size_t g : holding[m])
           if (seen[g] != stamp && All[g]->Members != c.Members) {
             seen[g] = stamp;
-            ++others;
+            ++c.Rivals;
           }
-      Take(Result, c.Members, false, TAutoRule::Review, others, c.Uncounted, c.Gap);
+    }
+    std::sort(Candidates.begin(), Candidates.end(), Before);
+    for (const TCandidate& c : Candidates) {
+      if (!std::all_of(c.Members.begin(), c.Members.end(), [&](std::size_t M) { return FOpen[M]; }))
+        continue;
+      Take(Result, c.Members, false, TAutoRule::Review, c.Rivals, c.Uncounted, c.Gap);
     }
   }
 
-  // Rule 3: exact groups by closest dates, then near ones by smallest gap.
+  // Rule 3: exact groups, fewest lines then closest dates first; then near
+  // ones, fewest lines then smallest gap.
   void Review(TAutoResult& Result) {
     const std::size_t n = FValues.Amounts.size();
     Cover();
@@ -391,8 +405,8 @@ class TSolver {
       for (const auto& solution : FPivots[p].Solutions) exact.push_back(MakeCandidate(p, solution));
     }
     const auto byDates = [](const TCandidate& A, const TCandidate& B) {
-      if (A.Spread != B.Spread) return A.Spread < B.Spread;
       if (A.Members.size() != B.Members.size()) return A.Members.size() < B.Members.size();
+      if (A.Spread != B.Spread) return A.Spread < B.Spread;
       if (A.First != B.First) return A.First < B.First;
       return A.Members < B.Members;
     };
@@ -421,7 +435,10 @@ class TSolver {
     std::vector<const TCandidate*> both(all);
     for (const auto& c : near) both.push_back(&c);
     std::vector<TCandidate> nearCopy(near);
+    // Fewest lines first (chance sums within the tolerance need more lines),
+    // then smallest gap, then closest dates.
     Pick(Result, nearCopy, both, [&](const TCandidate& A, const TCandidate& B) {
+      if (A.Members.size() != B.Members.size()) return A.Members.size() < B.Members.size();
       const int64_t a = A.Gap < 0 ? -A.Gap : A.Gap, b = B.Gap < 0 ? -B.Gap : B.Gap;
       if (a != b) return a < b;
       return byDates(A, B);

@@ -15,10 +15,12 @@
 //    Where a pivot's candidates are too many to count within the budget, the groups touching them
 //    are never sure (Uncounted). Lettering the sure groups can make others unique: the rule is
 //    repeated until nothing changes.
-// 3. Review: of what is left, groups of the same form chosen by closest
-//    dates, each with the number of other groups that compete for its lines;
-//    then, when Tolerance > 0, near groups (sum within Tolerance of zero, not
-//    zero) by smallest gap. An exact group always wins over a near one.
+// 3. Review: of what is left, groups of the same form chosen by fewest lines,
+//    then closest dates (chance sums need more lines than true groups), each
+//    with the number of other groups that compete for its lines; then, when
+//    Tolerance > 0, near groups (sum within Tolerance of zero, not zero) by
+//    fewest lines, then smallest gap. An exact group always wins over a near
+//    one: near groups are sought among the lines no exact group took.
 //
 // Lines of amount zero join no combination (they would make any group
 // ambiguous). Everything is counted in steps, never timed: the same lines and
@@ -47,20 +49,23 @@ struct TAutoLine {
 enum class TAutoRule : std::uint8_t { Reference, Combination, Review };
 
 struct TAutoOptions {
-  // Date window of a combination: its first and last dates at most Days apart.
-  // Payment terms run to 60 days end of month and late payments beyond, so
-  // three months hold nearly every true group; a wider window only adds
-  // competitors. Ignored when a line has no date (a plain list).
-  int Days = 92;
-  // Largest group of a combination, pivot included: a payment for up to
-  // seven invoices, or an invoice paid in up to seven parts.
-  std::size_t MaxLines = 8;
+  // Date window of a combination: its first and last dates at most Days
+  // apart. Invoices are paid at 30 to 60 days, parts and credit notes within
+  // two months: ten weeks hold nearly every true group, and a wider window
+  // only adds competitors (measured on generated accounts: bench/AutoMeasure).
+  // Ignored when a line has no date (a plain list).
+  int Days = 70;
+  // Largest group of a combination, pivot included: a payment for up to four
+  // invoices, or an invoice paid in up to four parts. Every line more lets
+  // chance sums of unrelated lines compete with the true groups of a busy
+  // account, so fewer groups are sure.
+  std::size_t MaxLines = 5;
   std::string Tolerance = "0";  // canonical, >= 0; near groups only when > 0
   // Counting steps a pivot may take before its candidates are declared
   // uncounted, and steps for the whole run (then every pivot left is
   // uncounted). Deterministic bounds on time, whatever the account.
-  std::uint64_t PivotBudget = 200000;
-  std::uint64_t RunBudget = 200000000;
+  std::uint64_t PivotBudget = 20000;
+  std::uint64_t RunBudget = 50000000;
 };
 
 struct TAutoGroup {

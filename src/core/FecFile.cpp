@@ -6,6 +6,10 @@
 #include <tuple>
 #include <unordered_map>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "FecValues.h"
 #include "LetterCodes.h"
 #include "TextEncoding.h"
@@ -115,6 +119,26 @@ bool IsRecordEnd(std::string_view Bytes, std::size_t At) {
          (Bytes[At] == '\r' && (At + 1 == Bytes.size() || Bytes[At + 1] == '\n'));
 }
 
+// The first separator or LF at or after Pos, or Size: sixteen bytes at a
+// time, since this is where most of a large file's time goes.
+std::size_t FindSeparatorOrLineEnd(const char* Data, std::size_t Pos, std::size_t Size,
+                                   char Separator) {
+#ifdef __SSE2__
+  const __m128i separator = _mm_set1_epi8(Separator);
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  while (Pos + 16 <= Size) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + Pos));
+    const int mask = _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, separator), _mm_cmpeq_epi8(chunk, lineFeed)));
+    if (mask != 0)
+      return Pos + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    Pos += 16;
+  }
+#endif
+  while (Pos < Size && Data[Pos] != Separator && Data[Pos] != '\n') ++Pos;
+  return Pos;
+}
+
 // Splits the record starting at Begin. Spans receives at most Limit fields;
 // with Stop, the walk ends once it has them (Fields, TextEnd and Next are then
 // not set). A field that starts with a quote is quoted: it ends at the quote
@@ -124,11 +148,6 @@ TRecord SplitRecord(std::string_view Bytes, std::size_t Begin, char Separator, T
   TRecord record;
   const char* const data = Bytes.data();
   const std::size_t size = Bytes.size();
-  const auto lineEndFrom = [&](std::size_t From) {
-    const void* lf = std::memchr(data + From, '\n', size - From);
-    return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
-  };
-  std::size_t lineEnd = lineEndFrom(Begin);
   std::size_t pos = Begin;
   while (true) {
     TSpan span;
@@ -153,41 +172,38 @@ TRecord SplitRecord(std::string_view Bytes, std::size_t Begin, char Separator, T
         return record;
       }
       span = {pos + 1, close, true};
-      if (close > lineEnd) {
-        record.InnerLineEnds +=
-            static_cast<std::size_t>(std::count(data + pos, data + close, '\n'));
-        lineEnd = lineEndFrom(close);
-      }
+      record.InnerLineEnds += static_cast<std::size_t>(std::count(data + pos, data + close, '\n'));
       pos = close + 1;
       if (pos < size && data[pos] != Separator && !IsRecordEnd(Bytes, pos)) {
         record.Fault = TRecordFault::QuoteFollowed;
         record.FaultField = record.Fields;
       }
     } else {
-      const void* sep = std::memchr(data + pos, Separator, lineEnd - pos);
-      std::size_t end =
-          sep ? static_cast<std::size_t>(static_cast<const char*>(sep) - data) : lineEnd;
-      if (!sep && end > pos && data[end - 1] == '\r') --end;
-      span = {pos, end, false};
-      pos = end;
+      const std::size_t end = FindSeparatorOrLineEnd(data, pos, size, Separator);
+      std::size_t valueEnd = end;
+      if ((end == size || data[end] == '\n') && valueEnd > pos && data[valueEnd - 1] == '\r')
+        --valueEnd;
+      span = {pos, valueEnd, false};
+      pos = valueEnd;
     }
     if (record.Fields < Limit) Spans[record.Fields] = span;
     ++record.Fields;
     if (Stop && record.Fields == Limit) return record;
     if (record.Fault == TRecordFault::QuoteFollowed) {
       // Up to the line's end, as though the rest were part of the field.
-      pos = lineEnd;
+      const void* lf = std::memchr(data + pos, '\n', size - pos);
+      pos = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
       if (pos > Begin && data[pos - 1] == '\r') --pos;
     }
     if (IsRecordEnd(Bytes, pos)) {
       record.TextEnd = pos;
-      record.Next = lineEnd < size ? lineEnd + 1 : size;
+      std::size_t next = pos;
+      if (next < size && data[next] == '\r') ++next;
+      if (next < size && data[next] == '\n') ++next;
+      record.Next = next;
       return record;
     }
-    if (data[pos] == Separator) {
-      ++pos;
-    }
-    // A quoted field followed by something else was flagged; go on at it.
+    ++pos;  // the separator
   }
 }
 
@@ -317,17 +333,23 @@ class TLineReader {
   // Checks a date field; its form when it holds one.
   std::optional<TFecDateForm> Date(TFecField Which, bool Required, TFecDateForm Expected) const {
     const std::string_view raw = Trimmed(Which);
-    const std::string name(FecFieldName(Which));
+    const auto name = [Which] { return std::string(FecFieldName(Which)); };
     if (raw.empty()) {
-      if (Required) throw EFecError(FLine, "la date " + name + " manque.");
+      if (Required) throw EFecError(FLine, "la date " + name() + " manque.");
       return std::nullopt;
     }
+    // Most lines repeat the date of the field or line before.
+    if (raw.size() == FLastDateSize && std::memcmp(raw.data(), FLastDate.data(), raw.size()) == 0)
+      return FLastForm;
     const auto date = ReadFecDate(raw);
     if (!date) {
-      static constexpr const char* Forms[] = {"AAAAMMJJ", "JJ/MM/AAAA", "AAAA-MM-JJ"};
-      throw EFecError(FLine, "date " + name + " incorrecte : " + Quoted(FEncoding, raw) +
+      static constexpr const char* Forms[] = {"AAAAMMJJ", "JJ/MM/AAAA", "AAAA-MM-JJ", "JJ/MM/AA"};
+      throw EFecError(FLine, "date " + name() + " incorrecte : " + Quoted(FEncoding, raw) +
                                  " (attendu " + Forms[static_cast<int>(Expected)] + ").");
     }
+    std::memcpy(FLastDate.data(), raw.data(), raw.size());
+    FLastDateSize = raw.size();
+    FLastForm = date->Form;
     return date->Form;
   }
 
@@ -360,6 +382,10 @@ class TLineReader {
   const std::array<int, FecFieldCount>& FColumns;
   const TSpan* FSpans = nullptr;
   std::size_t FLine = 0;
+  // The last date read right (ReadFecDate takes 8 or 10 bytes).
+  mutable std::array<char, 10> FLastDate{};
+  mutable std::size_t FLastDateSize = 0;
+  mutable TFecDateForm FLastForm = TFecDateForm::Compact;
 };
 
 std::string FieldsMessage(std::size_t Got, std::size_t Expected) {
@@ -480,12 +506,12 @@ TFecFile TFecFile::Parse(TFileBytes Bytes) {
       throw EFecError(lineHere, "guillemet ouvert au champ " +
                                     std::to_string(record.FaultField + 1) + " et jamais fermé.");
     }
-    if (record.Fields != perLine) {
-      throw EFecError(lineHere, FieldsMessage(record.Fields, perLine));
-    }
     if (record.Fault == TRecordFault::QuoteFollowed) {
       throw EFecError(lineHere, "le champ " + std::to_string(record.FaultField + 1) +
                                     " a du texte après son guillemet fermant.");
+    }
+    if (record.Fields != perLine) {
+      throw EFecError(lineHere, FieldsMessage(record.Fields, perLine));
     }
     const std::size_t entry = file.FRecordStart.size();
     file.FRecordStart.push_back(pos);

@@ -26,8 +26,8 @@
 //   Empty lines are skipped (they still count in line numbers), and so are
 //   lines of blanks and separators alone at the end of the file.
 // - amounts: see ReadFecAmountAnyForm (decimal comma or point, grouping by
-//   threes). Dates: AAAAMMJJ, JJ/MM/AAAA or AAAA-MM-JJ (ReadFecDate); the form
-//   of the first date met is the file's (DateForm()); EcritureDate is
+//   threes). Dates: AAAAMMJJ, JJ/MM/AAAA, AAAA-MM-JJ or JJ/MM/AA (ReadFecDate);
+//   the form of the first date met is the file's (DateForm()); EcritureDate is
 //   required, PieceDate, DateLet and ValidDate may be empty. Sens is D or C
 //   (either case), or +1 / 1 for a debit and -1 for a credit. CompteNum is
 //   required. Other fields are not checked.

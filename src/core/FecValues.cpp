@@ -192,7 +192,14 @@ bool IsFecDate(std::string_view Text) {
 std::optional<TFecDate> ReadFecDate(std::string_view Text) {
   TFecDate date;
   char* out = date.Compact.data();
-  if (Text.size() == 8) {
+  if (Text.size() == 8 && Text[2] == '/' && Text[5] == '/') {
+    out[0] = '2';
+    out[1] = '0';
+    std::copy_n(Text.begin() + 6, 2, out + 2);
+    std::copy_n(Text.begin() + 3, 2, out + 4);
+    std::copy_n(Text.begin(), 2, out + 6);
+    date.Form = TFecDateForm::DayMonthShortYear;
+  } else if (Text.size() == 8) {
     std::copy(Text.begin(), Text.end(), out);
   } else if (Text.size() == 10 && Text[2] == '/' && Text[5] == '/') {
     std::copy_n(Text.begin() + 6, 4, out);
@@ -218,6 +225,8 @@ std::string WriteFecDate(std::string_view Compact, TFecDateForm Form) {
       return c.substr(6, 2) + "/" + c.substr(4, 2) + "/" + c.substr(0, 4);
     case TFecDateForm::YearMonthDay:
       return c.substr(0, 4) + "-" + c.substr(4, 2) + "-" + c.substr(6, 2);
+    case TFecDateForm::DayMonthShortYear:
+      return c.substr(6, 2) + "/" + c.substr(4, 2) + "/" + c.substr(2, 2);
     case TFecDateForm::Compact:
       break;
   }

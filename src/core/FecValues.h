@@ -55,8 +55,9 @@ std::string CanonicalText(const TFecDecimal& Value);
 bool IsFecDate(std::string_view Text);
 
 // The forms of date a FEC is met with: AAAAMMJJ (the law's), JJ/MM/AAAA (a
-// French spreadsheet's) and AAAA-MM-JJ.
-enum class TFecDateForm : std::uint8_t { Compact, DayMonthYear, YearMonthDay };
+// French spreadsheet's), AAAA-MM-JJ, and JJ/MM/AA (a French spreadsheet's
+// default cell format, years 2000 to 2099).
+enum class TFecDateForm : std::uint8_t { Compact, DayMonthYear, YearMonthDay, DayMonthShortYear };
 
 struct TFecDate {
   std::array<char, 8> Compact{};  // AAAAMMJJ
@@ -68,7 +69,8 @@ struct TFecDate {
 // std::nullopt otherwise. Never throws.
 std::optional<TFecDate> ReadFecDate(std::string_view Text);
 
-// An AAAAMMJJ date (IsFecDate) written in Form.
+// An AAAAMMJJ date (IsFecDate) written in Form; in JJ/MM/AA, the year's last
+// two digits.
 std::string WriteFecDate(std::string_view Compact, TFecDateForm Form);
 
 }  // namespace tallivo

@@ -96,7 +96,7 @@ const std::vector<TRuleCase> RuleCases = {
      {}},
     {"zero amount and a line outside the window",
      {L("0.00"), L("45.00", "20260101"), L("-45.00", "20260601"), L("12.00"),
-      L("-12.00", "20260415")},
+      L("-12.00", "20260301")},
      {{{3, 4}, true, Comb}},
      {0, 1, 2}},
     {"plain list without dates",

@@ -125,5 +125,92 @@ INSTANTIATE_TEST_SUITE_P(Cases, IsFecDateTest,
                                            DateCase{"05012024 ", false}, DateCase{"2024015", false},
                                            DateCase{"", false}, DateCase{"2024O105", false}));
 
+// The forms exports and spreadsheets write: one grouping per amount, by
+// threes, and "." read as decimal when it comes once.
+class ReadFecAmountAnyFormTest : public ::testing::TestWithParam<AmountCase> {};
+
+TEST_P(ReadFecAmountAnyFormTest, ReadsExactly) {
+  const auto value = ReadFecAmountAnyForm(GetParam().field);
+  if (GetParam().canonical == nullptr) {
+    EXPECT_FALSE(value) << CanonicalText(*value);
+  } else {
+    ASSERT_TRUE(value);
+    EXPECT_EQ(CanonicalText(*value), GetParam().canonical);
+  }
+}
+
+const AmountCase AnyFormCases[] = {
+    {"Plain", "1234,56", "1234.56"},
+    {"GroupedBySpace", "1 234,56", "1234.56"},
+    {"GroupedByNoBreakSpace", "1\u00A0234\u00A0567,5", "1234567.5"},
+    {"GroupedByNoBreakSpaceOneByte",
+     "12\xA0"
+     "345,00",
+     "12345.00"},
+    {"GroupedByNarrowNoBreakSpace", "-1\u202F234,56", "-1234.56"},
+    {"GroupedByPoint", "1.234.567,89", "1234567.89"},
+    {"GroupedByPointNoDecimals", "1.234.567", "1234567"},
+    {"OnePointIsDecimal", "1.234", "1.234"},
+    {"SpaceAndDecimalPoint", "1 234.5", "1234.5"},
+    {"BlanksAround", "  1 234,56 ", "1234.56"},
+    {"Empty", "", "0"},
+    {"FirstGroupTooLong", "1234 567,00", nullptr},
+    {"InnerGroupShort", "1 23,00", nullptr},
+    {"InnerGroupLong", "1 2345,00", nullptr},
+    {"TwoGroupings", "1 234.567,00", nullptr},
+    {"CommaGrouping", "1,234.56", nullptr},
+    {"TwoCommas", "12,3,4", nullptr},
+    {"TwoSpaces", "1  234", nullptr},
+    {"TrailingSeparator", "1 234,", nullptr},
+    {"LeadingSeparator", " ,5", nullptr},
+    {"Tab", "1\t234", nullptr},
+    {"Currency", "1 234,56 €", nullptr},
+    {"TooManyDecimals", "1 234,1234567890", nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadFecAmountAnyFormTest, ::testing::ValuesIn(AnyFormCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct DateFormCase {
+  const char* name;
+  const char* text;
+  const char* compact;  // nullptr: refused
+  TFecDateForm form;
+  friend void PrintTo(const DateFormCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ReadFecDateTest : public ::testing::TestWithParam<DateFormCase> {};
+
+// Read, then written back in its form: the same text.
+TEST_P(ReadFecDateTest, ReadsAndWritesBack) {
+  const auto date = ReadFecDate(GetParam().text);
+  if (GetParam().compact == nullptr) {
+    EXPECT_FALSE(date);
+    return;
+  }
+  ASSERT_TRUE(date);
+  EXPECT_EQ(date->CompactText(), GetParam().compact);
+  EXPECT_EQ(date->Form, GetParam().form);
+  EXPECT_EQ(WriteFecDate(date->CompactText(), date->Form), GetParam().text);
+}
+
+const DateFormCase DateFormCases[] = {
+    {"Compact", "20240229", "20240229", TFecDateForm::Compact},
+    {"DayMonthYear", "29/02/2024", "20240229", TFecDateForm::DayMonthYear},
+    {"YearMonthDay", "2024-02-29", "20240229", TFecDateForm::YearMonthDay},
+    {"DayMonthShortYear", "29/02/24", "20240229", TFecDateForm::DayMonthShortYear},
+    {"NotALeapYear", "29/02/2023", nullptr, TFecDateForm::Compact},
+    {"ShortYearNotLeap", "29/02/23", nullptr, TFecDateForm::Compact},
+    {"MonthFirst", "02/29/2024", nullptr, TFecDateForm::Compact},
+    {"DashesDayFirst", "29-02-2024", nullptr, TFecDateForm::Compact},
+    {"SlashesYearFirst", "2024/02/29", nullptr, TFecDateForm::Compact},
+    {"OneDigitDay", "1/02/2024", nullptr, TFecDateForm::Compact},
+    {"Letters", "aa/bb/cccc", nullptr, TFecDateForm::Compact},
+    {"WithTime", "29/02/2024 00:00", nullptr, TFecDateForm::Compact},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadFecDateTest, ::testing::ValuesIn(DateFormCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace
 }  // namespace tallivo
