@@ -89,7 +89,7 @@ const TReadCase PastedCases[] = {
      {},
      {"Ligne 2 : « 1," + std::string(38, '1') + "… » a trop de décimales pour un montant."}},
     {"too many decimals in a credit",
-     u"Débit;Crédit\n;1," + std::u16string(5000, u'1'),
+     u"Débit\tCrédit\n\t1," + std::u16string(5000, u'1'),
      {},
      {"Ligne 2 : « 1," + std::string(38, '1') + "… » a trop de décimales pour un montant."}},
     // Long cells are cut in the message.
