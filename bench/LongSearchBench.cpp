@@ -1,12 +1,14 @@
 // The long-list search on random accounts: amounts from 0,01 to 5 000,00,
 // the target the sum of five of them. Side by side in one run: the 20-amount
 // engine at N = 20 and a plain meet-in-the-middle at N = 40 on the same
-// amounts. Compare the ratios of the rows, not their absolute times.
+// amounts, and each method with and without a tolerance. Compare the ratios
+// of the rows, not their absolute times.
 
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,9 +63,13 @@ double PeakMemoryMiB() {
   return 0;
 }
 
-void RunLongSearch(benchmark::State& state, const TAccount& Account, size_t Limit) {
+void RunLongSearch(benchmark::State& state, const TAccount& Account, size_t Limit,
+                   std::optional<std::string> Tolerance = {},
+                   TLongSearchMethod Method = TLongSearchMethod::Auto) {
   TLongSearchOptions options;
   options.Limit = Limit;
+  options.Tolerance = Tolerance;
+  options.Method = Method;
   TLongSearchResult result;
   std::string refusal;
   ResetPeakMemory();
@@ -79,6 +85,10 @@ void RunLongSearch(benchmark::State& state, const TAccount& Account, size_t Limi
   state.counters["count"] = static_cast<double>(result.Exact.Count);
   state.counters["listed"] = static_cast<double>(result.Exact.Matches.size());
   state.counters["method"] = static_cast<double>(result.Method);
+  if (result.NearSearched) {
+    state.counters["near_count"] = static_cast<double>(result.NearCount);
+    state.counters["near_listed"] = static_cast<double>(result.Near.size());
+  }
   if (!refusal.empty())
     state.SetLabel("refused: " + refusal);
   else
@@ -102,6 +112,26 @@ void BM_LongSearch60Large(benchmark::State& state) {
   RunLongSearch(state, MakeAccount(60, 1'000'000'000, 60), 1000);
 }
 BENCHMARK(BM_LongSearch60Large)->Unit(benchmark::kMillisecond);
+
+// The same account searched exactly (tolerance -1: none) and within a
+// tolerance in cents, by each long-list method: the rows side by side give
+// what the near combinations cost.
+void BM_LongSearchTolerance(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const auto method = static_cast<TLongSearchMethod>(state.range(1));
+  const int64_t cents = state.range(2);
+  RunLongSearch(state, MakeAccount(n, 500000, static_cast<unsigned>(n)), 1000,
+                cents < 0 ? std::nullopt : std::optional<std::string>(CentsText(cents)), method);
+}
+BENCHMARK(BM_LongSearchTolerance)
+    ->ArgNames({"n", "method", "tolerance_cents"})
+    ->Args({40, static_cast<int>(TLongSearchMethod::ReachableSums), -1})
+    ->Args({40, static_cast<int>(TLongSearchMethod::ReachableSums), 500})
+    ->Args({40, static_cast<int>(TLongSearchMethod::MeetInTheMiddle), -1})
+    ->Args({40, static_cast<int>(TLongSearchMethod::MeetInTheMiddle), 500})
+    ->Args({100, static_cast<int>(TLongSearchMethod::ReachableSums), -1})
+    ->Args({100, static_cast<int>(TLongSearchMethod::ReachableSums), 500})
+    ->Unit(benchmark::kMillisecond);
 
 // The same 20 amounts: the 20-amount engine, then the long-list search.
 void BM_Lettrage20(benchmark::State& state) {

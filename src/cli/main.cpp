@@ -1,9 +1,9 @@
 // tallivo-cli: the long-list search from the command line.
-//   tallivo-cli --target SUM [--limit N] [--max-size M] [--nearest] [--json]
-//               [--account NUM] [FILE]
+//   tallivo-cli --target SUM [--tolerance T] [--limit N] [--max-size M]
+//               [--nearest] [--json] [--account NUM] [FILE]
 // and the automatic lettering of a FEC (AutoCommand.h):
 //   tallivo-cli --auto (--account NUM ... | --all) [options] FEC
-// Exit status: 0 when something matches, 1 when nothing does, 2 on bad input
+// Exit status: 0 when something matches exactly, 1 when nothing does, 2 on bad input
 // or usage. Messages go to standard error, in French.
 
 #include <CLI/CLI.hpp>
@@ -78,18 +78,26 @@ std::string Quoted(const std::string& Text) {
   return "« " + Text.substr(0, cut) + "… »";
 }
 
-std::string Target(const std::string& Text) {
+// An amount given on the command line, as an exact decimal text.
+std::string Amount(const std::string& Option, const std::string& Text) {
   const TCellReading cell = ReadAmountCell(DecodeAs(Text, TTextEncoding::Utf8), FormatSettings);
   switch (cell.Status) {
     case TCellStatus::Amount:
       return cell.Amount.Exact;
     case TCellStatus::TooLarge:
-      throw TUsageError{"--target : " + Quoted(Text) + " est trop grand pour un montant."};
+      throw TUsageError{Option + " : " + Quoted(Text) + " est trop grand pour un montant."};
     case TCellStatus::TooManyDecimals:
-      throw TUsageError{"--target : " + Quoted(Text) + " a trop de décimales pour un montant."};
+      throw TUsageError{Option + " : " + Quoted(Text) + " a trop de décimales pour un montant."};
     default:
-      throw TUsageError{"--target : " + Quoted(Text) + " n'est pas un montant."};
+      throw TUsageError{Option + " : " + Quoted(Text) + " n'est pas un montant."};
   }
+}
+
+std::string Tolerance(const std::string& Text) {
+  std::string exact = Amount("--tolerance", Text);
+  if (!exact.empty() && exact.front() == '-' && exact.find_first_not_of("-0.") != std::string::npos)
+    throw TUsageError{"--tolerance : « " + Text + " » est négatif."};
+  return exact;
 }
 
 std::string ReadInput(const std::string& File) {
@@ -168,7 +176,9 @@ void FrenchHelp(CLI::App& App) {
       "un montant par ligne, ou des colonnes Débit / Crédit, ou un en-tête « Montant ».\n"
       "Avec --account, FICHIER est un FEC et les montants sont les lignes non lettrées du\n"
       "compte (Débit − Crédit) ; le JSON donne alors leurs numéros de ligne (« lines »).\n"
-      "Statut de sortie : 0 si une combinaison convient, 1 si aucune, 2 pour une entrée ou\n"
+      "Avec --tolerance, les combinaisons proches suivent les exactes, par écart croissant ;\n"
+      "chaque ligne finit par son écart (somme − SOMME), et un second total les compte.\n"
+      "Statut de sortie : 0 si une combinaison exacte convient, 1 si aucune, 2 pour une entrée ou\n"
       "une ligne de commande incorrecte.");
 }
 
@@ -187,8 +197,9 @@ int main(int argc, char** argv) {
       ->type_name("SOMME");
   CLI::Option* toleranceOption =
       app.add_option("--tolerance", tolerance,
-                     "Avec --auto : propose aussi les groupes équilibrés à au plus T près, "
-                     "avec leur écart.")
+                     "Donne aussi les combinaisons dont la somme est à au plus T de SOMME, "
+                     "avec leur écart ; avec --auto, propose aussi les groupes équilibrés à "
+                     "au plus T près.")
           ->type_name("T");
   app.add_option("--limit", limit, "Au plus N combinaisons listées (1000 par défaut).")
       ->type_name("N");
@@ -283,7 +294,8 @@ int main(int argc, char** argv) {
     if (!maxSize.empty())
       options.MaxSize = static_cast<int>(std::min<size_t>(Count("--max-size", maxSize, 1), 1000));
     options.Nearest = nearest;
-    const std::string targetExact = Target(target);
+    const std::string targetExact = Amount("--target", target);
+    if (toleranceOption->count() > 0) options.Tolerance = Tolerance(tolerance);
 
     std::vector<std::string> amounts;
     std::optional<std::vector<size_t>> lines;
@@ -317,9 +329,11 @@ int main(int argc, char** argv) {
     try {
       search.emplace(amounts, targetExact, options);
     } catch (const EAmountRefused& e) {
-      // The value at fault named by its line, or as the target.
+      // The value at fault named by its line, or by its option.
       const size_t at = e.Position();
-      Say((at < amountLines.size() ? "ligne " + std::to_string(amountLines[at]) : "--target") +
+      Say((at < amountLines.size()                   ? "ligne " + std::to_string(amountLines[at])
+           : at == EAmountRefused::TolerancePosition ? std::string("--tolerance")
+                                                     : std::string("--target")) +
           " : " + e.what());
       return BadInput;
     }

@@ -158,24 +158,13 @@ std::string WriteAdjustingFec(const TFecFile& File, const std::vector<TAdjusting
   }
   const std::string header(bytes.substr(start, headerEnd - start));
 
-  // Each column's field, by the header's names (blanks and ASCII case aside).
-  std::vector<int> fieldOf;
-  const auto lower = [](std::string S) {
-    for (char& c : S)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return S;
-  };
-  for (std::size_t from = 0;;) {
-    const std::size_t cut = header.find(File.Separator(), from);
-    const std::string name = lower(Trimmed(header.substr(from, cut - from)));
-    int field = -1;
-    for (std::size_t f = 0; f < FecFieldCount; ++f)
-      if (lower(std::string(FecFieldName(static_cast<TFecField>(f)))) == name)
-        field = static_cast<int>(f);
-    fieldOf.push_back(field);
-    if (cut == std::string::npos) break;
-    from = cut + 1;
-  }
+  // Each column's field, as the reader found it (name variants included).
+  std::vector<int> fieldOf(File.FieldsPerLine(), -1);
+  for (std::size_t f = 0; f < FecFieldCount; ++f)
+    if (const auto column = File.ColumnOf(static_cast<TFecField>(f)))
+      fieldOf[*column] = static_cast<int>(f);
+  // Dates in the source's form.
+  const std::string date = WriteFecDate(Options.Date, File.DateForm());
 
   // The decimal separator the source writes.
   char decimal = ',';
@@ -213,7 +202,7 @@ std::string WriteAdjustingFec(const TFecFile& File, const std::vector<TAdjusting
           case TFecField::EcritureDate:
           case TFecField::PieceDate:
           case TFecField::ValidDate:
-            out += Options.Date;
+            out += date;
             break;
           case TFecField::CompteNum:
             out += line.CompteNum;
@@ -243,7 +232,7 @@ std::string WriteAdjustingFec(const TFecFile& File, const std::vector<TAdjusting
             out += line.EcritureLet;
             break;
           case TFecField::DateLet:
-            if (!line.EcritureLet.empty()) out += Options.Date;
+            if (!line.EcritureLet.empty()) out += date;
             break;
           case TFecField::Montant:
             out += amountText(debit ? line.Debit : line.Credit);

@@ -71,17 +71,31 @@ std::string ScaleName(int Scale) {
 
 }  // namespace
 
-TExactAmounts::TExactAmounts(const std::vector<std::string>& Amounts, std::string_view Target) {
+TExactAmounts::TExactAmounts(const std::vector<std::string>& Amounts, std::string_view Target)
+    : TExactAmounts(Amounts, Target, std::nullopt) {}
+
+TExactAmounts::TExactAmounts(const std::vector<std::string>& Amounts, std::string_view Target,
+                             std::optional<std::string_view> Tolerance) {
   const auto position = [&](size_t I) {
-    return I < Amounts.size() ? I : EAmountRefused::TargetPosition;
+    return I < Amounts.size()    ? I
+           : I == Amounts.size() ? EAmountRefused::TargetPosition
+                                 : EAmountRefused::TolerancePosition;
   };
   const auto textOf = [&](size_t I) {
-    return I < Amounts.size() ? std::string_view(Amounts[I]) : Target;
+    return I < Amounts.size()    ? std::string_view(Amounts[I])
+           : I == Amounts.size() ? Target
+                                 : *Tolerance;
   };
   std::vector<TDecimalText> split;
-  split.reserve(Amounts.size() + 1);
+  split.reserve(Amounts.size() + 2);
   for (size_t i = 0; i < Amounts.size(); ++i) split.push_back(Split(Amounts[i], i));
   split.push_back(Split(Target, EAmountRefused::TargetPosition));
+  if (Tolerance) {
+    split.push_back(Split(*Tolerance, EAmountRefused::TolerancePosition));
+    if (split.back().Negative && !split.back().Digits.empty())
+      throw EAmountRefused("L'écart toléré " + Quoted(*Tolerance) + " ne peut pas être négatif.",
+                           EAmountRefused::TolerancePosition);
+  }
   // The first value with the most decimals sets the scale.
   size_t finest = 0;
   for (size_t i = 0; i < split.size(); ++i)
@@ -119,8 +133,10 @@ TExactAmounts::TExactAmounts(const std::vector<std::string>& Amounts, std::strin
     const int64_t value = split[i].Negative ? -magnitude : magnitude;
     if (i < Amounts.size())
       FValues.push_back(value);
-    else
+    else if (i == Amounts.size())
       FTarget = value;
+    else
+      FTolerance = magnitude;
   }
 }
 

@@ -3,6 +3,7 @@
 // scale, so that every sum is exact.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,11 +29,19 @@ class TExactAmounts {
   // trop de décimales : …"). Throws ELongSearchRefused when the values
   // together exceed MaxTotal.
   TExactAmounts(const std::vector<std::string>& Amounts, std::string_view Target);
+  // The same with a tolerance around the target, of the same form, which
+  // counts in the common scale and in MaxTotal like the target. Throws as
+  // above (the tolerance's position TolerancePosition), and EAmountRefused
+  // when the tolerance is negative.
+  TExactAmounts(const std::vector<std::string>& Amounts, std::string_view Target,
+                std::optional<std::string_view> Tolerance);
 
   int Scale() const { return FScale; }
   // Value * 10^Scale, exactly, in list order.
   const std::vector<int64_t>& Values() const { return FValues; }
   int64_t Target() const { return FTarget; }
+  // Tolerance * 10^Scale; 0 when none was given.
+  int64_t Tolerance() const { return FTolerance; }
 
   // Scaled / 10^Scale written with "-" when negative, "." and
   // max(Scale, 2) decimals: 14580 at scale 2 is "145.80". Never throws but
@@ -43,6 +52,7 @@ class TExactAmounts {
   int FScale = 0;
   std::vector<int64_t> FValues;
   int64_t FTarget = 0;
+  int64_t FTolerance = 0;
 };
 
 }  // namespace tallivo

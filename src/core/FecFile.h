@@ -130,7 +130,8 @@ struct TFecEntry {
   std::string Amount;    // Debit − Credit (or Montant, negated for C), canonical
   std::string Date;      // EcritureDate, AAAAMMJJ
   std::u16string PieceRef;
-  std::u16string Label;  // EcritureLib
+  std::u16string Label;      // EcritureLib
+  std::u16string Journal{};  // JournalCode
   friend bool operator==(const TFecEntry&, const TFecEntry&) = default;
 };
 
@@ -158,6 +159,9 @@ class TFecFile {
   // The form of the file's dates, that of the first one met (AAAAMMJJ for a
   // file without any).
   TFecDateForm DateForm() const { return FDateForm; }
+  // The 0-based column of a field in the header, std::nullopt when the file
+  // lacks it; whatever name variant the header gives it.
+  std::optional<std::size_t> ColumnOf(TFecField Which) const;
   // Fields per line, the header's count (18, or more with extra columns).
   std::size_t FieldsPerLine() const { return FFieldsPerLine; }
 

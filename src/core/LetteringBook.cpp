@@ -4,7 +4,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "ExactAmountText.h"
+#include "FecDateText.h"
 #include "FecValues.h"
+#include "SpreadsheetCells.h"
 
 namespace tallivo {
 
@@ -51,18 +54,23 @@ void TLetteringBook::ListEdited() {
   FEdited = true;
 }
 
-std::optional<std::vector<TBookItem>> TLetteringBook::LineItems(std::size_t Line) const {
+std::optional<std::vector<int>> TLetteringBook::LinePositions(std::size_t Line) const {
   if (!FLines) return std::nullopt;
-  const std::optional<std::vector<int>> positions = FLines(Line);
+  std::optional<std::vector<int>> positions = FLines(Line);
+  if (!positions) return std::nullopt;
+  // A mapping that names a position the search never had is the caller's
+  // fault; the line is then no combination of this search.
+  for (const int position : *positions)
+    if (position < 0 || static_cast<std::size_t>(position) >= FItems.size()) return std::nullopt;
+  return positions;
+}
+
+std::optional<std::vector<TBookItem>> TLetteringBook::LineItems(std::size_t Line) const {
+  const std::optional<std::vector<int>> positions = LinePositions(Line);
   if (!positions || positions->empty()) return std::nullopt;
   std::vector<TBookItem> items;
   items.reserve(positions->size() + 1);
-  for (const int position : *positions) {
-    // A mapping that names a position the search never had is the caller's
-    // fault; the line is then no combination of this search.
-    if (position < 0 || static_cast<std::size_t>(position) >= FItems.size()) return std::nullopt;
-    items.push_back(FItems[static_cast<std::size_t>(position)]);
-  }
+  for (const int position : *positions) items.push_back(FItems[static_cast<std::size_t>(position)]);
   if (FCounterpart) items.push_back(*FCounterpart);
   return items;
 }
@@ -224,11 +232,8 @@ std::vector<TLetterGroup> TLetteringBook::UndoStep() {
 bool TLetteringBook::UsesLetteredItem(std::size_t Line) const {
   // Asked of every line of a search: its positions are looked up without
   // copying its items.
-  if (!FLines) return false;
-  const std::optional<std::vector<int>> positions = FLines(Line);
+  const std::optional<std::vector<int>> positions = LinePositions(Line);
   if (!positions || positions->empty()) return false;
-  for (const int position : *positions)
-    if (position < 0 || static_cast<std::size_t>(position) >= FItems.size()) return false;
   if (FCounterpart && IsLettered(FCounterpart->Id)) return true;
   return std::any_of(positions->begin(), positions->end(), [this](int Position) {
     return IsLettered(FItems[static_cast<std::size_t>(Position)].Id);
@@ -275,7 +280,8 @@ void TLetteringBook::MarkSaved() {
   FSaved = FecLetterings();
 }
 
-std::u16string LetterRefusalMessage(const TLetterOutcome& Outcome, char16_t DecimalSeparator) {
+std::u16string LetterRefusalMessage(const TLetterOutcome& Outcome,
+                                    const TFormatSettings& Settings) {
   switch (Outcome.Refusal) {
     case TLetterRefusal::None:
       return {};
@@ -295,8 +301,10 @@ std::u16string LetterRefusalMessage(const TLetterOutcome& Outcome, char16_t Deci
       return u"Cette combinaison utilise un montant qui ne vient pas du FEC : elle ne peut pas "
              u"y être lettrée.";
     case TLetterRefusal::NotBalanced:
+      // "?" stands for a sum that could not be made.
       return u"Un lettrage du FEC doit s'équilibrer : cette combinaison laisse un écart de " +
-             WithSeparator(Outcome.Difference, DecimalSeparator) + u".";
+             (Outcome.Difference == "?" ? u"?" : ExactAmountText(Outcome.Difference, Settings)) +
+             u". Cherchez la somme 0 ou utilisez « Chercher la contrepartie ».";
     case TLetterRefusal::NoCodeLeft:
       return u"Plus aucun code de lettrage libre : ZZZ est atteint.";
   }
@@ -304,11 +312,29 @@ std::u16string LetterRefusalMessage(const TLetterOutcome& Outcome, char16_t Deci
 }
 
 std::u16string LetteringsTable(const std::vector<TLetterGroup>& Groups, char16_t DecimalSeparator) {
-  std::u16string table = u"Code\tMontant\n";
-  for (const TLetterGroup& group : Groups)
-    for (const TLetteredItem& lettered : group.Items)
-      table +=
-          Ascii(group.Code) + u'\t' + WithSeparator(lettered.Item.Amount, DecimalSeparator) + u'\n';
+  const bool fec = std::any_of(Groups.begin(), Groups.end(), [](const TLetterGroup& Group) {
+    return std::any_of(Group.Items.begin(), Group.Items.end(),
+                       [](const TLetteredItem& Lettered) { return Lettered.Item.FecLine != 0; });
+  });
+  std::u16string table = u"Code\tMontant";
+  if (fec) table += u"\tDate\tPièce\tLibellé\tLigne";
+  table += u'\n';
+  for (const TLetterGroup& group : Groups) {
+    for (const TLetteredItem& lettered : group.Items) {
+      const TBookItem& item = lettered.Item;
+      table += Ascii(group.Code) + u'\t' + WithSeparator(item.Amount, DecimalSeparator);
+      if (fec) {
+        table += u'\t';
+        if (item.FecLine != 0)
+          table += Ascii(FecDateIso(item.FecDate)) + u'\t' + TabSeparatedTextCell(item.FecPiece) +
+                   u'\t' + TabSeparatedTextCell(item.FecLabel) + u'\t' +
+                   Ascii(std::to_string(item.FecLine));
+        else
+          table += u"\t\t\t";
+      }
+      table += u'\n';
+    }
+  }
   return table;
 }
 

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "FecWriter.h"
+#include "FormatSettings.h"
 #include "LetterCodes.h"
 
 namespace tallivo {
@@ -40,6 +41,12 @@ struct TBookItem {
   std::string Amount;
   // The item's 1-based line in the FEC it was read from; 0 when it was not.
   std::size_t FecLine = 0;
+  // For an item from a FEC, what its line says of it: EcritureDate (AAAAMMJJ),
+  // PieceRef and EcritureLib. Empty otherwise. (Initialised here, so that an
+  // initialiser naming only the fields above stays free of warnings.)
+  std::string FecDate{};
+  std::u16string FecPiece{};
+  std::u16string FecLabel{};
   friend bool operator==(const TBookItem&, const TBookItem&) = default;
 };
 
@@ -121,6 +128,13 @@ class TLetteringBook {
   // longer be lettered. Lettering and undo are not edits.
   void ListEdited();
   bool HasSearch() const { return static_cast<bool>(FLines); }
+  // The current search's items (its counterpart is not among them), and the
+  // positions among them of the amounts of its result line Line, in the
+  // line's order: std::nullopt for a notice line, a line past the end, a
+  // mapping that names a position the search never had, or no search; an
+  // empty vector for the empty combination.
+  const std::vector<TBookItem>& SearchItems() const { return FItems; }
+  std::optional<std::vector<int>> LinePositions(std::size_t Line) const;
   bool SearchEdited() const { return FEdited; }
   // Counts the searches begun; groups record it.
   std::size_t SearchNumber() const { return FSearch; }
@@ -188,13 +202,18 @@ class TLetteringBook {
   std::vector<TFecLettering> FSaved;
 };
 
-// The message for a refusal, in French; DecimalSeparator writes the
-// difference of NotBalanced ("… écart de -12,50 …"). Empty for None.
-std::u16string LetterRefusalMessage(const TLetterOutcome& Outcome, char16_t DecimalSeparator);
+// The message for a refusal, in French. The difference of NotBalanced is
+// written as the result lines write amounts (ExactAmountText with Settings:
+// "… écart de 1 740,00."), and the message goes on with the ways to a
+// balanced group. Empty for None.
+std::u16string LetterRefusalMessage(const TLetterOutcome& Outcome, const TFormatSettings& Settings);
 
 // "Code\tMontant", then one "code\tamount" row per lettered amount, group by
 // group in the order they were made, items by row; amounts as their exact
-// decimal with DecimalSeparator and no grouping. Every row ends with "\n".
+// decimal with DecimalSeparator and no grouping. When an amount comes from a
+// FEC, the columns Date (AAAA-MM-JJ), Pièce, Libellé and Ligne follow, empty
+// for the amounts that do not; Pièce and Libellé as TabSeparatedTextCell
+// writes them. Every row ends with "\n".
 std::u16string LetteringsTable(const std::vector<TLetterGroup>& Groups, char16_t DecimalSeparator);
 
 // The sum a counterpart search looks for: the opposite of Canonical (an exact

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
 
 #include "ExactAmountText.h"
 #include "TextEncoding.h"
@@ -15,6 +16,29 @@ void WriteMatches(std::ostream& Out, const std::vector<std::string>& Amounts,
   for (const auto& m : Matches.Matches)
     Out << ToUtf8(MatchLine(Amounts, m, Matches.Sum, Settings)) << '\n';
   Out << Matches.Count.str() << " combinaison(s)\n";
+}
+
+// "écart : -4,56", "écart : +4,56", "écart : 0,00".
+std::string GapText(std::string_view Difference, const TFormatSettings& Settings) {
+  const bool positive = !Difference.empty() && Difference.front() != '-' &&
+                        Difference.find_first_not_of("0.") != std::string_view::npos;
+  return std::string("écart : ") + (positive ? "+" : "") +
+         ToUtf8(ExactAmountText(Difference, Settings));
+}
+
+// The exact matches and then the near ones, each line ending with its gap,
+// then both counts.
+void WriteWithNear(std::ostream& Out, const std::vector<std::string>& Amounts,
+                   const TLongSearchResult& Result, const TFormatSettings& Settings) {
+  const TSumMatches& exact = Result.Exact;
+  const std::string exactGap = GapText(exact.Difference, Settings);
+  for (const auto& m : exact.Matches)
+    Out << ToUtf8(MatchLine(Amounts, m, exact.Sum, Settings)) << " ; " << exactGap << '\n';
+  for (const auto& m : Result.Near)
+    Out << ToUtf8(MatchLine(Amounts, m.Combination, m.Sum, Settings)) << " ; "
+        << GapText(m.Difference, Settings) << '\n';
+  Out << exact.Count.str() << " combinaison(s)\n";
+  Out << Result.NearCount.str() << " combinaison(s) proche(s)\n";
 }
 
 void WriteSide(std::ostream& Out, const char* Title, const char* Sign,
@@ -47,6 +71,44 @@ void WriteCombinations(std::ostream& Out, const TSumMatches& Matches) {
   Out << ']';
 }
 
+void WritePositions(std::ostream& Out, const TCombination& Combination) {
+  Out << '[';
+  for (size_t i = 0; i < Combination.size(); ++i) Out << (i == 0 ? "" : ",") << Combination[i] + 1;
+  Out << ']';
+}
+
+// The exact matches then the near ones, and their gaps beside them.
+void WriteWithNearJson(std::ostream& Out, const TLongSearchResult& Result) {
+  Out << R"(,"matches":[)";
+  bool first = true;
+  for (const auto& m : Result.Exact.Matches) {
+    Out << (first ? "" : ",");
+    first = false;
+    WritePositions(Out, m);
+  }
+  for (const auto& m : Result.Near) {
+    Out << (first ? "" : ",");
+    first = false;
+    WritePositions(Out, m.Combination);
+  }
+  Out << R"(],"gaps":[)";
+  const std::string exactGap = nlohmann::json(Result.Exact.Difference).dump();
+  first = true;
+  for (size_t i = 0; i < Result.Exact.Matches.size(); ++i) {
+    Out << (first ? "" : ",") << exactGap;
+    first = false;
+  }
+  for (const auto& m : Result.Near) {
+    Out << (first ? "" : ",") << nlohmann::json(m.Difference).dump();
+    first = false;
+  }
+  const bool bySize =
+      Result.Exact.Order == TMatchOrder::Size && Result.NearOrder == TMatchOrder::Size;
+  const bool truncated = Result.Exact.Truncated() || Result.NearCount > Result.Near.size();
+  Out << R"(],"order":)" << (bySize ? R"("size")" : R"("positions")") << R"(,"truncated":)"
+      << (truncated ? "true" : "false");
+}
+
 void WriteSideJson(std::ostream& Out, const std::optional<TSumMatches>& Side) {
   if (!Side) {
     Out << "null";
@@ -62,7 +124,10 @@ void WriteSideJson(std::ostream& Out, const std::optional<TSumMatches>& Side) {
 
 void WriteLongSearchText(std::ostream& Out, const std::vector<std::string>& Amounts,
                          const TLongSearchResult& Result, const TFormatSettings& Settings) {
-  WriteMatches(Out, Amounts, Result.Exact, Settings);
+  if (Result.NearSearched)
+    WriteWithNear(Out, Amounts, Result, Settings);
+  else
+    WriteMatches(Out, Amounts, Result.Exact, Settings);
   if (Result.NearestSearched) {
     WriteSide(Out, "Plus proche en dessous : ", "-", Amounts, Result.Below, Settings);
     WriteSide(Out, "Plus proche au-dessus : ", "+", Amounts, Result.Above, Settings);
@@ -82,11 +147,17 @@ void WriteLongSearchJson(std::ostream& Out, const std::vector<std::string>& Amou
   Out << R"({"amounts":)" << nlohmann::json(Amounts).dump();
   Out << AfterAmounts;
   Out << R"(,"target":)" << nlohmann::json(Target).dump() << R"(,"count":")"
-      << Result.Exact.Count.str() << R"(","matches":)";
-  WriteCombinations(Out, Result.Exact);
-  Out << R"(,"order":)"
-      << (Result.Exact.Order == TMatchOrder::Size ? R"("size")" : R"("positions")")
-      << R"(,"truncated":)" << (Result.Exact.Truncated() ? "true" : "false");
+      << Result.Exact.Count.str() << '"';
+  if (Result.NearSearched) {
+    Out << R"(,"near_count":")" << Result.NearCount.str() << '"';
+    WriteWithNearJson(Out, Result);
+  } else {
+    Out << R"(,"matches":)";
+    WriteCombinations(Out, Result.Exact);
+    Out << R"(,"order":)"
+        << (Result.Exact.Order == TMatchOrder::Size ? R"("size")" : R"("positions")")
+        << R"(,"truncated":)" << (Result.Exact.Truncated() ? "true" : "false");
+  }
   if (Result.NearestSearched) {
     Out << R"(,"nearest":{"below":)";
     WriteSideJson(Out, Result.Below);
@@ -116,6 +187,17 @@ std::vector<std::string> LongSearchNotes(const TLongSearchResult& Result) {
                       "trouvées à temps.");
   };
   note(Result.Exact);
+  if (Result.NearSearched && Result.NearCount > Result.Near.size())
+    notes.push_back(Result.Near.empty()
+                        ? "Les " + Result.NearCount.str() +
+                              " combinaisons proches ne sont pas listées : les exactes "
+                              "remplissent la liste."
+                        : "Seules les " + std::to_string(Result.Near.size()) + " premières des " +
+                              Result.NearCount.str() + " combinaisons proches sont listées.");
+  if (Result.NearSearched && Result.NearOrder == TMatchOrder::Positions)
+    notes.push_back(
+        "Les combinaisons proches d'un même écart sont listées par positions : les moins "
+        "nombreuses n'ont pas été trouvées à temps.");
   if (Result.Below) note(*Result.Below);
   if (Result.Above) note(*Result.Above);
   return notes;

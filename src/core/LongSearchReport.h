@@ -17,8 +17,12 @@ namespace tallivo {
 // count. When the nearest sums were searched, for each side in turn
 // "Plus proche en dessous : S (écart -x)" / "Plus proche au-dessus : S
 // (écart +x)" followed by its lines and count the same way, or
-// "Plus proche en dessous : aucune somme" when none is reachable. Amounts are
-// the texts searched, by position. Never throws but bad_alloc.
+// "Plus proche en dessous : aucune somme" when none is reachable. When the
+// near combinations were searched, every match line (the exact ones, then
+// the near ones) ends with " ; écart : d", d its sum minus the target with
+// "+" when above ("écart : -4,56", "écart : 0,00"), and the count line is
+// followed by "M combinaison(s) proche(s)". Amounts are the texts searched,
+// by position. Never throws but bad_alloc.
 std::string LongSearchText(const std::vector<std::string>& Amounts, const TLongSearchResult& Result,
                            const TFormatSettings& Settings);
 // The same written to Out as it goes, never held whole.
@@ -30,8 +34,11 @@ void WriteLongSearchText(std::ostream& Out, const std::vector<std::string>& Amou
 // decimal string), "matches" (arrays of 1-based positions), "order" ("size"
 // or "positions"), "truncated" (the count is larger than the matches
 // listed), and, when the nearest sums were searched, "nearest" with "below"
-// and "above", each {"sum", "count", "matches"} or null. Never throws but
-// bad_alloc.
+// and "above", each {"sum", "count", "matches"} or null. When the near
+// combinations were searched: "near_count" after "count", "matches" holds
+// the exact matches then the near ones, "gaps" after it gives each one's sum
+// minus the target ("-4.56", "0.00"), "order" is "positions" when either
+// list is, and "truncated" counts both. Never throws but bad_alloc.
 std::string LongSearchJson(const std::vector<std::string>& Amounts, const std::string& Target,
                            const TLongSearchResult& Result);
 // The same written to Out as it goes, never held whole. AfterAmounts, when
@@ -42,7 +49,8 @@ void WriteLongSearchJson(std::ostream& Out, const std::vector<std::string>& Amou
                          std::string_view AfterAmounts = {});
 
 // What a reader of the text should also know, as French sentences (UTF-8):
-// that only the first matches are listed, that they are listed by positions.
+// that only the first matches (or near matches) are listed, that they are
+// listed by positions.
 // Empty when neither applies.
 std::vector<std::string> LongSearchNotes(const TLongSearchResult& Result);
 

@@ -21,11 +21,13 @@ class ELongSearchRefused : public std::runtime_error {
 };
 
 // A search refused because of one value: Position() is its 0-based position
-// in the amounts, or TargetPosition for the target. what() names the value
+// in the amounts, or TargetPosition for the target, TolerancePosition for the
+// tolerance. what() names the value
 // and says what is wrong with it, without its line, which the caller knows.
 class EAmountRefused : public ELongSearchRefused {
  public:
   static constexpr std::size_t TargetPosition = static_cast<std::size_t>(-1);
+  static constexpr std::size_t TolerancePosition = static_cast<std::size_t>(-2);
 
   EAmountRefused(const std::string& Message, std::size_t Position)
       : ELongSearchRefused(Message), FPosition(Position) {}
@@ -57,6 +59,10 @@ struct TLongSearchOptions {
   // When nothing matches, also find the nearest reachable sums below and above
   // the target.
   bool Nearest = false;
+  // Also within this of the target (an exact decimal text like the target,
+  // at least 0): the near combinations, counted apart and listed after the
+  // exact ones. None: the exact search alone.
+  std::optional<std::string> Tolerance;
   // Auto in normal use; the tests force each method in turn.
   TLongSearchMethod Method = TLongSearchMethod::Auto;
   // How long the search may try to list the first Limit combinations in size
@@ -82,6 +88,15 @@ struct TSumMatches {
   bool Truncated() const { return Count > Matches.size(); }
 };
 
+// A combination whose sum lies within the tolerance of the target but not on
+// it.
+struct TNearMatch {
+  TCombination Combination;
+  // Its sum and the sum minus the target, written as TSumMatches writes them.
+  std::string Sum;
+  std::string Difference;
+};
+
 struct TLongSearchResult {
   // Sum is the target.
   TSumMatches Exact;
@@ -91,6 +106,16 @@ struct TLongSearchResult {
   // nullopt when no non-empty combination reaches that side (or not searched).
   std::optional<TSumMatches> Below;
   std::optional<TSumMatches> Above;
+  // Whether the near combinations were looked for: Options.Tolerance given.
+  bool NearSearched = false;
+  // Every non-empty combination of at most MaxSize amounts within the
+  // tolerance of the target but not on it.
+  boost::multiprecision::cpp_int NearCount;
+  // The first of them, so that Exact.Matches and Near together hold at most
+  // Options.Limit: by growing distance to the target, then in NearOrder (a
+  // distance below and above the target taken together).
+  std::vector<TNearMatch> Near;
+  TMatchOrder NearOrder = TMatchOrder::Size;
   // The method that ran.
   TLongSearchMethod Method = TLongSearchMethod::Auto;
   // The run ended on a stop request; the other fields are then incomplete.

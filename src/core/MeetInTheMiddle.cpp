@@ -38,6 +38,38 @@ void ForEachPair(const std::vector<int64_t>& A, const std::vector<int64_t>& B, i
   }
 }
 
+// Calls Visit(i, j0, j1) for each i with A[i] + B[j] within [Lo, Hi] for j
+// in [j0, j1), not empty; both ascending.
+template <typename TVisit>
+void ForEachWithin(const std::vector<int64_t>& A, const std::vector<int64_t>& B, int64_t Lo,
+                   int64_t Hi, TVisit&& Visit) {
+  // As A[i] grows, both ends of B's range move down.
+  size_t first = B.size(), end = B.size();
+  for (size_t i = 0; i < A.size(); ++i) {
+    while (first > 0 && A[i] + B[first - 1] >= Lo) --first;
+    while (end > 0 && A[i] + B[end - 1] > Hi) --end;
+    if (first < end) Visit(i, first, end);
+  }
+}
+
+// Sorted sums as their distinct values and how often each comes.
+struct TRuns {
+  std::vector<int64_t> Values;
+  std::vector<uint64_t> Counts;
+};
+
+TRuns Runs(const std::vector<int64_t>& Sums) {
+  TRuns out;
+  for (int64_t s : Sums) {
+    if (out.Values.empty() || out.Values.back() != s) {
+      out.Values.push_back(s);
+      out.Counts.push_back(0);
+    }
+    ++out.Counts.back();
+  }
+  return out;
+}
+
 }  // namespace
 
 TMeetInTheMiddle::TCost TMeetInTheMiddle::Estimate(const std::vector<int64_t>& Values, int,
@@ -197,6 +229,57 @@ TNearestSums TMeetInTheMiddle::Nearest(int64_t AtMost, int64_t AtLeast) {
           }
         return found;
       });
+}
+
+std::vector<unsigned __int128> TMeetInTheMiddle::CountWithin(int64_t Lo, int64_t Hi) {
+  {
+    const auto part = FClock.Part(0.0, 0.6);
+    Build(Lo, Hi);
+  }
+  const auto part = FClock.Part(0.6, 1.0);
+  std::vector<unsigned __int128> out(static_cast<size_t>(Hi - Lo + 1), 0);
+  for (int a = 0; a < FLeft.Sizes(); ++a) {
+    for (int b = 0; b < FRight.Sizes() && a + b <= FSetup.MaxSize; ++b) {
+      if (a + b == 0) continue;  // the empty combination
+      const TRuns left = Runs(FLeft.Sums(a));
+      const TRuns right = Runs(FRight.Sums(b));
+      size_t visited = 0;
+      ForEachWithin(left.Values, right.Values, Lo, Hi, [&](size_t i, size_t j0, size_t j1) {
+        for (size_t j = j0; j < j1; ++j)
+          out[static_cast<size_t>(left.Values[i] + right.Values[j] - Lo)] +=
+              static_cast<unsigned __int128>(left.Counts[i]) * right.Counts[j];
+        visited += j1 - j0;
+        if (visited >= 0x10000) {
+          visited = 0;
+          FClock.Step(static_cast<double>(a) / FLeft.Sizes());
+        }
+      });
+      FClock.Step(static_cast<double>(a) / FLeft.Sizes());
+    }
+  }
+  return out;
+}
+
+std::vector<TMask> TMeetInTheMiddle::ListWithin(int64_t Lo, int64_t Hi) {
+  {
+    const auto part = FClock.Part(0.0, 0.6);
+    Build(Lo, Hi);
+  }
+  const auto part = FClock.Part(0.6, 1.0);
+  std::vector<TMask> out;
+  for (int a = 0; a < FLeft.Sizes(); ++a) {
+    for (int b = 0; b < FRight.Sizes() && a + b <= FSetup.MaxSize; ++b) {
+      if (a + b == 0) continue;
+      const auto& leftMasks = FLeft.Masks(a);
+      const auto& rightMasks = FRight.Masks(b);
+      ForEachWithin(FLeft.Sums(a), FRight.Sums(b), Lo, Hi, [&](size_t i, size_t j0, size_t j1) {
+        for (size_t j = j0; j < j1; ++j) out.push_back(Join(leftMasks[i], rightMasks[j]));
+        FClock.Step(0.0);
+      });
+      FClock.Step(static_cast<double>(a) / FLeft.Sizes());
+    }
+  }
+  return out;
 }
 
 }  // namespace tallivo

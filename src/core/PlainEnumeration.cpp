@@ -53,4 +53,20 @@ TNearestSums TPlainEnumeration::Nearest(int64_t AtMost, int64_t AtLeast) {
   return out;
 }
 
+std::vector<unsigned __int128> TPlainEnumeration::CountWithin(int64_t Lo, int64_t Hi) {
+  std::vector<unsigned __int128> out(static_cast<size_t>(Hi - Lo + 1), 0);
+  Walk([&](uint64_t, int64_t sum) {
+    if (sum >= Lo && sum <= Hi) ++out[static_cast<size_t>(sum - Lo)];
+  });
+  return out;
+}
+
+std::vector<TMask> TPlainEnumeration::ListWithin(int64_t Lo, int64_t Hi) {
+  std::vector<TMask> out;
+  Walk([&](uint64_t mask, int64_t sum) {
+    if (sum >= Lo && sum <= Hi) out.push_back(mask);
+  });
+  return out;
+}
+
 }  // namespace tallivo

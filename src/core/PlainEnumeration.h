@@ -3,6 +3,10 @@
 // addition per combination. For short lists, and as the reference of the
 // other methods.
 
+#include <cstdint>
+#include <vector>
+
+#include "CombinationMask.h"
 #include "SearchClock.h"
 #include "SubsetMethod.h"
 
@@ -17,6 +21,8 @@ class TPlainEnumeration final : public TSubsetMethod {
 
   TSolved Solve(int64_t Sum, std::size_t Limit) override;
   TNearestSums Nearest(int64_t AtMost, int64_t AtLeast) override;
+  std::vector<unsigned __int128> CountWithin(int64_t Lo, int64_t Hi) override;
+  std::vector<TMask> ListWithin(int64_t Lo, int64_t Hi) override;
 
   // Estimated seconds for one pass over the 2^N combinations.
   static double PassSeconds(int Count);

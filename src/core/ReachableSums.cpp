@@ -6,6 +6,7 @@
 #include "OrderedListing.h"
 #include "SuffixTables.h"
 #include "SumBitset.h"
+#include "WindowListing.h"
 
 namespace tallivo {
 
@@ -13,8 +14,10 @@ namespace {
 
 constexpr double CellSeconds = 0.6e-9;
 
-// Counts of the combinations of one half of the list, by sum (within a window
-// that covers every step) and, when sized, by number of amounts.
+// Counts of the combinations of one half of the list (in 64 bits), or of the
+// whole list (in 128), by sum (within a window that covers every step) and,
+// when sized, by number of amounts.
+template <typename TCell>
 class TCountTable {
  public:
   // Sized: by number of amounts, Layers of them (sizes 0 to Layers - 1).
@@ -23,10 +26,10 @@ class TCountTable {
     Clock.Zeroed(FCells, static_cast<size_t>(FWidth) * static_cast<size_t>(Layers));
   }
 
-  uint64_t* Layer(int K) {
+  TCell* Layer(int K) {
     return FCells.data() + static_cast<size_t>(K) * static_cast<size_t>(FWidth);
   }
-  uint64_t At(int K, int64_t Sum) const {
+  TCell At(int K, int64_t Sum) const {
     const int64_t i = Sum - FLo;
     return i < 0 || i >= FWidth ? 0
                                 : FCells[static_cast<size_t>(K) * static_cast<size_t>(FWidth) +
@@ -44,7 +47,7 @@ class TCountTable {
     const int64_t hi = std::min(Window.Hi, FLo + FWidth - 1 + Value) - FLo;
     constexpr int64_t Chunk = int64_t{1} << 18;
     if (!FSized) {
-      uint64_t* c = Layer(0);
+      TCell* c = Layer(0);
       if (Value > 0) {
         for (int64_t top = hi; top >= lo; top -= Chunk) {
           const int64_t bottom = std::max(lo, top - Chunk + 1);
@@ -63,8 +66,8 @@ class TCountTable {
     // By number of amounts: layer K takes layer K - 1 shifted, highest first
     // so that each reads the counts before this amount.
     for (int k = std::min(Done + 1, FLayers - 1); k >= 1; --k) {
-      uint64_t* to = Layer(k);
-      const uint64_t* from = Layer(k - 1);
+      TCell* to = Layer(k);
+      const TCell* from = Layer(k - 1);
       for (int64_t bottom = lo; bottom <= hi; bottom += Chunk) {
         const int64_t top = std::min(hi, bottom + Chunk - 1);
         for (int64_t s = bottom; s <= top; ++s) to[s] += from[s - Value];
@@ -78,7 +81,7 @@ class TCountTable {
   int64_t FWidth;
   bool FSized;
   int FLayers;
-  std::vector<uint64_t> FCells;
+  std::vector<TCell> FCells;
 };
 
 struct THalfPlan {
@@ -151,7 +154,8 @@ unsigned __int128 TReachableSums::Count(int64_t Sum) {
   const double total = front.Cells + back.Cells;
   double done = 0;
   auto count = [&](const THalfPlan& plan, bool forward, int amounts) {
-    TCountTable table(plan.Cover, FSized, Layers(FSetup.MaxSize, amounts, FSized), FClock);
+    TCountTable<uint64_t> table(plan.Cover, FSized, Layers(FSetup.MaxSize, amounts, FSized),
+                                FClock);
     table.Layer(0)[0 - plan.Cover.Lo] = 1;
     for (int j = 0; j < amounts; ++j) {
       const int64_t value = v[static_cast<size_t>(forward ? j : n - 1 - j)];
@@ -162,8 +166,8 @@ unsigned __int128 TReachableSums::Count(int64_t Sum) {
     }
     return table;
   };
-  TCountTable a = count(front, true, split);
-  TCountTable b = count(back, false, n - split);
+  TCountTable<uint64_t> a = count(front, true, split);
+  TCountTable<uint64_t> b = count(back, false, n - split);
 
   // At most MaxSize amounts in all: a's K with b's up to MaxSize - K.
   if (FSized)
@@ -268,6 +272,49 @@ TNearestSums TReachableSums::Nearest(int64_t AtMost, int64_t AtLeast) {
   return NearestByWidening(
       FWindows.Least(0, n), FWindows.Most(0, n), AtMost, AtLeast, 4,
       [&](int64_t Lo, int64_t Hi) { return NearestWithin(Lo, Hi, AtMost, AtLeast); });
+}
+
+std::vector<unsigned __int128> TReachableSums::CountWithin(int64_t Lo, int64_t Hi) {
+  const auto& v = FSetup.Values;
+  const int n = static_cast<int>(v.size());
+  std::vector<unsigned __int128> out(static_cast<size_t>(Hi - Lo + 1), 0);
+  // The whole list at once, in 128-bit counts: the halves' 64-bit counts would
+  // have to meet at every sum of the window.
+  const THalfPlan plan = PlanHalf(FWindows, n, n, true, Lo, Hi);
+  for (const auto& w : plan.Steps)
+    if (w.Empty()) return out;
+  const int layers = Layers(FSetup.MaxSize, n, FSized);
+  const double bytes = static_cast<double>(plan.Cover.Width()) * layers * 16.0;
+  if (bytes > FSetup.MemoryBudget) {
+    // Within memory, one sum at a time.
+    for (int64_t s = Lo; s <= Hi; ++s) {
+      const auto part =
+          FClock.Part(static_cast<double>(s - Lo) / static_cast<double>(Hi - Lo + 1),
+                      static_cast<double>(s - Lo + 1) / static_cast<double>(Hi - Lo + 1));
+      out[static_cast<size_t>(s - Lo)] = Count(s);
+    }
+    return out;
+  }
+  TCountTable<unsigned __int128> table(plan.Cover, FSized, layers, FClock);
+  table.Layer(0)[0 - plan.Cover.Lo] = 1;
+  double done = 0;
+  for (int j = 0; j < n; ++j) {
+    const TSumWindow w = plan.Steps[static_cast<size_t>(j + 1)];
+    table.Add(v[static_cast<size_t>(j)], w, j, FClock);
+    done += static_cast<double>(w.Width());
+    FClock.Step(done / plan.Cells);
+  }
+  for (int64_t s = Lo; s <= Hi; ++s) {
+    unsigned __int128& count = out[static_cast<size_t>(s - Lo)];
+    for (int k = FSized ? 1 : 0; k < layers; ++k) count += table.At(k, s);
+    if (s == 0 && !FSized) --count;  // the empty combination
+  }
+  return out;
+}
+
+std::vector<TMask> TReachableSums::ListWithin(int64_t Lo, int64_t Hi) {
+  TSuffixTables tables(FSetup.Values, Lo, Hi, FSetup.MemoryBudget, FClock);
+  return ListAllWithin(FSetup.Values, Lo, Hi, FSetup.MaxSize, tables, FClock);
 }
 
 }  // namespace tallivo

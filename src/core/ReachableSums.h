@@ -30,6 +30,8 @@ class TReachableSums final : public TSubsetMethod {
 
   TSolved Solve(int64_t Sum, std::size_t Limit) override;
   TNearestSums Nearest(int64_t AtMost, int64_t AtLeast) override;
+  std::vector<unsigned __int128> CountWithin(int64_t Lo, int64_t Hi) override;
+  std::vector<TMask> ListWithin(int64_t Lo, int64_t Hi) override;
 
  private:
   unsigned __int128 Count(int64_t Sum);

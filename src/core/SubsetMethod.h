@@ -56,6 +56,16 @@ class TSubsetMethod {
   // The largest sum at most AtMost and the smallest at least AtLeast that a
   // non-empty combination of at most MaxSize amounts makes. Throws as Solve.
   virtual TNearestSums Nearest(int64_t AtMost, int64_t AtLeast) = 0;
+
+  // For each sum of [Lo, Hi] in turn (Lo <= Hi, within the least and the most
+  // of all the sums), the count Solve would give. The caller keeps the window
+  // narrow enough for its counts to fit memory. Throws as Solve.
+  virtual std::vector<unsigned __int128> CountWithin(int64_t Lo, int64_t Hi) = 0;
+
+  // Every combination Solve would count for a sum of [Lo, Hi], in no
+  // particular order; the caller has counted them and keeps them few (a few
+  // hundred thousand). Throws as Solve.
+  virtual std::vector<TMask> ListWithin(int64_t Lo, int64_t Hi) = 0;
 };
 
 // Nearest sums through windows widened around AtMost and AtLeast: from 64,

@@ -9,11 +9,11 @@ namespace tallivo {
 
 namespace {
 
-std::vector<TSumWindow> Windows(const std::vector<int64_t>& Values, int64_t Sum) {
+std::vector<TSumWindow> Windows(const std::vector<int64_t>& Values, int64_t Lo, int64_t Hi) {
   const TSumWindows windows(Values);
   const int n = static_cast<int>(Values.size());
   std::vector<TSumWindow> out;
-  for (int from = 0; from <= n; ++from) out.push_back(windows.Useful(from, n, Sum, Sum));
+  for (int from = 0; from <= n; ++from) out.push_back(windows.Useful(from, n, Lo, Hi));
   return out;
 }
 
@@ -21,17 +21,21 @@ std::vector<TSumWindow> Windows(const std::vector<int64_t>& Values, int64_t Sum)
 
 double TSuffixTables::AnySizeBytes(const std::vector<int64_t>& Values, int64_t Sum) {
   double bytes = 0;
-  for (const auto& w : Windows(Values, Sum)) bytes += TSumBitset::BytesFor(w.Lo, w.Hi);
+  for (const auto& w : Windows(Values, Sum, Sum)) bytes += TSumBitset::BytesFor(w.Lo, w.Hi);
   return bytes;
 }
 
 TSuffixTables::TSuffixTables(const std::vector<int64_t>& Values, int64_t Sum, double MemoryBudget,
                              TSearchClock& Clock)
+    : TSuffixTables(Values, Sum, Sum, MemoryBudget, Clock) {}
+
+TSuffixTables::TSuffixTables(const std::vector<int64_t>& Values, int64_t Lo, int64_t Hi,
+                             double MemoryBudget, TSearchClock& Clock)
     : FValues(Values),
       FCount(static_cast<int>(Values.size())),
       FBudget(MemoryBudget),
       FClock(Clock),
-      FWindows(Windows(Values, Sum)) {
+      FWindows(Windows(Values, Lo, Hi)) {
   TSizeBounds bounds = SizeBounds(Values);
   FLeast = std::move(bounds.Least);
   FMost = std::move(bounds.Most);
@@ -114,6 +118,24 @@ bool TSuffixTables::ReachAtMost(int From, int Size, int64_t Sum) const {
   if (!FAny.empty()) return FAny[static_cast<size_t>(From)].Test(Sum);
   for (int k = 1; k <= std::min(Size, left); ++k)
     if (WithinBounds(From, k, Sum)) return true;
+  return false;
+}
+
+bool TSuffixTables::ReachAtMostWithin(int From, int Size, int64_t Lo, int64_t Hi) const {
+  if (Lo > Hi) return false;
+  if (Lo <= 0 && 0 <= Hi) return true;
+  if (Size <= 0) return false;
+  const auto f = static_cast<size_t>(From);
+  const int64_t lo = std::max(Lo, FWindows[f].Lo);
+  const int64_t hi = std::min(Hi, FWindows[f].Hi);
+  if (lo > hi) return false;
+  if (!FAny.empty()) {
+    const auto first = FAny[f].FirstAtLeast(lo);
+    if (!first || *first > hi) return false;
+  }
+  for (int k = 1; k <= std::min(Size, FCount - From); ++k)
+    if (FLeast[f][static_cast<size_t>(k)] <= hi && lo <= FMost[f][static_cast<size_t>(k)])
+      return true;
   return false;
 }
 

@@ -25,6 +25,11 @@ class TSuffixTables final : public TSuffixOracle {
   // PrepareAnySize add.
   TSuffixTables(const std::vector<int64_t>& Values, int64_t Sum, double MemoryBudget,
                 TSearchClock& Clock);
+  // The same for any sum of [Lo, Hi]: the Reach questions are then asked of
+  // every sum in such a window, the Sum ones only of the sums the window
+  // keeps.
+  TSuffixTables(const std::vector<int64_t>& Values, int64_t Lo, int64_t Hi, double MemoryBudget,
+                TSearchClock& Clock);
 
   // Until a size is prepared, it is answered from the any-size tables, or
   // from the bounds when those are not built either.
@@ -32,6 +37,11 @@ class TSuffixTables final : public TSuffixOracle {
   bool ReachAtMost(int From, int Size, int64_t Sum) const override;
   bool PrepareSize(int Size) override;
   bool PrepareAnySize() override;
+
+  // Whether at most Size amounts from From on (the empty combination
+  // included) may make some sum of [Lo, Hi]: never false when they can; exact
+  // once PrepareAnySize has succeeded and Size covers every amount left.
+  bool ReachAtMostWithin(int From, int Size, int64_t Lo, int64_t Hi) const;
 
  private:
   bool WithinBounds(int From, int Size, int64_t Sum) const;

@@ -200,16 +200,8 @@ void TAmountImport::PasteIntoField() {
 }
 
 void TAmountImport::RerouteFieldPaste(QMenu& Menu) {
-  // The field's menu names its entries only by their text (translated like
-  // QLineEdit's own, and followed by the shortcut after a tab).
-  const QString PasteText = QCoreApplication::translate("QLineEdit", "&Paste");
-  for (QAction* Entry : Menu.actions()) {
-    if (Entry->objectName() != u"edit-paste" && Entry->text().section(u'\t', 0, 0) != PasteText)
-      continue;
-    disconnect(Entry, &QAction::triggered, &FField, nullptr);
-    connect(Entry, &QAction::triggered, this,
-            [this] { RunHandler(&FWindow, [this] { PasteIntoField(); }); });
-  }
+  ReroutePasteEntry(Menu, FField, *this,
+                    [this] { RunHandler(&FWindow, [this] { PasteIntoField(); }); });
 }
 
 void TAmountImport::Warn(const QString& Text) {

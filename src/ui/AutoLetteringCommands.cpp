@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -61,6 +62,7 @@ TAutoLetteringCommands::TAutoLetteringCommands(QListWidget& List, QPlainTextEdit
                                                std::function<void(const QStringList&)> ShowLines)
     : QObject(&Window),
       FList(List),
+      FMemo(Memo),
       FLettering(Lettering),
       FFec(Fec),
       FWindow(Window),
@@ -250,7 +252,30 @@ void TAutoLetteringCommands::LetterChecked(const TAutoLetteringDialog& Dialog) {
             : std::string());
   }
   FShowLines(MemoLines);
-  FLettering.LetterStep(Ids, std::move(Adjustments));
+  if (FLettering.LetterStep(Ids, std::move(Adjustments))) FocusMemo();
+}
+
+void TAutoLetteringCommands::FocusMemo() {
+  // The memo holds the lettered lines and takes Ctrl+Z, as after a manual
+  // lettering. The window gives the amount field the focus as it becomes
+  // active again once the dialog is gone, which would leave Ctrl+Z to the
+  // field: the memo takes the focus after that.
+  if (FWindow.isActiveWindow()) {
+    FMemo.setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  if (!FFocusMemo) FWindow.installEventFilter(this);
+  FFocusMemo = true;
+}
+
+bool TAutoLetteringCommands::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == &FWindow && Event->type() == QEvent::WindowActivate && FFocusMemo) {
+    FFocusMemo = false;
+    FWindow.removeEventFilter(this);
+    // Queued: the window's own handling of the activation comes first.
+    QTimer::singleShot(0, this, [this] { FMemo.setFocus(Qt::OtherFocusReason); });
+  }
+  return QObject::eventFilter(Watched, Event);
 }
 
 void TAutoLetteringCommands::Warn(const QString& Text) {

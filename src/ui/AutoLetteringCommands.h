@@ -49,12 +49,17 @@ class TAutoLetteringCommands : public QObject {
   // The dialog open, null when none.
   TAutoLetteringDialog* Dialog() const;
 
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
  private:
   void LetterChecked(const TAutoLetteringDialog& Dialog);
   void FollowGroups();
+  void FocusMemo();
   void Warn(const QString& Text);
 
   QListWidget& FList;
+  QPlainTextEdit& FMemo;
   TLetteringCommands& FLettering;
   TFecSession& FFec;
   QWidget& FWindow;
@@ -63,6 +68,8 @@ class TAutoLetteringCommands : public QObject {
   QAction* FLettrageAuto;
   QAction* FEnregistrerEcarts;
   QPointer<TAutoLetteringDialog> FDialog;
+  // The memo is to take the focus once the window is active again.
+  bool FFocusMemo = false;
   // The list item of each line the dialog was given.
   std::vector<TItemId> FLineItems;
 };

@@ -365,6 +365,10 @@ void TAutoLetteringDialog::FillTable() {
       FTable->item(Row, Column)->setBackground(Group.Sure ? SureColour : ReviewColour);
   }
   FTable->resizeColumnsToContents();
+  // Sizing to the contents fixed the last column's width too: it fills the
+  // table again, whatever the proposal before left.
+  FTable->horizontalHeader()->setStretchLastSection(false);
+  FTable->horizontalHeader()->setStretchLastSection(true);
   FTable->resizeRowsToContents();
   FTable->setUpdatesEnabled(true);
   FFilling = false;

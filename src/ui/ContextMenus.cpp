@@ -1,6 +1,8 @@
 #include "ContextMenus.h"
 
 #include <QAbstractScrollArea>
+#include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -67,6 +69,19 @@ void TContextMenu::Show(const QPoint& Pos) {
   QMenu* Shown = Menu.release();
   Shown->setAttribute(Qt::WA_DeleteOnClose);
   Shown->popup(Origin.mapToGlobal(Pos));
+}
+
+void ReroutePasteEntry(QMenu& Menu, QLineEdit& Field, QObject& Context,
+                       const std::function<void()>& Paste) {
+  // The field's menu names its entries only by their text (translated like
+  // QLineEdit's own, and followed by the shortcut after a tab).
+  const QString PasteText = QCoreApplication::translate("QLineEdit", "&Paste");
+  for (QAction* Entry : Menu.actions()) {
+    if (Entry->objectName() != u"edit-paste" && Entry->text().section(u'\t', 0, 0) != PasteText)
+      continue;
+    QObject::disconnect(Entry, &QAction::triggered, &Field, nullptr);
+    QObject::connect(Entry, &QAction::triggered, &Context, Paste);
+  }
 }
 
 }  // namespace tallivo

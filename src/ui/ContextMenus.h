@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QLineEdit;
 class QMenu;
 class QWidget;
 
@@ -41,5 +42,10 @@ class TContextMenu : public QObject {
   QWidget& FWidget;
   TStandardMenuHook FHook;
 };
+
+// Makes the paste entry of Field's standard menu call Paste (with Context as
+// the connection's context) rather than the field's own paste.
+void ReroutePasteEntry(QMenu& Menu, QLineEdit& Field, QObject& Context,
+                       const std::function<void()>& Paste);
 
 }  // namespace tallivo

@@ -15,6 +15,7 @@
 #include "ContextMenus.h"
 #include "ErrorDisplay.h"
 #include "FecAccountDialog.h"
+#include "FecDateText.h"
 #include "FecFile.h"
 #include "FecWarnings.h"
 #include "FecWriter.h"
@@ -108,12 +109,16 @@ std::optional<bool> TFecSession::OpenFile(const QString& Path, const QByteArray&
     Text.replace(u'.', Decimal);
     const float Value = StrToAmount(Text.toStdU16String(), FormatSettings);
     QListWidgetItem* Item = AddAmountItem(FList, Text, Value, QString::fromStdString(Entry.Amount));
+    const QString Piece = QString::fromStdU16String(Entry.PieceRef);
+    const QString Label = QString::fromStdU16String(Entry.Label);
     Item->setData(FecLineRole, QVariant::fromValue<qulonglong>(Entry.Line));
-    Item->setToolTip(QStringLiteral("Ligne %1 · %2 · %3 · %4")
+    Item->setData(FecDateRole, QString::fromStdString(Entry.Date));
+    Item->setData(FecPieceRole, Piece);
+    Item->setData(FecLabelRole, Label);
+    Item->setToolTip(QStringLiteral("Ligne %1 · %2 · journal %3 · pièce %4 · %5")
                          .arg(Entry.Line)
-                         .arg(QString::fromStdString(Entry.Date),
-                              QString::fromStdU16String(Entry.PieceRef),
-                              QString::fromStdU16String(Entry.Label)));
+                         .arg(QString::fromStdString(FecDateFrench(Entry.Date)),
+                              QString::fromStdU16String(Entry.Journal), Piece, Label));
   }
   FList.setUpdatesEnabled(true);
   FFile = std::move(File);

@@ -86,6 +86,11 @@ TBookItem TLetteringCommands::BookItem(QListWidgetItem& Item) const {
     }
   }
   Book.FecLine = static_cast<std::size_t>(Item.data(FecLineRole).toULongLong());
+  if (Book.FecLine != 0) {
+    Book.FecDate = Item.data(FecDateRole).toString().toStdString();
+    Book.FecPiece = Item.data(FecPieceRole).toString().toStdU16String();
+    Book.FecLabel = Item.data(FecLabelRole).toString().toStdU16String();
+  }
   return Book;
 }
 
@@ -152,7 +157,7 @@ void TLetteringCommands::LetterLine(int Line, bool Quietly) {
                   Check.Refusal == TLetterRefusal::NoSearch))
     return;
   if (Check.Refusal != TLetterRefusal::None) {
-    Warn(QString::fromStdU16String(LetterRefusalMessage(Check, FormatSettings.DecimalSeparator)));
+    Warn(QString::fromStdU16String(LetterRefusalMessage(Check, FormatSettings)));
     return;
   }
   std::unordered_map<TItemId, int> Rows;
@@ -163,7 +168,7 @@ void TLetteringCommands::LetterLine(int Line, bool Quietly) {
     return Found == Rows.end() ? -1 : Found->second;
   });
   if (Outcome.Refusal != TLetterRefusal::None) {
-    Warn(QString::fromStdU16String(LetterRefusalMessage(Outcome, FormatSettings.DecimalSeparator)));
+    Warn(QString::fromStdU16String(LetterRefusalMessage(Outcome, FormatSettings)));
     return;
   }
   TakeOut(FBook->Groups().back());
@@ -191,7 +196,7 @@ bool TLetteringCommands::LetterStep(const std::vector<std::vector<TItemId>>& Gro
         FollowState();
         Warn(QString::fromStdU16String(LetterRefusalMessage(
             {.Refusal = TLetterRefusal::ListEdited, .Code = {}, .Difference = {}},
-            FormatSettings.DecimalSeparator)));
+            FormatSettings)));
         return false;
       }
       Members.push_back(static_cast<int>(Items.size()));
@@ -217,10 +222,10 @@ bool TLetteringCommands::LetterStep(const std::vector<std::vector<TItemId>>& Gro
     return Found == Rows.end() ? -1 : Found->second;
   });
   if (Outcome.Outcome.Refusal != TLetterRefusal::None) {
-    Warn(QStringLiteral("Groupe %1 : %2")
-             .arg(Outcome.Line + 1)
-             .arg(QString::fromStdU16String(
-                 LetterRefusalMessage(Outcome.Outcome, FormatSettings.DecimalSeparator))));
+    Warn(
+        QStringLiteral("Groupe %1 : %2")
+            .arg(Outcome.Line + 1)
+            .arg(QString::fromStdU16String(LetterRefusalMessage(Outcome.Outcome, FormatSettings))));
     FollowState();
     return false;
   }

@@ -16,9 +16,14 @@ class QListWidgetItem;
 namespace tallivo {
 
 // Item data roles: the id (qulonglong), and the 1-based FEC line an item was
-// read from (qulonglong; absent for an amount not from a FEC).
+// read from (qulonglong; absent for an amount not from a FEC) with what that
+// line says of it: its EcritureDate (AAAAMMJJ), PieceRef and EcritureLib
+// (QString each).
 inline constexpr int ItemIdRole = Qt::UserRole + 1;
 inline constexpr int FecLineRole = Qt::UserRole + 2;
+inline constexpr int FecDateRole = Qt::UserRole + 3;
+inline constexpr int FecPieceRole = Qt::UserRole + 4;
+inline constexpr int FecLabelRole = Qt::UserRole + 5;
 
 class TListItemIds : public QObject {
   Q_OBJECT

@@ -5,22 +5,28 @@
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QSaveFile>
+#include <QTextDocument>
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "ContextMenus.h"
 #include "ErrorDisplay.h"
+#include "FecDateText.h"
 #include "FileDialogs.h"
 #include "FormatSettings.h"
-#include "LetteredMemo.h"
+#include "LetteringBook.h"
 #include "MessageDialogs.h"
 #include "PanelAnimation.h"
 #include "ResultsMemoFiller.h"
+#include "SpreadsheetCells.h"
 
 namespace tallivo {
 
 namespace {
 
-const QString SumMark = QStringLiteral(" = ");
-const QString PlusMark = QStringLiteral(" + ");
+const QString LineEnd = QStringLiteral("\r\n");
 
 QString CsvCell(const QString& Cell, QChar Separator) {
   const bool Quote = Cell.contains(Separator) || Cell.contains(u'"') || Cell.contains(u'\r') ||
@@ -31,49 +37,81 @@ QString CsvCell(const QString& Cell, QChar Separator) {
   return u'"' + Quoted + u'"';
 }
 
-}  // namespace
-
-bool IsCombinationLine(const QString& Line) {
-  // The long-list search's counts and nearest sums ("12 combinaison(s) sur
-  // 25 montants", "Plus proche en dessous : …") hold no " = ".
-  return Line.contains(SumMark) && !Line.startsWith(QStringLiteral("Attention - ")) &&
-         !Line.startsWith(QStringLiteral("Information - "));
+QString Guarded(const QString& Text) {
+  return QString::fromStdU16String(GuardedTextCell(Text.toStdU16String()));
 }
 
-QList<TResultRow> ResultRows(const QStringList& Lines, QChar ThousandSeparator) {
+QString TabSeparated(const QString& Text) {
+  return QString::fromStdU16String(TabSeparatedTextCell(Text.toStdU16String()));
+}
+
+bool HasFecRows(const QList<TResultRow>& Rows) {
+  return std::any_of(Rows.begin(), Rows.end(),
+                     [](const TResultRow& Row) { return Row.FecLine != 0; });
+}
+
+// The cells of a row, those of the FEC columns when Fec: text cells passed
+// through Text, the others (numbers and dates) as they are.
+QStringList Cells(const TResultRow& Row, bool Fec, QString (*Text)(const QString&)) {
+  QStringList Cells{QString::number(Row.Combination), Row.Amount};
+  if (!Fec) return Cells;
+  if (Row.FecLine == 0) return Cells << QString() << QString() << QString() << QString();
+  return Cells << Row.Date << Text(Row.Piece) << Text(Row.Label) << QString::number(Row.FecLine);
+}
+
+QStringList Heading(bool Fec) {
+  QStringList Names{QStringLiteral("Combinaison"), QStringLiteral("Montant")};
+  if (Fec)
+    Names << QStringLiteral("Date") << QStringLiteral("Pièce") << QStringLiteral("Libellé")
+          << QStringLiteral("Ligne");
+  return Names;
+}
+
+}  // namespace
+
+QList<TResultRow> ResultRows(const TLetteringBook& Book, std::size_t LineCount,
+                             QChar DecimalSeparator) {
   QList<TResultRow> Rows;
+  const std::vector<TBookItem>& Items = Book.SearchItems();
   int Combination = 0;
-  for (const QString& Line : Lines) {
-    if (!IsCombinationLine(Line)) continue;
+  for (std::size_t Line = 0; Line < LineCount; ++Line) {
+    const std::optional<std::vector<int>> Positions = Book.LinePositions(Line);
+    if (!Positions) continue;
     ++Combination;
-    // A lettered line starts with its code, which is no amount.
-    const QString Body = WithoutLetterCode(Line);
-    // The sum is written last, after the only " = " of the line; an amount
-    // text holds neither " = " nor " + ".
-    const qsizetype SumAt = Body.lastIndexOf(SumMark);
-    const QString Amounts = SumAt < 0 ? Body : Body.left(SumAt);
-    if (Amounts.isEmpty()) continue;
-    for (QString Amount : Amounts.split(PlusMark)) {
-      if (!ThousandSeparator.isNull()) Amount.remove(ThousandSeparator);
-      Rows.push_back({Combination, Amount});
+    for (const int Position : *Positions) {
+      const TBookItem& Item = Items[static_cast<std::size_t>(Position)];
+      TResultRow Row;
+      Row.Combination = Combination;
+      Row.Amount = QString::fromStdString(Item.Amount);
+      Row.Amount.replace(u'.', DecimalSeparator);
+      if (Item.FecLine != 0) {
+        Row.Date = QString::fromStdString(FecDateIso(Item.FecDate));
+        Row.Piece = QString::fromStdU16String(Item.FecPiece);
+        Row.Label = QString::fromStdU16String(Item.FecLabel);
+        Row.FecLine = Item.FecLine;
+      }
+      Rows.push_back(std::move(Row));
     }
   }
   return Rows;
 }
 
 QString SpreadsheetText(const QList<TResultRow>& Rows) {
-  QString Text = QStringLiteral("Combinaison\tMontant\n");
-  for (const TResultRow& Row : Rows)
-    Text += QString::number(Row.Combination) + u'\t' + Row.Amount + u'\n';
+  const bool Fec = HasFecRows(Rows);
+  QString Text = Heading(Fec).join(u'\t') + u'\n';
+  for (const TResultRow& Row : Rows) Text += Cells(Row, Fec, TabSeparated).join(u'\t') + u'\n';
   return Text;
 }
 
 QByteArray ResultsCsv(const QList<TResultRow>& Rows, QChar DecimalSeparator) {
   const QChar Separator = DecimalSeparator == u',' ? u';' : u',';
-  const QString LineEnd = QStringLiteral("\r\n");
-  QString Text = QStringLiteral("Combinaison") + Separator + QStringLiteral("Montant") + LineEnd;
-  for (const TResultRow& Row : Rows)
-    Text += QString::number(Row.Combination) + Separator + CsvCell(Row.Amount, Separator) + LineEnd;
+  const bool Fec = HasFecRows(Rows);
+  QString Text = Heading(Fec).join(Separator) + LineEnd;
+  for (const TResultRow& Row : Rows) {
+    QStringList Line = Cells(Row, Fec, Guarded);
+    for (QString& Cell : Line) Cell = CsvCell(Cell, Separator);
+    Text += Line.join(Separator) + LineEnd;
+  }
   return QByteArrayLiteral("\xEF\xBB\xBF") + Text.toUtf8();
 }
 
@@ -94,8 +132,9 @@ QString WriteWholeFile(const QString& Path, const QByteArray& Bytes) {
   return {};
 }
 
-TResultsExport::TResultsExport(QPlainTextEdit& Memo, TPanelAnimation& Results)
-    : QObject(&Memo), FMemo(Memo), FResults(Results) {
+TResultsExport::TResultsExport(QPlainTextEdit& Memo, TPanelAnimation& Results,
+                               std::function<const TLetteringBook&()> Book)
+    : QObject(&Memo), FMemo(Memo), FResults(Results), FBook(std::move(Book)) {
   setObjectName(QStringLiteral("ResultsExport"));
   TContextMenu::Of(Memo);
 
@@ -124,9 +163,10 @@ QList<TResultRow> TResultsExport::Rows() const {
   if (const auto* Filler =
           FMemo.findChild<TResultsMemoFiller*>(QString(), Qt::FindDirectChildrenOnly))
     while (Filler->IsFilling()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  const QString Text = FMemo.toPlainText();
-  return ResultRows(Text.isEmpty() ? QStringList() : Text.split(u'\n'),
-                    QChar(FormatSettings.ThousandSeparator));
+  // An empty memo still has one empty block, which is no result line.
+  const QTextDocument& Document = *FMemo.document();
+  const auto LineCount = static_cast<std::size_t>(Document.isEmpty() ? 0 : Document.blockCount());
+  return ResultRows(FBook(), LineCount, QChar(FormatSettings.DecimalSeparator));
 }
 
 void TResultsExport::FollowPanel() {

@@ -37,6 +37,7 @@
 #include "RunControl.h"
 #include "StyleBook.h"
 #include "StyledButton.h"
+#include "SumFieldPaste.h"
 #include "SvgImage.h"
 #include "TypedAmount.h"
 #include "WebAddress.h"
@@ -92,8 +93,10 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
   CreateAnimations();
   ConnectHandlers();
   // Added commands: context menus, shortcuts, drag and drop.
-  new TResultsExport(*ui->memoResultat, *FA_Resultat);
+  new TResultsExport(*ui->memoResultat, *FA_Resultat,
+                     [this]() -> const TLetteringBook& { return FLettering->Book(); });
   auto* Import = new TAmountImport(*ui->TheListeMontants, *ui->Ed_AjoutMontant, *this);
+  new TSumFieldPaste(*ui->Ed_Cible, *this);
   FLettering = new TLetteringCommands(*ui->TheListeMontants, *ui->memoResultat, *ui->Ed_Cible,
                                       *this, [this] {
                                         if (FRunControl->IsRunning()) return false;

@@ -141,6 +141,52 @@ const TCliCase Cases[] = {
      R"("truncated":true})"
      "\n",
      ""},
+    // A tolerance: the exact matches, then the near ones by distance, each
+    // line ending with its gap; a second count.
+    {"tolerance_text", "fr_FR.UTF-8", "--target 10 --tolerance 1", "5\n5\n10\n9,5\n11\n", 0,
+     "10,00 = 10,00 ; écart : 0,00\n5,00 + 5,00 = 10,00 ; écart : 0,00\n"
+     "9,50 = 9,50 ; écart : -0,50\n11,00 = 11,00 ; écart : +1,00\n"
+     "2 combinaison(s)\n2 combinaison(s) proche(s)\n",
+     ""},
+    {"tolerance_json", "fr_FR.UTF-8", "--target 10 --tolerance 1 --json", "5\n5\n10\n9,5\n11\n", 0,
+     R"({"amounts":["5","5","10","9.5","11"],"target":"10","count":"2","near_count":"2",)"
+     R"("matches":[[3],[1,2],[4],[5]],"gaps":["0.00","0.00","-0.50","1.00"],"order":"size",)"
+     R"("truncated":false})"
+     "\n",
+     ""},
+    // Paid 1 230,00 for 1 234,56: near matches only, so no exact match.
+    {"tolerance_only_near", "fr_FR.UTF-8", "--target '1 234,56' --tolerance 5,00",
+     "1230\n800\n430\n12\n", 1,
+     "1\u202F230,00 = 1\u202F230,00 ; écart : -4,56\n"
+     "800,00 + 430,00 = 1\u202F230,00 ; écart : -4,56\n"
+     "0 combinaison(s)\n2 combinaison(s) proche(s)\n",
+     ""},
+    {"tolerance_json_fec_lines", "fr_FR.UTF-8", "--target 0 --tolerance 0,5 --account C001 --json",
+     Fec(), 0,
+     R"({"amounts":["1200.00","-1200.00"],"lines":[2,4],"target":"0","count":"1",)"
+     R"("near_count":"0","matches":[[1,2]],"gaps":["0.00"],"order":"size","truncated":false})"
+     "\n",
+     ""},
+    {"tolerance_exact_fill_the_limit", "fr_FR.UTF-8", "--target 2 --tolerance 1 --limit 2 --json",
+     "1\n1\n1\n", 0,
+     R"({"amounts":["1","1","1"],"target":"2","count":"3","near_count":"4",)"
+     R"("matches":[[1,2],[1,3]],"gaps":["0.00","0.00"],"order":"size","truncated":true})"
+     "\n",
+     ""},
+    {"tolerance_limit_notes", "fr_FR.UTF-8", "--target 2 --tolerance 1 --limit 4", "1\n1\n1\n", 0,
+     "1,00 + 1,00 = 2,00 ; écart : 0,00\n1,00 + 1,00 = 2,00 ; écart : 0,00\n"
+     "1,00 + 1,00 = 2,00 ; écart : 0,00\n1,00 = 1,00 ; écart : -1,00\n"
+     "3 combinaison(s)\n4 combinaison(s) proche(s)\n",
+     "tallivo-cli : Seules les 1 premières des 4 combinaisons proches sont listées.\n"},
+    {"tolerance_near_not_listed", "fr_FR.UTF-8", "--target 2 --tolerance 1 --limit 1", "1\n1\n1\n",
+     0, "1,00 + 1,00 = 2,00 ; écart : 0,00\n3 combinaison(s)\n4 combinaison(s) proche(s)\n",
+     "tallivo-cli : Seules les 1 premières des 3 combinaisons de 2.00 sont listées.\n"
+     "tallivo-cli : Les 4 combinaisons proches ne sont pas listées : les exactes remplissent la "
+     "liste.\n"},
+    {"negative_tolerance", "fr_FR.UTF-8", "--target 1 --tolerance=-0,01", "1\n", 2, "",
+     "tallivo-cli : --tolerance : « -0,01 » est négatif.\n" + Usage},
+    {"bad_tolerance", "fr_FR.UTF-8", "--target 1 --tolerance abc", "1\n", 2, "",
+     "tallivo-cli : --tolerance : « abc » n'est pas un montant.\n" + Usage},
     {"huge_limit_on_a_short_list_lists_all", "fr_FR.UTF-8", "--target 2 --limit 999999999999999999",
      "1\n1\n1\n", 0,
      "1,00 + 1,00 = 2,00\n1,00 + 1,00 = 2,00\n1,00 + 1,00 = 2,00\n3 combinaison(s)\n", ""},
@@ -177,6 +223,10 @@ const TCliCase Cases[] = {
      2, "",
      "tallivo-cli : --target : Le montant « 3.0000000000000000000001 » a trop de décimales (22) "
      ": à 22 décimales, le montant « 1 » n'a plus de forme exacte.\n"},
+    {"tolerance_with_too_many_decimals", "fr_FR.UTF-8",
+     "--target 3 --tolerance 0,000000000000000000001", "1\n2\n", 2, "",
+     "tallivo-cli : --tolerance : Le montant « 0.000000000000000000001 » a trop de décimales (21) "
+     ": à 21 décimales, le montant « 1 » n'a plus de forme exacte.\n"},
     {"five_thousand_decimals", "fr_FR.UTF-8", "--target 3", "2\n1," + std::string(5000, '1'), 2, "",
      "tallivo-cli : ligne 2 : « 1," + std::string(38, '1') +
          "… » a trop de décimales pour un montant\n"},
@@ -291,8 +341,8 @@ TEST(CliLongListing, ListedInFullWithinTheMemoryLimit) {
 TEST(CliHelp, IsInFrenchAndNamesEveryOption) {
   const TRun run = RunCli("--help", "", "fr_FR.UTF-8");
   EXPECT_EQ(run.Status, 0);
-  for (const char* word : {"Utilisation", "--target", "--limit", "--max-size", "--nearest",
-                           "--json", "--account", "FICHIER", "Statut de sortie"})
+  for (const char* word : {"Utilisation", "--target", "--tolerance", "--limit", "--max-size",
+                           "--nearest", "--json", "--account", "FICHIER", "Statut de sortie"})
     EXPECT_NE(run.Out.find(word), std::string::npos) << word << "\n" << run.Out;
 }
 

@@ -26,8 +26,8 @@ const std::vector<TFecAccount> SampleAccounts = {
 };
 
 const std::vector<TFecEntry> SampleC001Unlettered = {
-    {2, "1200.00", "20240105", u"F001", u"Facture F001"},
-    {6, "-1200.00", "20240215", u"VIR02", u"Règlement F001"},
+    {2, "1200.00", "20240105", u"F001", u"Facture F001", u"VE"},
+    {6, "-1200.00", "20240215", u"VIR02", u"Règlement F001", u"BQ"},
 };
 
 struct FormCase {

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "AdjustingEntries.h"
 #include "FecFile.h"
 #include "FecSamples.h"
 #include "FecWriter.h"
@@ -239,6 +240,30 @@ TEST(FecVariants, LineEndInAQuotedLabel) {
   lettered[5][LetField] = "AAC";
   lettered[5][DateLetField] = "20240320";
   EXPECT_EQ(WriteLetteredFec(file, {{7, "AAC"}}, "20240320"), Render(lettered, v));
+}
+
+// The adjusting file of a variant is written in its shape too: columns found
+// by their variant names, dates in the file's form.
+TEST(FecVariants, AdjustingFileInTheVariantsShape) {
+  const TVariant v{.Separator = ';',
+                   .Dates = TFecDateForm::DayMonthYear,
+                   .Quoting = true,
+                   .Header = Renamed({{6, "CompteAuxNum"},
+                                      {7, "CompteAuxLib"},
+                                      {13, "EcritureLettrage"},
+                                      {14, "DateLettrage"}})};
+  const TFecFile source = TFecFile::Parse(Render(Source(), v));
+  TAdjustingOptions options;
+  options.Date = "20240320";
+  const auto entries = AdjustingEntries(source, {{2, "AAC", "2.50"}}, options);
+  const TFecFile written = TFecFile::Parse(WriteAdjustingFec(source, entries, options));
+  EXPECT_EQ(written.DateForm(), TFecDateForm::DayMonthYear);
+  ASSERT_EQ(written.EntryCount(), 2u);
+  EXPECT_EQ(written.Field(0, TFecField::EcritureDate), "20/03/2024");
+  EXPECT_EQ(written.Field(0, TFecField::DateLet), "20/03/2024");
+  EXPECT_EQ(written.Field(0, TFecField::CompAuxNum), "C001");
+  EXPECT_EQ(written.FieldText(0, TFecField::CompAuxLib), u"Dupont Électricité");
+  EXPECT_EQ(written.Field(0, TFecField::EcritureLet), "AAC");
 }
 
 struct MalformedVariantCase {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "TextEncoding.h"
+
 namespace tallivo {
 namespace {
 
@@ -400,14 +402,55 @@ TEST_F(CounterpartBook, AFecGroupThatDoesNotBalanceIsRefusedWithItsDifference) {
   EXPECT_EQ(Outcome.Refusal, TLetterRefusal::NotBalanced);
   EXPECT_EQ(Outcome.Difference, "40.00");
   EXPECT_TRUE(Book.Groups().empty());
-  EXPECT_EQ(LetterRefusalMessage(Outcome, u','),
+  EXPECT_EQ(LetterRefusalMessage(Outcome, TFormatSettings{u',', u' '}),
             u"Un lettrage du FEC doit s'équilibrer : cette combinaison laisse un écart de "
-            u"40,00.");
+            u"40,00. Cherchez la somme 0 ou utilisez « Chercher la contrepartie ».");
 
   // Without the counterpart, -60 - 40 leaves -100.
   Book.BeginSearch(Others, Lines);
   EXPECT_EQ(Book.Check(0).Difference, "-100.00");
 }
+
+struct TDifferenceCase {
+  const char* Name;
+  std::string Difference;
+  TFormatSettings Settings;
+  std::u16string Written;
+};
+
+void PrintTo(const TDifferenceCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
+
+class RefusalDifference : public testing::TestWithParam<TDifferenceCase> {};
+
+// The difference is written as the result lines write amounts: grouped by
+// thousands with the settings' separator, at least two decimals.
+TEST_P(RefusalDifference, IsWrittenAsTheResultsWriteAmounts) {
+  const TDifferenceCase& Case = GetParam();
+  const TLetterOutcome Outcome{
+      .Refusal = TLetterRefusal::NotBalanced, .Code = {}, .Difference = Case.Difference};
+  EXPECT_EQ(
+      ToUtf8(LetterRefusalMessage(Outcome, Case.Settings)),
+      ToUtf8(u"Un lettrage du FEC doit s'équilibrer : cette combinaison laisse un écart de " +
+             Case.Written + u". Cherchez la somme 0 ou utilisez « Chercher la contrepartie »."));
+}
+
+const TDifferenceCase DifferenceCases[] = {
+    {"thousands grouped", "1740.00", {u',', u' '}, u"1 740,00"},
+    {"French narrow no-break space", "-1234567.5", {u',', u'\u202F'}, u"-1\u202F234\u202F567,50"},
+    {"decimal point", "1740.00", {u'.', u','}, u"1,740.00"},
+    {"no group separator", "1740.125", {u',', u'\0'}, u"1740,125"},
+    {"below a thousand", "-0.01", {u',', u' '}, u"-0,01"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Differences, RefusalDifference, testing::ValuesIn(DifferenceCases),
+                         [](const testing::TestParamInfo<TDifferenceCase>& Info) {
+                           std::string Name = Info.param.Name;
+                           for (char& C : Name)
+                             if (!std::isalnum(static_cast<unsigned char>(C))) C = '_';
+                           return Name;
+                         });
 
 // Outside a FEC the same unbalanced line is lettered: the sum asked for is
 // the user's business.
@@ -458,6 +501,30 @@ TEST(LetteringBook, TableHasOneRowPerLetteredAmount) {
   EXPECT_EQ(LetteringsTable(Book.Groups(), u','),
             u"Code\tMontant\nAAA\t1000\nAAB\t10,42\nAAB\t5,50\n");
   EXPECT_EQ(LetteringsTable({}, u','), u"Code\tMontant\n");
+}
+
+// FEC amounts bring their date, piece, label and line; a label that begins
+// like a formula goes out as text, one with a tab inside stays in its cell.
+TEST_F(CounterpartBook, TableGivesTheFecColumns) {
+  TLetteringBook Book("", true);
+  TBookItem Payment = Counter;
+  Payment.FecDate = "20240215";
+  Payment.FecPiece = u"+1+1";
+  Payment.FecLabel = u"Règlement\tF001";
+  std::vector<TBookItem> Invoices = Others;
+  Invoices[2].FecDate = "20240105";
+  Invoices[2].FecPiece = u"F001";
+  Invoices[2].FecLabel = u"=HYPERLINK(\"http://x\")";
+  Invoices[3].FecDate = "20240120";
+  Invoices[3].FecPiece = u"F004";
+  Invoices[3].FecLabel = u"Facture F004";
+  Book.BeginSearch(Invoices, Lines, Payment);
+  ASSERT_EQ(Book.Letter(1, List.RowOf()).Refusal, TLetterRefusal::None);
+  EXPECT_EQ(ToUtf8(LetteringsTable(Book.Groups(), u',')),
+            "Code\tMontant\tDate\tPièce\tLibellé\tLigne\n"
+            "AAA\t100,00\t2024-02-15\t'+1+1\tRèglement F001\t2\n"
+            "AAA\t-30,00\t2024-01-05\tF001\t'=HYPERLINK(\"http://x\")\t6\n"
+            "AAA\t-70,00\t2024-01-20\tF004\tFacture F004\t8\n");
 }
 
 // The counterpart's sum keeps the digits as written, and a zero gets no sign.

@@ -61,4 +61,45 @@ inline TNaiveResult NaiveSearch(const std::vector<std::string>& Amounts, const s
   return out;
 }
 
+// Every combination within Tolerance of Target, in the order the search lists
+// them: the exact ones in size order, then the others by distance to the
+// target, then in size order. Gap: the sum minus the target.
+struct TNaiveNear {
+  uint64_t ExactCount = 0, NearCount = 0;
+  std::vector<TMask> Listed;
+  std::vector<__int128> Gaps;
+};
+
+inline TNaiveNear NaiveNearSearch(const std::vector<std::string>& Amounts,
+                                  const std::string& Target, const std::string& Tolerance,
+                                  int Scale, int MaxSize) {
+  const size_t n = Amounts.size();
+  std::vector<__int128> v;
+  for (const auto& a : Amounts) v.push_back(Scaled(a, Scale));
+  const __int128 target = Scaled(Target, Scale);
+  const __int128 tolerance = Scaled(Tolerance, Scale);
+  std::vector<std::pair<__int128, TMask>> found;
+  for (uint64_t mask = 1; mask < (uint64_t{1} << n); ++mask) {
+    if (__builtin_popcountll(mask) > MaxSize) continue;
+    __int128 sum = 0;
+    for (size_t j = 0; j < n; ++j)
+      if ((mask >> j) & 1) sum += v[j];
+    const __int128 gap = sum - target;
+    if (gap > tolerance || -gap > tolerance) continue;
+    found.push_back({gap, mask});
+  }
+  const auto distance = [](__int128 Gap) { return Gap < 0 ? -Gap : Gap; };
+  std::sort(found.begin(), found.end(), [&](const auto& A, const auto& B) {
+    if (distance(A.first) != distance(B.first)) return distance(A.first) < distance(B.first);
+    return SizeOrderLess(A.second, B.second);
+  });
+  TNaiveNear out;
+  for (const auto& [gap, mask] : found) {
+    ++(gap == 0 ? out.ExactCount : out.NearCount);
+    out.Listed.push_back(mask);
+    out.Gaps.push_back(gap);
+  }
+  return out;
+}
+
 }  // namespace tallivo::reference

@@ -4,6 +4,7 @@
 // amounts, and the tolerance field proposing again.
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -242,9 +243,12 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
     QCOMPARE(Form->Lettering().Book().Groups().size(), std::size_t{4});
 
     // One Ctrl+Z: the whole step.
+    // The memo, where a manual lettering leaves the focus, has it once the
+    // window is active again: Ctrl+Z is not the amount field's own undo.
     Form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form.get()));
-    QTest::keyClick(Find<QListWidget>("TheListeMontants"), Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), Find("memoResultat"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(ItemTexts(*Form), CustomerItems);
     QVERIFY(Form->Lettering().Book().Groups().empty());
     QVERIFY(!MemoLines(*Form)[0].startsWith("AAA"));

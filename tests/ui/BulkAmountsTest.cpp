@@ -199,6 +199,80 @@ class TBulkAmountsTest : public QObject, protected TFormFixture {
     QVERIFY(Answers.Requests.empty());
   }
 
+  void pasteIntoSumField_data() {
+    QTest::addColumn<bool>("FromMenu");
+    QTest::addColumn<QString>("Clipboard");
+    QTest::addColumn<QString>("FieldAfter");  // empty: as the field's own paste
+    QTest::newRow("Ctrl+V, a no-break space and a final line break")
+        << false << QString("2\u00A0099,50\n") << "2099,50";
+    QTest::newRow("menu Paste, a currency sign") << true << QString("87,00 €") << "87,00";
+    QTest::newRow("Ctrl+V, the French narrow no-break space")
+        << false << QString("1\u202F234,56\r\n") << "1234,56";
+    QTest::newRow("Ctrl+V, brackets for a negative") << false << "(12,50)"
+                                                     << "-12,50";
+    QTest::newRow("Ctrl+V, full stops grouping") << false << "1.234,56"
+                                                 << "1234,56";
+    QTest::newRow("Ctrl+V, a plain amount") << false << "145,88"
+                                            << "145,88";
+    // No amount in it: the field's own paste, whose text "Rechercher" then
+    // refuses as before.
+    QTest::newRow("Ctrl+V, no amount") << false << "abc"
+                                       << "";
+    QTest::newRow("menu Paste, several lines") << true << "1,5\n2,5\n"
+                                               << "";
+  }
+
+  // A paste into "Somme à rechercher" reads a spreadsheet cell as the list
+  // does and leaves the plain amount; anything else is the field's own paste.
+  void pasteIntoSumField() {
+    QFETCH(bool, FromMenu);
+    QFETCH(QString, Clipboard);
+    QFETCH(QString, FieldAfter);
+    TDialogAnswers Answers;
+    QApplication::clipboard()->setText(Clipboard);
+    if (FieldAfter.isEmpty()) {
+      QLineEdit Plain;
+      Plain.paste();
+      FieldAfter = Plain.text();
+    }
+    auto* Sum = Find<QLineEdit>("Ed_Cible");
+    Sum->setFocus();
+
+    if (FromMenu) {
+      const std::unique_ptr<QMenu> Menu = TContextMenu::Of(*Sum).Build(QPoint(2, 2));
+      QAction* Paste = nullptr;
+      for (QAction* Entry : Menu->actions())
+        if (Entry->text().startsWith("&Paste")) Paste = Entry;
+      QVERIFY(Paste != nullptr);
+      Paste->trigger();
+    } else {
+      QTest::keyClick(Sum, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    QCOMPARE(Sum->text(), FieldAfter);
+    QCOMPARE(ItemTexts(*Form), QStringList{});
+    QVERIFY(Answers.Requests.empty());
+  }
+
+  // The pasted cell is searched like a typed sum; typing keeps the field's
+  // rules ("." becomes "," at "Rechercher" only).
+  void pastedSumIsSearched() {
+    TDialogAnswers Answers;
+    AddAmounts(*Form, {"2000", "99,50", "7"});
+    QApplication::clipboard()->setText(QString("2\u00A0099,50 €\n"));
+    auto* Sum = Find<QLineEdit>("Ed_Cible");
+    Sum->setFocus();
+    QTest::keyClick(Sum, Qt::Key_V, Qt::ControlModifier);
+    QTest::mouseClick(Find<QPushButton>("Btn_Rechercher"), Qt::LeftButton);
+    QVERIFY(WaitForResults(*Form));
+    QCOMPARE(MemoLines(*Form), QStringList{"2 000,00 + 99,50 = 2 099,50"});
+    QVERIFY(Answers.Requests.empty());
+
+    Sum->clear();
+    QTest::keyClicks(Sum, "2 099.5");
+    QCOMPARE(Sum->text(), QString("2 099.5"));
+  }
+
   void openFile_data() {
     QTest::addColumn<QString>("Name");
     QTest::addColumn<QByteArray>("Bytes");

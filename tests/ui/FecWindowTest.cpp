@@ -4,6 +4,8 @@
 // here; malformed files refused with the line named; the quit question.
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -248,6 +250,89 @@ class TFecWindowTest : public QObject, protected TFormFixture {
     QCOMPARE(ItemTexts(*Form), CustomerItems);
   }
 
+  // A FEC item's tooltip says where it comes from.
+  void itemToolTip() {
+    TDialogAnswers Answers;
+    TAccountAnswer Account(u"C001");
+    Open(Write("tooltip.txt", test::Render(CustomerRows(), {})));
+    // Rows: lines 2, 6, 8, 10, 12, 13, 14.
+    QCOMPARE(List()->item(3)->toolTip(),
+             QString("Ligne 10 · 15/02/2024 · journal BQ · pièce VIR02 · Règlement F001"));
+    QCOMPARE(List()->item(0)->toolTip(),
+             QString("Ligne 2 · 05/01/2024 · journal VE · pièce F001 · Facture F001"));
+  }
+
+  void exportsCarryTheFecColumns_data() {
+    QTest::addColumn<QString>("Piece");  // of the payment, line 10
+    QTest::addColumn<QString>("Label");
+    QTest::addColumn<QString>("PieceCell");  // in the copies and the CSV
+    QTest::addColumn<QString>("LabelCell");
+    QTest::addColumn<QString>("LabelCsv");  // quoted when it holds a quote
+    QTest::newRow("plain texts") << "VIR02"
+                                 << "Règlement F001"
+                                 << "VIR02"
+                                 << "Règlement F001"
+                                 << "Règlement F001";
+    // A spreadsheet would run these: they go out as text.
+    QTest::newRow("formula-like texts guarded") << "+1+1"
+                                                << "=HYPERLINK(\"http://x\")"
+                                                << "'+1+1"
+                                                << "'=HYPERLINK(\"http://x\")"
+                                                << "\"'=HYPERLINK(\"\"http://x\"\")\"";
+    QTest::newRow("at sign and minus guarded") << "@SUM(A1)"
+                                               << "-Règlement"
+                                               << "'@SUM(A1)"
+                                               << "'-Règlement"
+                                               << "'-Règlement";
+  }
+
+  // The results copy, the saved CSV and "Copier les lettrages" give each FEC
+  // amount's date, piece, label and line after the usual columns; text cells
+  // that begin like a formula are guarded, the amounts stay numbers.
+  void exportsCarryTheFecColumns() {
+    QFETCH(QString, Piece);
+    QFETCH(QString, Label);
+    QFETCH(QString, PieceCell);
+    QFETCH(QString, LabelCell);
+    QFETCH(QString, LabelCsv);
+    TRows Rows = CustomerRows();
+    Rows[9][8] = Piece.toStdString();
+    Rows[9][10] = Label.toStdString();
+    TDialogAnswers Answers;
+    TAccountAnswer Account(u"C001");
+    Open(Write("columns.txt", test::Render(Rows, {})));
+
+    // The payment alone is the first of the counterpart's combinations.
+    QVERIFY(SearchCounterpart("1200,00"));
+    QCOMPARE(MemoLines(*Form).value(0), QString("-1 200,00 = -1 200,00"));
+    Action("ActCopierTableur")->trigger();
+    const QString Copied = QApplication::clipboard()->text();
+    QVERIFY2(Copied.startsWith("Combinaison\tMontant\tDate\tPièce\tLibellé\tLigne\n"
+                               "1\t-1200,00\t2024-02-15\t" +
+                               PieceCell + "\t" + LabelCell + "\t10\n2\t"),
+             qPrintable(Copied));
+
+    TFileDialogAnswers Files;
+    Files.Queue(Folder.filePath("resultats.csv"));
+    Action("ActEnregistrerResultats")->trigger();
+    const QString Saved = QString::fromUtf8(Read(Folder.filePath("resultats.csv")));
+    QVERIFY2(Saved.startsWith("\uFEFFCombinaison;Montant;Date;Pièce;Libellé;Ligne\r\n"
+                              "1;-1200,00;2024-02-15;" +
+                              PieceCell + ";" + LabelCsv + ";10\r\n2;"),
+             qPrintable(Saved));
+    // Every row of the copy is a row of the file, cell for cell.
+    QCOMPARE(Saved.count(u'\n'), Copied.count(u'\n'));
+
+    LetterLine("-1 200,00 = -1 200,00");
+    Action("ActCopierLettrages")->trigger();
+    QCOMPARE(QApplication::clipboard()->text(),
+             "Code\tMontant\tDate\tPièce\tLibellé\tLigne\n"
+             "AAC\t1200,00\t2024-01-05\tF001\tFacture F001\t2\n"
+             "AAC\t-1200,00\t2024-02-15\t" +
+                 PieceCell + "\t" + LabelCell + "\t10\n");
+    QVERIFY(Answers.Requests.empty());
+  }
+
   // A FEC group must sum to zero: the refusal gives the difference.
   void unbalancedGroupIsRefused() {
     TDialogAnswers Answers;
@@ -258,8 +343,11 @@ class TFecWindowTest : public QObject, protected TFormFixture {
     QVERIFY(WaitForResults(*Form));
     LetterLine("1 200,00 = 1 200,00");
     QCOMPARE(Answers.Requests.size(), std::size_t{1});
-    QVERIFY2(Answers.Requests[0].Text.contains("écart de 1200,00"),
-             qPrintable(Answers.Requests[0].Text));
+    // The difference is written as the results write amounts, and the way
+    // out is named.
+    QCOMPARE(Answers.Requests[0].Text,
+             QString("Un lettrage du FEC doit s'équilibrer : cette combinaison laisse un écart de "
+                     "1 200,00. Cherchez la somme 0 ou utilisez « Chercher la contrepartie »."));
     QCOMPARE(ItemTexts(*Form), CustomerItems);
   }
 

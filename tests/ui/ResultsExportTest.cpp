@@ -11,10 +11,12 @@
 #include <csignal>
 #include <memory>
 
+#include "AmountImport.h"
 #include "ContextMenus.h"
 #include "DialogAnswers.h"
 #include "FileDialogAnswers.h"
 #include "FormDriver.h"
+#include "LetteringBook.h"
 #include "ResultsExport.h"
 
 using namespace tallivo;
@@ -96,49 +98,90 @@ class TResultsExportTest : public QObject, protected TFormFixture {
   void cleanup() { CloseForm(); }
 
   void resultRows_data() {
+    QTest::addColumn<QStringList>("Amounts");  // the search's items, exact
+    // The search's lines: positions among the items, "-" for a notice.
     QTest::addColumn<QStringList>("Lines");
-    QTest::addColumn<QChar>("Group");
+    QTest::addColumn<int>("MemoLines");  // the memo may hold lines after them
+    QTest::addColumn<QChar>("Decimal");
     QTest::addColumn<QList<TResultRow>>("Rows");
     QTest::newRow("one amount per row, numbered by line")
-        << QStringList{"1,00 + -2,00 = -1,00", "-1,00 = -1,00"} << QChar(u' ')
-        << QList<TResultRow>{{1, "1,00"}, {1, "-2,00"}, {2, "-1,00"}};
+        << QStringList{"1.00", "-2.00"} << QStringList{"0 1", "1"} << 2 << QChar(u',')
+        << QList<TResultRow>{{1, "1,00"}, {1, "-2,00"}, {2, "-2,00"}};
     // A notice is neither copied nor counted: the combination after it is 1.
     QTest::newRow("notices skipped and not numbered")
-        << QStringList{"Attention - Le montant a rechercher est zéro! ", "5,00 + -5,00 = 0,00",
-                       "Information - Pas de solution"}
-        << QChar(u' ') << QList<TResultRow>{{1, "5,00"}, {1, "-5,00"}};
+        << QStringList{"5.00", "-5.00"} << QStringList{"-", "0 1", "-"} << 3 << QChar(u',')
+        << QList<TResultRow>{{1, "5,00"}, {1, "-5,00"}};
     // The empty combination is a combination line with no amount.
     QTest::newRow("empty combination numbered, no row")
-        << QStringList{" = 0,00", "2,00 = 0,00"} << QChar(u' ') << QList<TResultRow>{{2, "2,00"}};
-    // The French locale's narrow no-break space would make Calc read text.
-    QTest::newRow("narrow no-break space groups dropped")
-        << QStringList{QString("1\u202F234,56 + -1\u202F000\u202F000,00 = -998\u202F765,44")}
-        << QChar(0x202F) << QList<TResultRow>{{1, "1234,56"}, {1, "-1000000,00"}};
-    QTest::newRow("comma groups dropped with a decimal point")
-        << QStringList{"1,234.56 + 7.00 = 1,241.56"} << QChar(u',')
-        << QList<TResultRow>{{1, "1234.56"}, {1, "7.00"}};
-    QTest::newRow("no group separator: amounts as written")
-        << QStringList{"1234,56 + -0,50 = 1234,06"} << QChar()
-        << QList<TResultRow>{{1, "1234,56"}, {1, "-0,50"}};
-    // The long-list search writes its count and nearest sums among the lines.
-    QTest::newRow("counts and nearest-sum headings skipped")
-        << QStringList{"2 combinaison(s) sur 25 montants (les 1000 premières)", "5,00 = 5,00",
-                       "Plus proche en dessous : 7,00 (écart -1,00)", "1 combinaison(s)"}
-        << QChar(u' ') << QList<TResultRow>{{1, "5,00"}};
-    // A lettered line's code is no amount.
-    QTest::newRow("lettering code left out")
-        << QStringList{"AAB : 10,42 + -3,00 = 7,42"} << QChar(u' ')
-        << QList<TResultRow>{{1, "10,42"}, {1, "-3,00"}};
-    QTest::newRow("a line that merely starts like a notice word is a combination")
-        << QStringList{"Attention-1,00 = 1,00"} << QChar(u' ')
-        << QList<TResultRow>{{1, "Attention-1,00"}};
+        << QStringList{"2.00"} << QStringList{"", "0"} << 2 << QChar(u',')
+        << QList<TResultRow>{{2, "2,00"}};
+    // The memo shows these as 1 000 000,00, 1,2345679E08 and 0,00.
+    QTest::newRow("the items' exact decimals, not the 32-bit display")
+        << QStringList{"1000000.01", "123456789", "0.005"} << QStringList{"0 1 2"} << 1
+        << QChar(u',') << QList<TResultRow>{{1, "1000000,01"}, {1, "123456789"}, {1, "0,005"}};
+    QTest::newRow("decimal point") << QStringList{"1234.56", "7.00"} << QStringList{"0 1"} << 1
+                                   << QChar(u'.') << QList<TResultRow>{{1, "1234.56"}, {1, "7.00"}};
+    // The nearest sums go to the memo after the search's own lines: they are
+    // no matches of the sum searched.
+    QTest::newRow("lines after the search's own left out")
+        << QStringList{"1.00", "2.00"} << QStringList{"-", "0 1"} << 6 << QChar(u',')
+        << QList<TResultRow>{{1, "1,00"}, {1, "2,00"}};
+    QTest::newRow("a position the search never had: no combination")
+        << QStringList{"1.00", "2.00"} << QStringList{"0 7", "1"} << 2 << QChar(u',')
+        << QList<TResultRow>{{1, "2,00"}};
   }
 
+  // Each combination's amounts come from the items it used, by position.
   void resultRows() {
+    QFETCH(QStringList, Amounts);
     QFETCH(QStringList, Lines);
-    QFETCH(QChar, Group);
+    QFETCH(int, MemoLines);
+    QFETCH(QChar, Decimal);
     QFETCH(QList<TResultRow>, Rows);
-    QCOMPARE(ResultRows(Lines, Group), Rows);
+    std::vector<TBookItem> Items;
+    for (const QString& Amount : Amounts)
+      Items.push_back({.Id = Items.size() + 1, .Amount = Amount.toStdString()});
+    TLetteringBook Book;
+    Book.BeginSearch(Items, [Lines](std::size_t Line) -> std::optional<std::vector<int>> {
+      if (Line >= static_cast<std::size_t>(Lines.size()) || Lines[qsizetype(Line)] == "-")
+        return std::nullopt;
+      std::vector<int> Positions;
+      for (const QString& Position : Lines[qsizetype(Line)].split(u' ', Qt::SkipEmptyParts))
+        Positions.push_back(Position.toInt());
+      return Positions;
+    });
+    QCOMPARE(ResultRows(Book, std::size_t(MemoLines), Decimal), Rows);
+  }
+
+  // A FEC item brings what its line says of it; a counterpart searched for
+  // is not in the search's lines, nor in their rows.
+  void resultRowsFromFec() {
+    TLetteringBook Book("", true);
+    const TBookItem Invoice{.Id = 1,
+                            .Amount = "1200.00",
+                            .FecLine = 2,
+                            .FecDate = "20240105",
+                            .FecPiece = u"F001",
+                            .FecLabel = u"Facture F001"};
+    const TBookItem Payment{.Id = 2,
+                            .Amount = "-1200.00",
+                            .FecLine = 9,
+                            .FecDate = "20240215",
+                            .FecPiece = u"VIR02",
+                            .FecLabel = u"=Règlement"};
+    Book.BeginSearch(
+        {Payment},
+        [](std::size_t Line) -> std::optional<std::vector<int>> {
+          if (Line == 0) return std::vector<int>{0};
+          return std::nullopt;
+        },
+        Invoice);
+    QCOMPARE(ResultRows(Book, 1, u','), (QList<TResultRow>{{.Combination = 1,
+                                                            .Amount = "-1200,00",
+                                                            .Date = "2024-02-15",
+                                                            .Piece = "VIR02",
+                                                            .Label = "=Règlement",
+                                                            .FecLine = 9}}));
   }
 
   void resultsCsv_data() {
@@ -161,6 +204,22 @@ class TResultsExportTest : public QObject, protected TFormFixture {
                                                << QByteArray(
                                                       "\xEF\xBB\xBF"
                                                       "Combinaison;Montant\r\n");
+    // Text cells that a spreadsheet would run are guarded; the amounts, lines
+    // and dates stay numbers and dates; a row not from the FEC leaves its
+    // columns empty.
+    QTest::newRow("FEC columns, formula-like texts guarded")
+        << QChar(u',')
+        << QList<TResultRow>{{1, "-1200,00", "2024-02-15", "=HYPERLINK(\"http://x\";\"y\")", "+1+1",
+                              9},
+                             {1, "1200,00", "2024-01-05", "@SUM(A1)", "-Avoir; F005", 2},
+                             {2, "5,00"}}
+        << QByteArray(
+               "\xEF\xBB\xBF"
+               "Combinaison;Montant;Date;Pi\xC3\xA8"
+               "ce;Libell\xC3\xA9;Ligne\r\n"
+               "1;-1200,00;2024-02-15;\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\";'+1+1;9\r\n"
+               "1;1200,00;2024-01-05;'@SUM(A1);\"'-Avoir; F005\";2\r\n"
+               "2;5,00;;;;\r\n");
   }
 
   void resultsCsv() {
@@ -168,6 +227,30 @@ class TResultsExportTest : public QObject, protected TFormFixture {
     QFETCH(QList<TResultRow>, Rows);
     QFETCH(QByteArray, Csv);
     QCOMPARE(ResultsCsv(Rows, Decimal), Csv);
+  }
+
+  void spreadsheetText_data() {
+    QTest::addColumn<QList<TResultRow>>("Rows");
+    QTest::addColumn<QString>("Text");
+    QTest::newRow("two columns without a FEC row")
+        << QList<TResultRow>{{1, "1000000,01"}, {1, "-0,005"}}
+        << "Combinaison\tMontant\n1\t1000000,01\n1\t-0,005\n";
+    // A tab or line break inside a label would start a cell or a row of its
+    // own: it becomes a space once the guard has looked at the first one.
+    QTest::newRow("FEC columns, texts guarded and kept in their cell")
+        << QList<TResultRow>{{1, "-1200,00", "2024-02-15", "\tVIR02", "Solde\nF004", 9},
+                             {1, "1200,00", "2024-01-05", "F001", "=1+1", 2},
+                             {2, "7,00"}}
+        << "Combinaison\tMontant\tDate\tPièce\tLibellé\tLigne\n"
+           "1\t-1200,00\t2024-02-15\t' VIR02\tSolde F004\t9\n"
+           "1\t1200,00\t2024-01-05\tF001\t'=1+1\t2\n"
+           "2\t7,00\t\t\t\t\n";
+  }
+
+  void spreadsheetText() {
+    QFETCH(QList<TResultRow>, Rows);
+    QFETCH(QString, Text);
+    QCOMPARE(SpreadsheetText(Rows), Text);
   }
 
   // The memo's context menu: its own edit commands first, then the two added.
@@ -199,6 +282,73 @@ class TResultsExportTest : public QObject, protected TFormFixture {
     Memo()->selectAll();
     QTest::keyClick(Memo(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), ExampleLines(u',').join(u'\n'));
+    QVERIFY(Answers.Requests.empty());
+  }
+
+  void exportTakesTheItemsAmounts_data() {
+    QTest::addColumn<QStringList>("Amounts");
+    QTest::addColumn<bool>("Pasted");
+    QTest::addColumn<QString>("Sum");
+    QTest::addColumn<QString>("Line");  // the memo's line, as it was
+    QTest::addColumn<QString>("Text");
+    // The memo writes the 32-bit values, which lose the cents of a million,
+    // write 123456789 in exponent form and round 0,005 away.
+    QTest::newRow("typed amounts beyond 32 bits")
+        << QStringList{"1000000,01", "123456789", "0,005"} << false << "124456789,015"
+        << "1 000 000,00 + 1,2345679E08 + 0,00 = 1,2445679E08"
+        << "Combinaison\tMontant\n1\t1000000,01\n1\t123456789\n1\t0,005\n";
+    // Read in bulk, an item keeps the exact decimal of its cell.
+    QTest::newRow("pasted cells with groups, currency and brackets")
+        << QStringList{"1 000 000,01 €", "(0,005)", "2,50"} << true << "1000000,005"
+        << "1 000 000,00 + 0,00 = 1 000 000,00"
+        << "Combinaison\tMontant\n1\t1000000,01\n1\t-0,005\n";
+  }
+
+  // The copy and the file carry each combination's amounts as the items
+  // hold them; the memo's lines stay as they are.
+  void exportTakesTheItemsAmounts() {
+    QFETCH(QStringList, Amounts);
+    QFETCH(bool, Pasted);
+    QFETCH(QString, Sum);
+    QFETCH(QString, Line);
+    QFETCH(QString, Text);
+    TDialogAnswers Answers;
+    if (Pasted)
+      Form->findChild<TAmountImport*>()->AddAmountsFromText(Amounts.join(u'\n'));
+    else
+      AddAmounts(*Form, Amounts);
+    Find<QLineEdit>("Ed_Cible")->setText(Sum);
+    QTest::mouseClick(Find<QPushButton>("Btn_Rechercher"), Qt::LeftButton);
+    QVERIFY(WaitForResults(*Form));
+    QCOMPARE(MemoLines(*Form), QStringList{Line});
+
+    Action("ActCopierTableur")->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), Text);
+    TFileDialogAnswers Files;
+    QTemporaryDir Folder;
+    Files.Queue(Folder.filePath("resultats.csv"));
+    Action("ActEnregistrerResultats")->trigger();
+    QString Csv = Text;
+    Csv.replace(u'\t', u';').replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    QCOMPARE(ReadAll(Folder.filePath("resultats.csv")), "\xEF\xBB\xBF" + Csv.toUtf8());
+    QCOMPARE(MemoLines(*Form), QStringList{Line});
+    QVERIFY(Answers.Requests.empty());
+  }
+
+  // "Afficher les sommes les plus proches" writes combinations of other sums
+  // under the search's lines: none of them is exported as a match of the sum
+  // searched.
+  void nearestSumsAreNoMatches() {
+    TDialogAnswers Answers;
+    AddAmounts(*Form, {"1", "2", "4"});
+    Find<QLineEdit>("Ed_Cible")->setText("8");
+    QTest::mouseClick(Find<QPushButton>("Btn_Rechercher"), Qt::LeftButton);
+    QVERIFY(WaitForResults(*Form));
+    QTest::mouseClick(Find<QPushButton>("Btn_SommesProches"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(MemoLines(*Form).contains("1,00 + 2,00 + 4,00 = 7,00"), 30000);
+
+    Action("ActCopierTableur")->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QString("Combinaison\tMontant\n"));
     QVERIFY(Answers.Requests.empty());
   }
 
