@@ -54,6 +54,7 @@ class TSolver {
     std::sort(FPositive.begin(), FPositive.end(), byDate);
     std::sort(FNegative.begin(), FNegative.end(), byDate);
     FPivots.resize(n);
+    if (Values.Tolerance > 0) FNearPivots.resize(n);
   }
 
   TAutoResult Run() {
@@ -251,6 +252,13 @@ class TSolver {
     Count(Pivot, FPivots[Pivot], target, target, -1);
   }
 
+  // With a tolerance, near groups compete too: a line in one is not alone.
+  void CountNear(std::size_t Pivot, TPivotState& State) {
+    const int64_t target = Magnitude(Pivot);
+    Count(Pivot, State, std::max<int64_t>(1, target - FValues.Tolerance),
+          target + FValues.Tolerance, target);
+  }
+
   // Rule 2, repeated until it letters nothing more.
   void Combinations(TAutoResult& Result) {
     const std::size_t n = FValues.Amounts.size();
@@ -264,6 +272,7 @@ class TSolver {
         if (!FOpen[i] || FValues.Amounts[i] == 0 || !dirty[i]) continue;
         if (Stopping()) return Stopped(Result);
         CountExact(i);
+        if (!FNearPivots.empty()) CountNear(i, FNearPivots[i]);
         dirty[i] = 0;
         if (firstRound && initial > 0)
           Progress(0.9 * static_cast<double>(++counted) / static_cast<double>(initial));
@@ -299,18 +308,21 @@ class TSolver {
     const auto bump = [&](std::size_t I) {
       if (FCover[I] < 2) ++FCover[I];
     };
-    for (std::size_t p = 0; p < n; ++p) {
-      if (!FOpen[p] || FValues.Amounts[p] == 0) continue;
-      const TPivotState& state = FPivots[p];
-      if (state.Cut || state.Overflow) {
-        const auto& other = OtherSide(p);
-        for (std::size_t k = state.WindowFirst; k < state.WindowLast; ++k)
-          if (FOpen[other[k]]) (state.Cut ? FUncertain[other[k]] : FCover[other[k]]) = 2;
-        (state.Cut ? FUncertain[p] : FCover[p]) = 2;
-      }
-      for (const auto& solution : state.Solutions) {
-        bump(p);
-        for (std::size_t m : solution) bump(m);
+    for (const auto* pivots : {&FPivots, &FNearPivots}) {
+      if (pivots->empty()) continue;
+      for (std::size_t p = 0; p < n; ++p) {
+        if (!FOpen[p] || FValues.Amounts[p] == 0) continue;
+        const TPivotState& state = (*pivots)[p];
+        if (state.Cut || state.Overflow) {
+          const auto& other = OtherSide(p);
+          for (std::size_t k = state.WindowFirst; k < state.WindowLast; ++k)
+            if (FOpen[other[k]]) (state.Cut ? FUncertain[other[k]] : FCover[other[k]]) = 2;
+          (state.Cut ? FUncertain[p] : FCover[p]) = 2;
+        }
+        for (const auto& solution : state.Solutions) {
+          bump(p);
+          for (std::size_t m : solution) bump(m);
+        }
       }
     }
   }
@@ -466,6 +478,7 @@ class TSolver {
   std::vector<char> FOpen;
   std::vector<std::size_t> FPositive, FNegative;  // by date, then index
   std::vector<TPivotState> FPivots;
+  std::vector<TPivotState> FNearPivots;  // with a tolerance only
   std::vector<unsigned char> FCover, FUncertain;
   uint64_t FRunLeft;
   bool FStopped = false;

@@ -10,11 +10,13 @@
 //    set that does not balance is left to the next rules.
 // 2. Combination: one line (the pivot) balanced by one or more lines of the
 //    other sign, all dated within Days of each other (the group's first and
-//    last dates at most Days apart), at most MaxLines lines in all. Every such group is counted
-//    exactly; a group is sure only when none of its lines belongs to any other group of that form.
-//    Where a pivot's candidates are too many to count within the budget, the groups touching them
-//    are never sure (Uncounted). Lettering the sure groups can make others unique: the rule is
-//    repeated until nothing changes.
+//    last dates at most Days apart), at most MaxLines lines in all. Every
+//    such group is counted exactly; a group is sure only when none of its
+//    lines belongs to any other group of that form — near groups included
+//    when Tolerance > 0, since the user accepts those as balancing. Where a
+//    pivot's candidates are too many to count within the budget, the groups
+//    touching them are never sure (Uncounted). Lettering the sure groups can
+//    make others unique: the rule is repeated until nothing changes.
 // 3. Review: of what is left, groups of the same form chosen by fewest lines,
 //    then closest dates (chance sums need more lines than true groups), each
 //    with the number of other groups that compete for its lines; then, when

@@ -38,6 +38,9 @@ const TAccessibleText Controls[] = {
      "Cherche parmi tous les montants de la liste, au-delà de 20, par une recherche exacte."},
     {"Btn_SommesProches", "",
      "Ajoute aux résultats les sommes atteignables les plus proches, en dessous et au-dessus."},
+    {"Btn_SommesTolerees", "",
+     "Demande un écart toléré, puis ajoute aux résultats les combinaisons dont la somme est à "
+     "cet écart près, avec leur écart."},
     {"Btn_Exemple", "Charger l'exemple", "Remplace la liste par un exemple et lance sa recherche."},
     {"LabelLink", "", "Ouvre cette adresse dans le navigateur."},
     {"LbInfoLink", "", "Ouvre cette adresse dans le navigateur."},

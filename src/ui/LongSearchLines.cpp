@@ -36,4 +36,16 @@ QStringList NearestSumsLines(const std::vector<std::string>& Amounts,
   return Lines;
 }
 
+QStringList NearMatchesLines(const std::vector<std::string>& Amounts, const std::string& Tolerance,
+                             const TLongSearchResult& Result, const TFormatSettings& Settings) {
+  if (Result.Stopped) return {};
+  QStringList Lines = QString::fromStdString(LongSearchText(Amounts, Result, Settings))
+                          .split(u'\n', Qt::SkipEmptyParts);
+  // "0 combinaison(s)" for the exact sum: the memo says that already.
+  if (Result.Exact.Count == 0) Lines.removeAt(static_cast<qsizetype>(Result.Near.size()));
+  Lines.prepend(QStringLiteral("Écart toléré : ") +
+                QString::fromStdU16String(ExactAmountText(Tolerance, Settings)));
+  return Lines;
+}
+
 }  // namespace tallivo

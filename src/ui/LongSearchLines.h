@@ -31,4 +31,13 @@ QStringList ExtendedSearchLines(const std::vector<std::string>& Amounts,
 QStringList NearestSumsLines(const std::vector<std::string>& Amounts,
                              const TLongSearchResult& Result, const TFormatSettings& Settings);
 
+// What "Avec un écart toléré…" appends: "Écart toléré : T", then each
+// combination within Tolerance of the sum but not on it, by distance, its
+// line ending with its gap as tallivo-cli writes it, and "M combinaison(s)
+// proche(s)". When the exact search finds combinations after all (the
+// 20-amount run matches in 32-bit arithmetic), those first, with their count.
+// Tolerance is an exact decimal text. Empty for a stopped search.
+QStringList NearMatchesLines(const std::vector<std::string>& Amounts, const std::string& Tolerance,
+                             const TLongSearchResult& Result, const TFormatSettings& Settings);
+
 }  // namespace tallivo

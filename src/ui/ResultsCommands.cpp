@@ -41,9 +41,15 @@ void TResultsCommands::Offer(TOffer What) {
   FollowListCount();
   FExtendedSearch.setVisible(What == TOffer::ExtendedSearch);
   FNearestSums.setVisible(What == TOffer::NearestSums);
+  for (const auto& [Offer, Button] : FCompanions) Button->setVisible(What == Offer);
   // The memo ends above the command's top edge (the commands share a place).
   const int Height = What == TOffer::None ? FMemoFullHeight : FExtendedSearch.y() - Gap - FMemo.y();
   FMemo.resize(FMemo.width(), Height);
+}
+
+void TResultsCommands::AddCompanion(TOffer What, QPushButton& Button) {
+  FCompanions.emplace_back(What, &Button);
+  Button.setVisible(FOffered == What);
 }
 
 void TResultsCommands::FollowListCount() {

@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAbstractItemModel;
@@ -38,6 +39,10 @@ class TResultsCommands : public QObject {
   // and last lines are looked at: a million lines cost nothing here.
   static TOffer OfferFor(const std::vector<std::u16string>& Lines);
 
+  // Button shows beside the commands, in their row, whenever What is
+  // offered, and goes with it.
+  void AddCompanion(TOffer What, QPushButton& Button);
+
   void Offer(TOffer What);
   TOffer Offered() const { return FOffered; }
 
@@ -52,6 +57,7 @@ class TResultsCommands : public QObject {
   const QAbstractItemModel& FListModel;
   int FMemoFullHeight;
   TOffer FOffered = TOffer::None;
+  std::vector<std::pair<TOffer, QPushButton*>> FCompanions;
 };
 
 }  // namespace tallivo

@@ -39,6 +39,7 @@
 #include "StyledButton.h"
 #include "SumFieldPaste.h"
 #include "SvgImage.h"
+#include "ToleranceDialog.h"
 #include "TypedAmount.h"
 #include "WebAddress.h"
 #include "ui_UMain.h"
@@ -90,6 +91,7 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
   FRunControl = new TRunControl(*this);
   FResultsCommands = new TResultsCommands(*ui->memoResultat, *ui->Btn_RechercheEtendue,
                                           *ui->Btn_SommesProches, *ui->TheListeMontants);
+  FResultsCommands->AddCompanion(TResultsCommands::TOffer::NearestSums, *ui->Btn_SommesTolerees);
   CreateAnimations();
   ConnectHandlers();
   // Added commands: context menus, shortcuts, drag and drop.
@@ -164,6 +166,8 @@ void TFormMain::ConnectHandlers() {
           PanelCommand(&TFormMain::Btn_RechercheEtendueClick));
   connect(ui->Btn_SommesProches, &QPushButton::clicked, this,
           Guarded(&TFormMain::Btn_SommesProchesClick));
+  connect(ui->Btn_SommesTolerees, &QPushButton::clicked, this,
+          Guarded(&TFormMain::Btn_SommesToleresClick));
   ui->Ed_AjoutMontant->installEventFilter(this);
 
   for (TLinkLabel* Link : {ui->LabelLink, ui->LbInfoLink}) {
@@ -424,6 +428,7 @@ void TFormMain::FollowRunState() {
   ui->Btn_Exemple->setEnabled(Idle && FExempleByPanels);
   ui->Btn_RechercheEtendue->setEnabled(Idle);
   ui->Btn_SommesProches->setEnabled(Idle);
+  ui->Btn_SommesTolerees->setEnabled(Idle);
 }
 
 // ---------------------------------------------------------------------------
@@ -550,6 +555,26 @@ void TFormMain::Btn_SommesProchesClick() {
   if (FRunControl->IsRunning()) return;
   std::optional<TLongSearchInput> Input = ReadLongSearchInput();
   if (!Input) return;
+  TLongSearchOptions Options;
+  Options.Limit = 20;
+  Options.Nearest = true;
+  StartNearestRun(std::move(*Input), std::move(Options));
+}
+
+void TFormMain::Btn_SommesToleresClick() {
+  if (FRunControl->IsRunning()) return;
+  std::optional<TLongSearchInput> Input = ReadLongSearchInput();
+  if (!Input) return;
+  std::optional<std::string> Tolerance = AskTolerance(this, FToleranceText);
+  if (!Tolerance) return;
+  FNearTolerance = *Tolerance;
+  TLongSearchOptions Options;
+  Options.Limit = 20;
+  Options.Tolerance = std::move(Tolerance);
+  StartNearestRun(std::move(*Input), std::move(Options));
+}
+
+void TFormMain::StartNearestRun(TLongSearchInput Input, TLongSearchOptions Options) {
   // Waits for nothing: the results panel stays in view, and the command
   // cannot be clicked while the quit question is open.
   if (!FRunControl->Begin(
@@ -558,11 +583,8 @@ void TFormMain::Btn_SommesProchesClick() {
           },
           {}))
     return;
-  TLongSearchOptions Options;
-  Options.Limit = 20;
-  Options.Nearest = true;
-  FNearestRun = std::make_unique<TLongSearchRun>(std::move(Input->Amounts),
-                                                 std::move(Input->Target), Options);
+  FNearestRun = std::make_unique<TLongSearchRun>(std::move(Input.Amounts), std::move(Input.Target),
+                                                 std::move(Options));
   connect(FNearestRun.get(), &TLongSearchRun::Progressed, this,
           [this] { FRunControl->Notified(false); });
   connect(FNearestRun.get(), &TLongSearchRun::Finished, this,
@@ -579,7 +601,9 @@ void TFormMain::NearestRunFinished() {
   if (Run.Refusal())
     Lines << QStringLiteral("Attention - ") + QString::fromStdString(*Run.Refusal());
   else
-    Lines = NearestSumsLines(Run.Amounts(), Run.Result(), FormatSettings);
+    Lines = Run.Result().NearSearched
+                ? NearMatchesLines(Run.Amounts(), FNearTolerance, Run.Result(), FormatSettings)
+                : NearestSumsLines(Run.Amounts(), Run.Result(), FormatSettings);
   for (const QString& Line : Lines) ui->memoResultat->appendPlainText(Line);
   if (Complete || Run.Refusal()) FResultsCommands->Offer(TResultsCommands::TOffer::None);
   if (FRunControl->End(QStringLiteral("nearest sums of %1 amounts").arg(Run.Amounts().size())))

@@ -62,6 +62,8 @@ class TFormMain : public QWidget {
   // The long-list search, offered under the results.
   void Btn_RechercheEtendueClick();
   void Btn_SommesProchesClick();
+  // Asks the gap allowed, then lists the combinations within it.
+  void Btn_SommesToleresClick();
 
   // Help and welcome panels.
   void Btn_AideClick();
@@ -102,6 +104,9 @@ class TFormMain : public QWidget {
   void StartExtendedRun();
   void ExtendedRunFinished();
   void NearestRunFinished();
+  // Runs the search of "Afficher les sommes les plus proches" or of the near
+  // combinations (Options.Tolerance), appending its lines to the memo.
+  void StartNearestRun(TLongSearchInput Input, TLongSearchOptions Options);
 
   // The commands that bring a panel into view ("Rechercher", "Aide",
   // "Effacer tout", "Charger l'exemple") wait for the slides under way to
@@ -144,6 +149,10 @@ class TFormMain : public QWidget {
   // The combinations the last long-list search listed, for lettering its
   // lines.
   std::vector<TCombination> FExtendedMatches;
+  // The gap last typed in the tolerance dialog, shown at its next opening,
+  // and the one the near search under way was given.
+  QString FToleranceText = QStringLiteral("1,00");
+  std::string FNearTolerance;
   // What the last finished slide of the help, results or welcome panel asks
   // of "Charger l'exemple": true after an arrival, false after a departure.
   bool FExempleByPanels = false;

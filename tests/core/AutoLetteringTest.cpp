@@ -267,6 +267,11 @@ TEST_P(AutoBruteForce, SureGroupsAreExactlyTheUncontestedOnes) {
       std::map<std::size_t, int> cover;
       for (const auto& g : groups)
         for (std::size_t m : g) ++cover[m];
+      // With a tolerance, near groups compete for their lines too.
+      if (tolerance > 0)
+        for (const auto& g :
+             FormGroups(lines, open, options.Days, options.MaxLines, tolerance, false))
+          for (std::size_t m : g) ++cover[m];
       std::vector<TSet> sure;
       for (const auto& g : groups)
         if (std::all_of(g.begin(), g.end(), [&](std::size_t M) { return cover[M] == 1; }))

@@ -1,9 +1,12 @@
 // Automatic lettering on generated customer and supplier accounts with
 // planted groups (bench/AutoAccounts.h): every sure group is a true group or
 // a union of true groups; with a tolerance, near groups are proposed with
-// their gap, never sure, and the exact groups stay as they were.
+// their gap, never sure, and every exact group is still found.
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
 
 #include "AutoAccounts.h"
 #include "AutoLettering.h"
@@ -39,13 +42,15 @@ TEST_P(AutoPlanted, SureGroupsAreTrueAndNearOnesNeverSure) {
     EXPECT_EQ(t.SureWrong, 0u);
     EXPECT_EQ(t.NearSure, 0u);
     EXPECT_EQ(t.TrueFound, s.TrueFound);
-    // The sure groups do not depend on the tolerance.
-    std::vector<std::vector<std::size_t>> sureExact, sureNear;
+    // Near groups compete too: with the tolerance a group may be left to
+    // review, never made sure.
+    std::set<std::vector<std::size_t>> sureExact;
     for (const auto& g : exact.Groups)
-      if (g.Sure) sureExact.push_back(g.Members);
+      if (g.Sure) sureExact.insert(g.Members);
     for (const auto& g : near.Groups)
-      if (g.Sure) sureNear.push_back(g.Members);
-    EXPECT_EQ(sureNear, sureExact);
+      if (g.Sure) {
+        EXPECT_TRUE(sureExact.count(g.Members));
+      }
     for (const auto& g : near.Groups)
       if (g.Gap != "0.00") {
         EXPECT_FALSE(g.Sure);

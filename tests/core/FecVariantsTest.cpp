@@ -104,8 +104,25 @@ std::string Render(TRows Rows, const TVariant& V) {
   if (V.Header) V.Header(Rows[0]);
   for (std::size_t i = 1; i < Rows.size(); ++i) {
     auto& r = Rows[i];
-    for (const std::size_t f : DateFields)
-      if (!r[f].empty()) r[f] = WriteFecDate(r[f], V.Dates);
+    // Eight digits are a date to write in the variant's form, valid or not;
+    // anything else is left as it is.
+    for (const std::size_t f : DateFields) {
+      const std::string d = r[f];
+      if (d.size() != 8 || d.find_first_not_of("0123456789") != std::string::npos) continue;
+      switch (V.Dates) {
+        case TFecDateForm::Compact:
+          break;
+        case TFecDateForm::DayMonthYear:
+          r[f] = d.substr(6, 2) + "/" + d.substr(4, 2) + "/" + d.substr(0, 4);
+          break;
+        case TFecDateForm::YearMonthDay:
+          r[f] = d.substr(0, 4) + "-" + d.substr(4, 2) + "-" + d.substr(6, 2);
+          break;
+        case TFecDateForm::DayMonthShortYear:
+          r[f] = d.substr(6, 2) + "/" + d.substr(4, 2) + "/" + d.substr(2, 2);
+          break;
+      }
+    }
     if (V.Amounts == TAmounts::NegativeDebit && V.Sens == TSens::None && r[11] == "0,00") {
       r[11] = "-" + r[12];
       r[12] = "";
@@ -304,10 +321,6 @@ const MalformedVariantCase MalformedVariantCases[] = {
      "Ligne 6 : montant Credit incorrect : « 1 200.000,00 »."},
     {"CommaGrouping", Semicolons, [](TRows& r) { r[5][12] = "1,200.00"; },
      "Ligne 6 : montant Credit incorrect : « 1,200.00 »."},
-    {"SensOther",
-     {.Sens = TSens::PlusMinusOne},
-     [](TRows& r) { r[3][12] = "2"; },  // Credit is Sens once turned
-     "Ligne 4 : sens « 2 » incorrect (attendu D ou C)."},
     {"HeaderLacksAColumn", Semicolons, [](TRows& r) { r[0][13] = "Lettre"; },
      "Ligne 1 : la colonne EcritureLet manque."},
     // After a label over two lines, the fault is named by the editor's line.
@@ -321,6 +334,21 @@ const MalformedVariantCase MalformedVariantCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedVariantTest, ::testing::ValuesIn(MalformedVariantCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A Sens other than D, C, +1, 1 or -1, put in by hand: the renderer derives
+// Sens from the amounts.
+TEST(FecVariants, SensOtherThanOneIsRefused) {
+  std::string bytes = Render(Source(), {.Sens = TSens::PlusMinusOne});
+  std::size_t lineFour = 0;
+  for (int i = 0; i < 3; ++i) lineFour = bytes.find('\n', lineFour) + 1;
+  bytes.replace(bytes.find("\t+1\t", lineFour), 4, "\t2\t");
+  try {
+    TFecFile::Parse(bytes);
+    FAIL() << "accepted";
+  } catch (const EFecError& e) {
+    EXPECT_STREQ(e.what(), "Ligne 4 : sens « 2 » incorrect (attendu D ou C).");
+  }
+}
 
 // Quotes broken by hand, where the renderer would quote them right.
 TEST(FecVariants, BrokenQuotesNameTheLine) {
