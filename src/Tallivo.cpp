@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 
 #include "FormatSettings.h"
+#include "StartupFile.h"
 #include "UMain.h"
 
 int main(int argc, char* argv[]) {
@@ -25,5 +27,10 @@ int main(int argc, char* argv[]) {
 
   tallivo::TFormMain FormMain;
   FormMain.show();
+  // A file named on the command line opens once the window is up, so that
+  // its questions and warnings come over the window.
+  QTimer::singleShot(0, &FormMain, [&FormMain] {
+    tallivo::OpenStartupFile(FormMain, QApplication::arguments().mid(1));
+  });
   return QApplication::exec();
 }

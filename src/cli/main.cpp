@@ -69,6 +69,15 @@ size_t Count(const std::string& Option, const std::string& Text, size_t Least) {
   return value;
 }
 
+// Text in quotes, cut to 40 bytes and "…" (not inside a UTF-8 character).
+std::string Quoted(const std::string& Text) {
+  constexpr size_t Longest = 40;
+  if (Text.size() <= Longest) return "« " + Text + " »";
+  size_t cut = Longest;
+  while (cut > 0 && (static_cast<unsigned char>(Text[cut]) & 0xC0) == 0x80) --cut;
+  return "« " + Text.substr(0, cut) + "… »";
+}
+
 // An amount given on the command line, as an exact decimal text.
 std::string Amount(const std::string& Option, const std::string& Text) {
   const TCellReading cell = ReadAmountCell(DecodeAs(Text, TTextEncoding::Utf8), FormatSettings);
@@ -76,9 +85,11 @@ std::string Amount(const std::string& Option, const std::string& Text) {
     case TCellStatus::Amount:
       return cell.Amount.Exact;
     case TCellStatus::TooLarge:
-      throw TUsageError{Option + " : « " + Text + " » est trop grand pour un montant."};
+      throw TUsageError{Option + " : " + Quoted(Text) + " est trop grand pour un montant."};
+    case TCellStatus::TooManyDecimals:
+      throw TUsageError{Option + " : " + Quoted(Text) + " a trop de décimales pour un montant."};
     default:
-      throw TUsageError{Option + " : « " + Text + " » n'est pas un montant."};
+      throw TUsageError{Option + " : " + Quoted(Text) + " n'est pas un montant."};
   }
 }
 
@@ -289,10 +300,13 @@ int main(int argc, char** argv) {
     std::vector<std::string> amounts;
     std::optional<std::vector<size_t>> lines;
     std::vector<std::string> warnings;
+    // The line of each amount, to name the one a refusal is about.
+    std::vector<size_t> amountLines;
     if (!account.empty()) {
       TAccountAmounts fromFec = AccountAmounts(FecBytes(file), account);
       amounts = std::move(fromFec.Amounts);
       lines = std::move(fromFec.Lines);
+      amountLines = *lines;
       warnings = std::move(fromFec.Warnings);
     } else {
       const std::string input = ReadInput(file);
@@ -308,9 +322,22 @@ int main(int argc, char** argv) {
       }
       if (reading.Amounts.empty()) throw TUsageError{"aucun montant à lire."};
       for (const auto& a : reading.Amounts) amounts.push_back(a.Exact);
+      amountLines = reading.Lines;
     }
 
-    const TLongSearchResult result = TLongSearch(amounts, targetExact, options).Run();
+    std::optional<TLongSearch> search;
+    try {
+      search.emplace(amounts, targetExact, options);
+    } catch (const EAmountRefused& e) {
+      // The value at fault named by its line, or by its option.
+      const size_t at = e.Position();
+      Say((at < amountLines.size()                   ? "ligne " + std::to_string(amountLines[at])
+           : at == EAmountRefused::TolerancePosition ? std::string("--tolerance")
+                                                     : std::string("--target")) +
+          " : " + e.what());
+      return BadInput;
+    }
+    const TLongSearchResult result = search->Run();
     // Written as it goes: a long listing is never held twice.
     if (json) {
       WriteLongSearchJson(std::cout, amounts, targetExact, result,

@@ -147,6 +147,29 @@ bool AllZeros(std::string_view Digits) {
   return Digits.find_first_not_of('0') == std::string_view::npos;
 }
 
+// Whether a number that could not be read is of ordinary size all the same:
+// its first significant digits, placed where they stand, give an amount.
+// Then what overflowed is the length of its decimals, not its magnitude.
+bool OrdinarySize(const TScannedNumber& Number) {
+  constexpr size_t Kept = 40;
+  TScannedNumber head = Number;
+  head.Digits.erase(0, std::min(head.Digits.find_first_not_of('0'), head.Digits.size()));
+  if (head.Digits.size() <= Kept) return false;
+  const auto dropped = static_cast<int64_t>(head.Digits.size() - Kept);
+  const int64_t exponent = int64_t{head.Exponent} + dropped;
+  if (exponent > 0) return false;
+  head.Digits.resize(Kept);
+  head.Exponent = static_cast<int32_t>(exponent);
+  const std::optional<long double> wide = ScannedToWide(head);
+  if (!wide) return false;
+  try {
+    NarrowToAmount(*wide);
+    return true;
+  } catch (const EOverflow&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 TCellReading ReadAmountCell(std::u16string_view Cell, const TFormatSettings& Settings) {
@@ -175,7 +198,7 @@ TCellReading ReadAmountCell(std::u16string_view Cell, const TFormatSettings& Set
     if (!wide) throw EOverflow();
     reading.Amount.Value = NarrowToAmount(*wide);
   } catch (const EOverflow&) {
-    reading.Status = TCellStatus::TooLarge;
+    reading.Status = OrdinarySize(*number) ? TCellStatus::TooManyDecimals : TCellStatus::TooLarge;
     return reading;
   }
 

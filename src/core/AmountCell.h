@@ -32,6 +32,9 @@ enum class TCellStatus {
   Empty,        // nothing but blanks
   NotAnAmount,  // any text that is none of the accepted forms
   TooLarge,     // an amount whose magnitude no 32-bit float holds
+  // An amount of ordinary size written with more decimals than can be read
+  // ("1," and 5 000 digits): its digits overflow before its point is placed.
+  TooManyDecimals,
 };
 
 struct TCellReading {
@@ -56,7 +59,8 @@ struct TCellReading {
 //   inside the parentheses.
 // Anything else is NotAnAmount: letters, "1,2,3", "12..5", "1 23,4", two
 // signs, two currency marks, a lone sign or currency mark. An amount beyond
-// the 32-bit range (2^128 - 2^103 and above) is TooLarge. A zero is never
+// the 32-bit range (2^128 - 2^103 and above) is TooLarge; one whose digits
+// cannot be read although its magnitude is in range is TooManyDecimals. A zero is never
 // negative ("-0,00" gives Exact "0.00"). Never throws but bad_alloc.
 TCellReading ReadAmountCell(std::u16string_view Cell, const TFormatSettings& Settings);
 

@@ -52,6 +52,8 @@ std::u16string Quoted(std::u16string_view Cell) {
 std::u16string CellFault(const TCellReading& Reading, std::u16string_view Cell) {
   if (Reading.Status == TCellStatus::TooLarge)
     return Quoted(Cell) + u" est trop grand pour un montant.";
+  if (Reading.Status == TCellStatus::TooManyDecimals)
+    return Quoted(Cell) + u" a trop de décimales pour un montant.";
   return Quoted(Cell) + u" n'est pas un montant.";
 }
 
@@ -165,7 +167,7 @@ bool ReadPair(std::u16string_view DebitCell, std::u16string_view CreditCell,
   TCellReading debit = ReadAmountCell(DebitCell, Settings);
   TCellReading credit = ReadAmountCell(CreditCell, Settings);
   for (const auto& [reading, cell] : {std::pair{&debit, DebitCell}, {&credit, CreditCell}}) {
-    if (reading->Status == TCellStatus::NotAnAmount || reading->Status == TCellStatus::TooLarge) {
+    if (reading->Status != TCellStatus::Amount && reading->Status != TCellStatus::Empty) {
       Fault = CellFault(*reading, cell);
       return false;
     }
@@ -259,9 +261,13 @@ TAmountReading ReadAmountLines(std::u16string_view Text, char16_t Separator,
       addFault(record.Line, fault);
     } else if (reading.Errors.empty()) {
       reading.Amounts.push_back(std::move(amount));
+      reading.Lines.push_back(record.Line);
     }
   }
-  if (!reading.Errors.empty()) reading.Amounts.clear();
+  if (!reading.Errors.empty()) {
+    reading.Amounts.clear();
+    reading.Lines.clear();
+  }
   return reading;
 }
 

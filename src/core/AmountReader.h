@@ -23,6 +23,7 @@
 // counting every line of the text (the header and the skipped lines too):
 //   "Ligne 3 : « abc » n'est pas un montant."
 //   "Ligne 3 : « 1e99999 » est trop grand pour un montant."
+//   "Ligne 3 : « 1,111… » a trop de décimales pour un montant."
 //   "Ligne 3 : débit « 12,50 » et crédit « 3 » tous deux non nuls."
 //   "Ligne 3 : plus de deux cellules, sans en-tête « Montant » ou « Débit » et « Crédit »."
 //   "Ligne 3 : pas de montant."                (the amount cells are blank)
@@ -53,6 +54,8 @@ struct TLineError {
 struct TAmountReading {
   // The amounts in line order; empty whenever Errors is not.
   std::vector<TCellAmount> Amounts;
+  // The 1-based line of each amount, by position.
+  std::vector<size_t> Lines;
   // One per faulty line, in line order; every faulty line is listed.
   std::vector<TLineError> Errors;
   // The cell separator the text was read with (NUL: one cell per line).

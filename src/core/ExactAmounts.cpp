@@ -16,11 +16,17 @@ struct TDecimalText {
   int Decimals = 0;    // digits after the point, trailing zeros dropped
 };
 
+// The value in quotes, cut to 40 bytes and "…" when longer (not inside a
+// UTF-8 character).
 std::string Quoted(std::string_view Text) {
-  return "« " + std::string(Text) + " »";
+  constexpr size_t Longest = 40;
+  if (Text.size() <= Longest) return "« " + std::string(Text) + " »";
+  size_t cut = Longest;
+  while (cut > 0 && (static_cast<unsigned char>(Text[cut]) & 0xC0) == 0x80) --cut;
+  return "« " + std::string(Text.substr(0, cut)) + "… »";
 }
 
-TDecimalText Split(std::string_view Text) {
+TDecimalText Split(std::string_view Text, std::size_t Position) {
   TDecimalText out;
   std::string_view rest = Text;
   if (!rest.empty() && rest.front() == '-') {
@@ -35,7 +41,7 @@ TDecimalText Split(std::string_view Text) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
   if (whole.size() + fraction.size() == 0 || !isDigits(whole) || !isDigits(fraction))
-    throw ELongSearchRefused(Quoted(Text) + " n'est pas un montant.");
+    throw EAmountRefused(Quoted(Text) + " n'est pas un montant.", Position);
   while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
   out.Decimals = static_cast<int>(fraction.size());
   out.Digits = std::string(whole) + std::string(fraction);
@@ -70,28 +76,56 @@ TExactAmounts::TExactAmounts(const std::vector<std::string>& Amounts, std::strin
 
 TExactAmounts::TExactAmounts(const std::vector<std::string>& Amounts, std::string_view Target,
                              std::optional<std::string_view> Tolerance) {
+  const auto position = [&](size_t I) {
+    return I < Amounts.size()    ? I
+           : I == Amounts.size() ? EAmountRefused::TargetPosition
+                                 : EAmountRefused::TolerancePosition;
+  };
+  const auto textOf = [&](size_t I) {
+    return I < Amounts.size()    ? std::string_view(Amounts[I])
+           : I == Amounts.size() ? Target
+                                 : *Tolerance;
+  };
   std::vector<TDecimalText> split;
   split.reserve(Amounts.size() + 2);
-  for (const auto& a : Amounts) split.push_back(Split(a));
-  split.push_back(Split(Target));
+  for (size_t i = 0; i < Amounts.size(); ++i) split.push_back(Split(Amounts[i], i));
+  split.push_back(Split(Target, EAmountRefused::TargetPosition));
   if (Tolerance) {
-    split.push_back(Split(*Tolerance));
+    split.push_back(Split(*Tolerance, EAmountRefused::TolerancePosition));
     if (split.back().Negative && !split.back().Digits.empty())
-      throw ELongSearchRefused("L'écart toléré " + Quoted(*Tolerance) +
-                               " ne peut pas être négatif.");
+      throw EAmountRefused("L'écart toléré " + Quoted(*Tolerance) + " ne peut pas être négatif.",
+                           EAmountRefused::TolerancePosition);
   }
-  for (const auto& s : split) FScale = std::max(FScale, s.Decimals);
+  // The first value with the most decimals sets the scale.
+  size_t finest = 0;
+  for (size_t i = 0; i < split.size(); ++i)
+    if (split[i].Decimals > split[finest].Decimals) finest = i;
+  FScale = split[finest].Decimals;
 
   int64_t total = 0;
   FValues.reserve(Amounts.size());
   for (size_t i = 0; i < split.size(); ++i) {
-    const std::string_view text = i < Amounts.size()    ? std::string_view(Amounts[i])
-                                  : i == Amounts.size() ? Target
-                                                        : *Tolerance;
     int64_t magnitude = 0;
-    if (!Scaled(split[i].Digits, FScale - split[i].Decimals, MaxTotal, magnitude))
-      throw ELongSearchRefused("Le montant " + Quoted(text) + " n'a pas de forme exacte à " +
-                               ScaleName(FScale) + " : il a trop de chiffres.");
+    if (!Scaled(split[i].Digits, FScale - split[i].Decimals, MaxTotal, magnitude)) {
+      // Exact at its own scale, the value is made too large by the finest
+      // one's decimals; otherwise its own digits are at fault: its decimals
+      // when its whole part fits, its size when not.
+      const TDecimalText& own = split[i];
+      if (Scaled(own.Digits, 0, MaxTotal, magnitude))
+        throw EAmountRefused("Le montant " + Quoted(textOf(finest)) + " a trop de décimales (" +
+                                 std::to_string(FScale) + ") : à " + ScaleName(FScale) +
+                                 ", le montant " + Quoted(textOf(i)) + " n'a plus de forme exacte.",
+                             position(finest));
+      const size_t whole =
+          own.Digits.size() - std::min(own.Digits.size(), static_cast<size_t>(own.Decimals));
+      if (Scaled(own.Digits.substr(0, whole), 0, MaxTotal, magnitude))
+        throw EAmountRefused("Le montant " + Quoted(textOf(i)) + " a trop de décimales (" +
+                                 std::to_string(own.Decimals) + ") pour une somme exacte.",
+                             position(i));
+      throw EAmountRefused(
+          "Le montant " + Quoted(textOf(i)) + " est trop grand pour une somme exacte.",
+          position(i));
+    }
     total += magnitude;
     if (total > MaxTotal)
       throw ELongSearchRefused("Les montants n'ont pas de somme exacte à " + ScaleName(FScale) +

@@ -21,13 +21,18 @@ class TExactAmounts {
   // digits, at least one digit in all ("-1234.56", "12", "0.5"); trailing zeros
   // after the point do not count as decimals. The common scale is the largest
   // number of decimals among the amounts and the target.
-  // Throws ELongSearchRefused (French message naming the value) when a text
-  // is not of that form or a value has no exact form at the common scale
-  // within MaxTotal, or when the values together exceed MaxTotal.
+  // Throws EAmountRefused (a French message naming the value at fault, its
+  // position) when a text is not of that form ("« x » n'est pas un
+  // montant."), when a value is too large by itself ("Le montant « x » est
+  // trop grand : …"), or when a value with many decimals makes the others
+  // too large at its scale: that value is the one named ("Le montant « x » a
+  // trop de décimales : …"). Throws ELongSearchRefused when the values
+  // together exceed MaxTotal.
   TExactAmounts(const std::vector<std::string>& Amounts, std::string_view Target);
   // The same with a tolerance around the target, of the same form, which
-  // counts in the common scale and in MaxTotal like the target. Throws
-  // ELongSearchRefused as above, and when the tolerance is negative.
+  // counts in the common scale and in MaxTotal like the target. Throws as
+  // above (the tolerance's position TolerancePosition), and EAmountRefused
+  // when the tolerance is negative.
   TExactAmounts(const std::vector<std::string>& Amounts, std::string_view Target,
                 std::optional<std::string_view> Tolerance);
 

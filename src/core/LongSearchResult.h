@@ -20,6 +20,23 @@ class ELongSearchRefused : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A search refused because of one value: Position() is its 0-based position
+// in the amounts, or TargetPosition for the target, TolerancePosition for the
+// tolerance. what() names the value
+// and says what is wrong with it, without its line, which the caller knows.
+class EAmountRefused : public ELongSearchRefused {
+ public:
+  static constexpr std::size_t TargetPosition = static_cast<std::size_t>(-1);
+  static constexpr std::size_t TolerancePosition = static_cast<std::size_t>(-2);
+
+  EAmountRefused(const std::string& Message, std::size_t Position)
+      : ELongSearchRefused(Message), FPosition(Position) {}
+  std::size_t Position() const { return FPosition; }
+
+ private:
+  std::size_t FPosition;
+};
+
 enum class TLongSearchMethod {
   Auto,             // the cheapest that fits, by estimated cost
   Enumeration,      // every combination, for short lists

@@ -208,6 +208,44 @@ const TCliCase Cases[] = {
      "tallivo-cli : aucun montant à lire.\n" + Usage},
     {"missing_file", "fr_FR.UTF-8", "--target 3 nowhere.txt", "", 2, "",
      "tallivo-cli : impossible de lire le fichier « nowhere.txt ».\n" + Usage},
+    // A refusal names the line and the value at fault, and what is wrong.
+    {"finest_value_blamed", "fr_FR.UTF-8", "--target 3", "0,000000000000000000001\n1\n2\n", 2, "",
+     "tallivo-cli : ligne 1 : Le montant « 0.000000000000000000001 » a trop de décimales (21) : "
+     "à 21 décimales, le montant « 1 » n'a plus de forme exacte.\n"},
+    {"finest_value_blamed_under_a_header", "fr_FR.UTF-8", "--target 3",
+     "Montant\n\n1\n0,000000000000000000001\n", 2, "",
+     "tallivo-cli : ligne 4 : Le montant « 0.000000000000000000001 » a trop de décimales (21) : "
+     "à 21 décimales, le montant « 1 » n'a plus de forme exacte.\n"},
+    {"value_too_large_named", "fr_FR.UTF-8", "--target 3", "1\n12345678901234567890\n", 2, "",
+     "tallivo-cli : ligne 2 : Le montant « 12345678901234567890 » est trop grand pour une somme "
+     "exacte.\n"},
+    {"target_with_too_many_decimals", "fr_FR.UTF-8", "--target 3,0000000000000000000001", "1\n2\n",
+     2, "",
+     "tallivo-cli : --target : Le montant « 3.0000000000000000000001 » a trop de décimales (22) "
+     ": à 22 décimales, le montant « 1 » n'a plus de forme exacte.\n"},
+    {"tolerance_with_too_many_decimals", "fr_FR.UTF-8",
+     "--target 3 --tolerance 0,000000000000000000001", "1\n2\n", 2, "",
+     "tallivo-cli : --tolerance : Le montant « 0.000000000000000000001 » a trop de décimales (21) "
+     ": à 21 décimales, le montant « 1 » n'a plus de forme exacte.\n"},
+    {"five_thousand_decimals", "fr_FR.UTF-8", "--target 3", "2\n1," + std::string(5000, '1'), 2, "",
+     "tallivo-cli : ligne 2 : « 1," + std::string(38, '1') +
+         "… » a trop de décimales pour un montant\n"},
+    {"target_of_five_thousand_decimals", "fr_FR.UTF-8", "--target 1," + std::string(5000, '1'),
+     "2\n", 2, "",
+     "tallivo-cli : --target : « 1," + std::string(38, '1') +
+         "… » a trop de décimales pour un montant.\n" + Usage},
+    {"fec_finest_value_blamed_by_its_line", "fr_FR.UTF-8", "--target 0 --account C001",
+     Fec("VE\tVentes\t1\t20240105\t706000\tPrestations\t\t\tF001\t20240105\tFacture F001\t"
+         "0,00\t1200,00\t\t\t20240105\t\t\n"
+         "VE\tVentes\t9\t20240105\t411000\tClients\tC001\tDupont\tF009\t20240105\tF009\t"
+         "99999999999,00\t0,00\t\t\t20240105\t\t\n"
+         "VE\tVentes\t9\t20240105\t411000\tClients\tC001\tDupont\tF009\t20240105\tF009\t"
+         "0,000000001\t0,00\t\t\t20240105\t\t\n"
+         "VE\tVentes\t9\t20240105\t706000\tPrestations\t\t\tF009\t20240105\tF009\t0,00\t"
+         "99999999999,000000001\t\t\t20240105\t\t\n"),
+     2, "",
+     "tallivo-cli : ligne 5 : Le montant « 0.000000001 » a trop de décimales (9) : à 9 "
+     "décimales, le montant « 99999999999.00 » n'a plus de forme exacte.\n"},
     // A FEC account: its unlettered lines, Debit − Credit, and their lines.
     {"fec_account_json", "fr_FR.UTF-8", "--target 0 --account C001 --json", Fec(), 0,
      R"({"amounts":["1200.00","-1200.00"],"lines":[2,4],"target":"0","count":"1",)"

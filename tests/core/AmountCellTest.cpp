@@ -109,6 +109,11 @@ const TCellCase AcceptedCases[] = {
     {u"340282356779733661637539395458142568447", S::TooLarge},
     {u"340282356779733661637539395458142568448", S::TooLarge},
     {u"1" + std::u16string(5000, u'0'), S::TooLarge},
+    {u"1" + std::u16string(5000, u'0') + u",5", S::TooLarge},
+    // About 1,11 but with digits enough to overflow the reading: too many
+    // decimals, not too large.
+    {u"1," + std::u16string(5000, u'1'), S::TooManyDecimals},
+    {u"-0,000" + std::u16string(5000, u'9'), S::TooManyDecimals},
     // A value too small for a float reads as zero, its digits kept.
     {u"0," + std::u16string(59, u'0') + u"1", S::Amount,
      "0.000000000000000000000000000000000000000000000000000000000001"},

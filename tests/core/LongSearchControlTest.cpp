@@ -78,7 +78,8 @@ const TRefusal Refusals[] = {
      {"0.0000000001", "123456789012"},
      "1",
      TLongSearchMethod::Auto,
-     "Le montant « 123456789012 » n'a pas de forme exacte à 10 décimales"},
+     "Le montant « 0.0000000001 » a trop de décimales (10) : à 10 décimales, le montant "
+     "« 123456789012 » n'a plus de forme exacte."},
     {"total_too_large", Repeat("900000000000000000", 3), "1", TLongSearchMethod::Auto,
      "Les montants n'ont pas de somme exacte à 0 décimale : leur total a trop de chiffres."},
     {"too_many_amounts", Repeat("1", 127), "5", TLongSearchMethod::Auto,
@@ -99,6 +100,78 @@ const TRefusal Refusals[] = {
     {"limit_for_both_nearest_sums", Repeat("1", 30), "15.5", TLongSearchMethod::Auto,
      "Impossible de lister 1000000 combinaisons : au plus 798915 ", 1'000'000, true},
 };
+
+// A value that makes the search impossible is named by its position (the
+// target by TargetPosition), and the message says what is wrong with it: the
+// value whose decimals set the scale, not the one that no longer fits there.
+struct TValueRefusal {
+  const char* Name;
+  std::vector<std::string> Amounts;
+  std::string Target;
+  std::size_t Position;
+  std::string Message;
+};
+
+class LongSearchValueRefusals : public ::testing::TestWithParam<TValueRefusal> {};
+
+TEST_P(LongSearchValueRefusals, NameTheValueAtFault) {
+  const TValueRefusal& c = GetParam();
+  try {
+    TLongSearch(c.Amounts, c.Target).Run();
+    FAIL() << "not refused";
+  } catch (const EAmountRefused& e) {
+    EXPECT_EQ(e.Position(), c.Position);
+    EXPECT_EQ(std::string(e.what()), c.Message);
+  }
+}
+
+constexpr std::size_t TargetAt = EAmountRefused::TargetPosition;
+
+const TValueRefusal ValueRefusals[] = {
+    {"finest_amount_first",
+     {"0.000000000000000000001", "1", "2"},
+     "3",
+     0,
+     "Le montant « 0.000000000000000000001 » a trop de décimales (21) : à 21 décimales, le "
+     "montant « 1 » n'a plus de forme exacte."},
+    {"finest_amount_after_the_large_one",
+     {"1200.00", "99999999999.00", "0.000000001"},
+     "0",
+     2,
+     "Le montant « 0.000000001 » a trop de décimales (9) : à 9 décimales, le montant "
+     "« 99999999999.00 » n'a plus de forme exacte."},
+    {"finest_is_the_target",
+     {"1", "2"},
+     "3.0000000000000000000001",
+     TargetAt,
+     "Le montant « 3.0000000000000000000001 » a trop de décimales (22) : à 22 décimales, le "
+     "montant « 1 » n'a plus de forme exacte."},
+    {"too_large_by_itself",
+     {"1", "12345678901234567890"},
+     "3",
+     1,
+     "Le montant « 12345678901234567890 » est trop grand pour une somme exacte."},
+    {"too_many_decimals_by_itself",
+     {"1.5", "0.12345678901234567890123"},
+     "3",
+     1,
+     "Le montant « 0.12345678901234567890123 » a trop de décimales (23) : à 23 décimales, le "
+     "montant « 1.5 » n'a plus de forme exacte."},
+    {"own_digits_too_many",
+     {"1234.123456789012345678"},
+     "3",
+     0,
+     "Le montant « 1234.123456789012345678 » a trop de décimales (18) pour une somme exacte."},
+    {"target_not_an_amount", {"1"}, "x", TargetAt, "« x » n'est pas un montant."},
+    {"long_value_cut",
+     {"1", "9" + std::string(60, '9')},
+     "3",
+     1,
+     "Le montant « " + std::string(40, '9') + "… » est trop grand pour une somme exacte."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, LongSearchValueRefusals, ::testing::ValuesIn(ValueRefusals),
+                         [](const auto& p) { return std::string(p.param.Name); });
 
 // A limit is refused only when its listing might not fit: any limit for a
 // list whose every combination fits, up to the bound for a longer one.
