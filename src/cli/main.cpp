@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 #include <clocale>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -105,10 +106,14 @@ std::string ReadInput(const std::string& File) {
     std::ios::sync_with_stdio(false);
     return std::string(std::istreambuf_iterator<char>(std::cin), {});
   }
+  // A folder opens as a stream that reads nothing: refused like a file that
+  // cannot be read, never taken for an empty list.
+  std::error_code folderError;
+  const bool folder = std::filesystem::is_directory(File, folderError);
   std::ifstream in(File, std::ios::binary);
   std::ostringstream bytes;
-  if (in) bytes << in.rdbuf();
-  if (!in) throw TUsageError{"impossible de lire le fichier « " + File + " »."};
+  if (in && !folder) bytes << in.rdbuf();
+  if (!in || folder) throw TUsageError{"impossible de lire le fichier « " + File + " »."};
   return bytes.str();
 }
 

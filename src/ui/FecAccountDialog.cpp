@@ -99,7 +99,7 @@ void TFecAccountDialog::FollowSelection() {
 std::optional<std::size_t> AskFecAccount(QWidget* Parent, const QString& FileName,
                                          const std::vector<TFecAccount>& Accounts,
                                          const QString& Warning) {
-  if (Answerer()) return Answerer()(Accounts);
+  if (Answerer()) return Answerer()(Accounts, Warning);
   TFecAccountDialog Dialog(Parent, FileName, Accounts, Warning);
   if (Dialog.exec() != QDialog::Accepted) return std::nullopt;
   return Dialog.Chosen();

@@ -46,10 +46,11 @@ std::optional<std::size_t> AskFecAccount(QWidget* Parent, const QString& FileNam
                                          const std::vector<TFecAccount>& Accounts,
                                          const QString& Warning = {});
 
-// Test seam: while set, AskFecAccount() hands the accounts to Answerer and
-// returns its answer. An empty function brings the dialog back.
-using TFecAccountAnswerer =
-    std::function<std::optional<std::size_t>(const std::vector<TFecAccount>& Accounts)>;
+// Test seam: while set, AskFecAccount() hands the accounts and the warning
+// the dialog would show to Answerer and returns its answer. An empty function
+// brings the dialog back.
+using TFecAccountAnswerer = std::function<std::optional<std::size_t>(
+    const std::vector<TFecAccount>& Accounts, const QString& Warning)>;
 void SetFecAccountAnswerer(TFecAccountAnswerer Answerer);
 
 }  // namespace tallivo

@@ -208,6 +208,11 @@ const TCliCase Cases[] = {
      "tallivo-cli : aucun montant à lire.\n" + Usage},
     {"missing_file", "fr_FR.UTF-8", "--target 3 nowhere.txt", "", 2, "",
      "tallivo-cli : impossible de lire le fichier « nowhere.txt ».\n" + Usage},
+    // A folder reads as nothing at all: it must not pass for an empty list.
+    {"folder_as_file", "fr_FR.UTF-8", "--target 3 .", "", 2, "",
+     "tallivo-cli : impossible de lire le fichier « . ».\n" + Usage},
+    {"folder_as_fec", "fr_FR.UTF-8", "--account C001 --target 0 .", "", 2, "",
+     "tallivo-cli : impossible de lire le fichier « . ».\n" + Usage},
     // A refusal names the line and the value at fault, and what is wrong.
     {"finest_value_blamed", "fr_FR.UTF-8", "--target 3", "0,000000000000000000001\n1\n2\n", 2, "",
      "tallivo-cli : ligne 1 : Le montant « 0.000000000000000000001 » a trop de décimales (21) : "

@@ -75,7 +75,7 @@ const QStringList CustomerItems{"1200,00", "480,00",  "250,00",  "250,00",  "-12
 class TAccountAnswer {
  public:
   TAccountAnswer() {
-    SetFecAccountAnswerer([](const std::vector<TFecAccount>& Accounts) {
+    SetFecAccountAnswerer([](const std::vector<TFecAccount>& Accounts, const QString&) {
       for (std::size_t I = 0; I < Accounts.size(); ++I)
         if (Accounts[I].Key == u"C001") return std::optional<std::size_t>(I);
       return std::optional<std::size_t>();

@@ -96,19 +96,22 @@ void Letter(TRows& Rows, std::size_t Line, const std::string& Code, const std::s
 class TAccountAnswer {
  public:
   explicit TAccountAnswer(std::u16string Key) {
-    SetFecAccountAnswerer([this, Key](const std::vector<TFecAccount>& Accounts) {
-      Shown = Accounts;
-      ++Asked;
-      for (std::size_t I = 0; I < Accounts.size(); ++I)
-        if (Accounts[I].Key == Key) return std::optional<std::size_t>(I);
-      return std::optional<std::size_t>();
-    });
+    SetFecAccountAnswerer(
+        [this, Key](const std::vector<TFecAccount>& Accounts, const QString& Warning) {
+          Shown = Accounts;
+          Warnings << Warning;
+          ++Asked;
+          for (std::size_t I = 0; I < Accounts.size(); ++I)
+            if (Accounts[I].Key == Key) return std::optional<std::size_t>(I);
+          return std::optional<std::size_t>();
+        });
   }
   ~TAccountAnswer() { SetFecAccountAnswerer({}); }
   TAccountAnswer(const TAccountAnswer&) = delete;
   TAccountAnswer& operator=(const TAccountAnswer&) = delete;
 
   std::vector<TFecAccount> Shown;
+  QStringList Warnings;  // what the account dialog would show above its table
   int Asked = 0;
 };
 
@@ -448,6 +451,41 @@ class TFecWindowTest : public QObject, protected TFormFixture {
 
   // The dialog lists every account with its label, open lines and balance,
   // and offers only an account with open lines.
+  // A file cut after an entry's first line loads, but the account question
+  // names the entries that do not balance, so the user knows before going on.
+  void cutFecIsWarnedAbout_data() {
+    QTest::addColumn<int>("CutLines");
+    QTest::addColumn<QString>("Warning");
+    QTest::newRow("whole file") << 0 << QString();
+    QTest::newRow("last entry lost its counter-line")
+        << 1
+        << QString(
+               "1 écriture ne s'équilibre pas : VT00012 (écart 1 234,56). Le fichier est "
+               "peut-être incomplet.");
+  }
+  void cutFecIsWarnedAbout() {
+    QFETCH(int, CutLines);
+    QFETCH(QString, Warning);
+    const auto Line = [](const char* Journal, const char* Num, const char* Compte, const char* Aux,
+                         const char* Debit, const char* Credit) {
+      return std::vector<std::string>{Journal, Journal, Num, "20240105", Compte,  "Compte",
+                                      Aux,     "",      Num, "20240105", "Vente", Debit,
+                                      Credit,  "",      "",  "20240105", "",      ""};
+    };
+    TRows Rows{test::HeaderDebitCredit, Line("VT", "VT00011", "411000", "C001", "480,00", "0,00"),
+               Line("VT", "VT00011", "706000", "", "0,00", "480,00"),
+               Line("VT", "VT00012", "411000", "C001", "1234,56", "0,00"),
+               Line("VT", "VT00012", "706000", "", "0,00", "1234,56")};
+    Rows.resize(Rows.size() - static_cast<std::size_t>(CutLines));
+    TDialogAnswers Answers;
+    TAccountAnswer Account(u"C001");
+    Open(Write("cut.txt", test::Render(Rows, {})));
+    QCOMPARE(Account.Asked, 1);
+    QCOMPARE(Account.Warnings, QStringList{Warning});
+    // The user may go on: the account's lines are in the list either way.
+    QCOMPARE(List()->count(), 2);
+  }
+
   void accountDialog() {
     const TFecFile File = TFecFile::Parse(test::Render(CustomerRows(), {}));
     TFecAccountDialog Dialog(nullptr, "FEC2024.txt", File.Accounts());

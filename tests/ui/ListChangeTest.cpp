@@ -56,7 +56,7 @@ std::string CustomerFec(const QStringList& Amounts) {
 class TAccountC001 {
  public:
   TAccountC001() {
-    SetFecAccountAnswerer([](const std::vector<TFecAccount>& Accounts) {
+    SetFecAccountAnswerer([](const std::vector<TFecAccount>& Accounts, const QString&) {
       for (std::size_t I = 0; I < Accounts.size(); ++I)
         if (Accounts[I].Key == u"C001") return std::optional<std::size_t>(I);
       return std::optional<std::size_t>();

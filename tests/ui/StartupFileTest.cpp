@@ -84,7 +84,7 @@ class TStartupFileTest : public QObject, protected TFormFixture {
       Path = Write(Name, Bytes);
     }
     int Asked = 0;
-    SetFecAccountAnswerer([&Asked](const std::vector<TFecAccount>& Accounts) {
+    SetFecAccountAnswerer([&Asked](const std::vector<TFecAccount>& Accounts, const QString&) {
       ++Asked;
       for (std::size_t I = 0; I < Accounts.size(); ++I)
         if (Accounts[I].Key == u"C001") return std::optional<std::size_t>(I);
