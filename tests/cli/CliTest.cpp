@@ -13,6 +13,15 @@
 
 namespace {
 
+// An address-space limit (ulimit -v) cannot hold a program built with
+// AddressSanitizer, whose shadow memory alone reserves terabytes: the tests
+// that bound the program's memory run in the ordinary build only.
+#ifdef TALLIVO_SANITIZED
+#define SKIP_UNDER_SANITIZERS() GTEST_SKIP() << "ulimit -v does not bound a sanitized program"
+#else
+#define SKIP_UNDER_SANITIZERS() (void)0
+#endif
+
 struct TRun {
   int Status = -1;
   std::string Out, Err;
@@ -321,6 +330,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, Cli, ::testing::ValuesIn(Cases),
 // A listing as large as the limit allows is written in full within the
 // memory limit: 20 amounts of 1 make 184756 combinations of 10.
 TEST(CliLongListing, ListedInFullWithinTheMemoryLimit) {
+  SKIP_UNDER_SANITIZERS();
   for (const char* format : {"", " --json"}) {
     const TRun run = RunCli(std::string("--target 10 --limit 999999999999999999") + format,
                             Ones(20), "C.UTF-8", "ulimit -v 300000");
@@ -370,6 +380,7 @@ struct THostileCase {
 class CliHostile : public ::testing::TestWithParam<THostileCase> {};
 
 TEST_P(CliHostile, RefusedWithinMemory) {
+  SKIP_UNDER_SANITIZERS();
   const THostileCase& c = GetParam();
   const TRun run = RunCli(c.Args, c.Input, "fr_FR.UTF-8", c.Shell + " && ulimit -v 300000");
   EXPECT_EQ(run.Status, c.Status);
