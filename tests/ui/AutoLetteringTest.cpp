@@ -17,6 +17,7 @@
 
 #include "AutoLetteringDialog.h"
 #include "DialogAnswers.h"
+#include "FecAccountAnswer.h"
 #include "FecAccountDialog.h"
 #include "FecSamples.h"
 #include "FecSession.h"
@@ -72,20 +73,6 @@ TRows CustomerRows() {
 const QStringList CustomerItems{"1200,00", "480,00",  "250,00",  "250,00",  "-1200,00", "-300,00",
                                 "-180,00", "-250,00", "-250,00", "1234,56", "-1230,00"};
 
-class TAccountAnswer {
- public:
-  TAccountAnswer() {
-    SetFecAccountAnswerer([](const std::vector<TFecAccount>& Accounts, const QString&) {
-      for (std::size_t I = 0; I < Accounts.size(); ++I)
-        if (Accounts[I].Key == u"C001") return std::optional<std::size_t>(I);
-      return std::optional<std::size_t>();
-    });
-  }
-  ~TAccountAnswer() { SetFecAccountAnswerer({}); }
-  TAccountAnswer(const TAccountAnswer&) = delete;
-  TAccountAnswer& operator=(const TAccountAnswer&) = delete;
-};
-
 // The table's column of file lines and of check boxes.
 constexpr int CheckColumn = 0;
 constexpr int LinesColumn = 2;
@@ -114,7 +101,7 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
   }
 
   void OpenCustomer(const QString& Path) {
-    TAccountAnswer Account;
+    test::TAccountAnswer Account(u"C001");
     TFileDialogAnswers Files;
     Files.Queue(Path);
     Action("ActOuvrirFichier")->trigger();

@@ -18,6 +18,7 @@
 #include <filesystem>
 
 #include "DialogAnswers.h"
+#include "FecAccountAnswer.h"
 #include "FecAccountDialog.h"
 #include "FecSamples.h"
 #include "FecSession.h"
@@ -26,6 +27,7 @@
 #include "LetteringCommands.h"
 
 using namespace tallivo;
+using tallivo::test::TAccountAnswer;
 using tallivo::test::TFecForm;
 using tallivo::test::TRows;
 
@@ -90,30 +92,6 @@ void Letter(TRows& Rows, std::size_t Line, const std::string& Code, const std::s
   Rows[Line - 1][13] = Code;
   Rows[Line - 1][14] = Date;
 }
-
-// Answers the account question with the account whose key is Key, and
-// records the accounts it was shown.
-class TAccountAnswer {
- public:
-  explicit TAccountAnswer(std::u16string Key) {
-    SetFecAccountAnswerer(
-        [this, Key](const std::vector<TFecAccount>& Accounts, const QString& Warning) {
-          Shown = Accounts;
-          Warnings << Warning;
-          ++Asked;
-          for (std::size_t I = 0; I < Accounts.size(); ++I)
-            if (Accounts[I].Key == Key) return std::optional<std::size_t>(I);
-          return std::optional<std::size_t>();
-        });
-  }
-  ~TAccountAnswer() { SetFecAccountAnswerer({}); }
-  TAccountAnswer(const TAccountAnswer&) = delete;
-  TAccountAnswer& operator=(const TAccountAnswer&) = delete;
-
-  std::vector<TFecAccount> Shown;
-  QStringList Warnings;  // what the account dialog would show above its table
-  int Asked = 0;
-};
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include <QTextBlock>
 
 #include "DialogAnswers.h"
+#include "FecAccountAnswer.h"
 #include "FecAccountDialog.h"
 #include "FecSamples.h"
 #include "FileDialogAnswers.h"
@@ -51,21 +52,6 @@ std::string CustomerFec(const QStringList& Amounts) {
   }
   return test::Render(Rows, {});
 }
-
-// Answers the account question with C001.
-class TAccountC001 {
- public:
-  TAccountC001() {
-    SetFecAccountAnswerer([](const std::vector<TFecAccount>& Accounts, const QString&) {
-      for (std::size_t I = 0; I < Accounts.size(); ++I)
-        if (Accounts[I].Key == u"C001") return std::optional<std::size_t>(I);
-      return std::optional<std::size_t>();
-    });
-  }
-  ~TAccountC001() { SetFecAccountAnswerer({}); }
-  TAccountC001(const TAccountC001&) = delete;
-  TAccountC001& operator=(const TAccountC001&) = delete;
-};
 
 const QString Unsaved =
     QStringLiteral("Les lettrages ne sont pas enregistrés. Continuer quand même ?");
@@ -290,7 +276,7 @@ class TListChangeTest : public QObject, protected TFormFixture {
     QFETCH(QStringList, Asked);
     QFETCH(bool, Ended);
     TDialogAnswers Dialogs;
-    TAccountC001 Account;
+    test::TAccountAnswer Account(u"C001");
     Open(Write("FEC.txt", CustomerFec({"1200,00", "480,00", "-1200,00", "99,90"})));
     QCOMPARE(ItemTexts(*Form), (QStringList{"1200,00", "480,00", "-1200,00", "99,90"}));
     QVERIFY(SearchCounterpart("1200,00"));
@@ -336,7 +322,7 @@ class TListChangeTest : public QObject, protected TFormFixture {
   // among the 23 others, and lettered with the match, which balances.
   void fecCounterpartPastTwenty() {
     TDialogAnswers Dialogs;
-    TAccountC001 Account;
+    test::TAccountAnswer Account(u"C001");
     QStringList Amounts{"96,00", "1200,00", "-1740,00", "234,00", "3150,00", "540,00"};
     for (int I = 1; I <= 18; ++I) Amounts << QString::number(5000 + I) + ",00";
     Open(Write("FEC24.txt", CustomerFec(Amounts)));
