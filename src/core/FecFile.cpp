@@ -119,24 +119,130 @@ bool IsRecordEnd(std::string_view Bytes, std::size_t At) {
          (Bytes[At] == '\r' && (At + 1 == Bytes.size() || Bytes[At + 1] == '\n'));
 }
 
-// The first separator or LF at or after Pos, or Size: sixteen bytes at a
-// time, since this is where most of a large file's time goes.
-std::size_t FindSeparatorOrLineEnd(const char* Data, std::size_t Pos, std::size_t Size,
-                                   char Separator) {
+// The separators and line feeds of the bytes, found sixty-four at a time
+// (this is where most of a large file's time goes): a bit per byte of the
+// block that starts at FBase. One finder walks one record forward.
+class TStopFinder {
+ public:
+  TStopFinder(const char* Data, std::size_t Size, char Separator)
+      : FData(Data), FSize(Size), FSeparator(Separator) {}
+
+  // The first separator or LF at or after Pos, or Size.
+  std::size_t Next(std::size_t Pos) {
+    while (Pos < FSize) {
+      if (Pos < FBase || Pos - FBase >= Block) Load(Pos);
+      const std::uint64_t bits = FMask & (~std::uint64_t{0} << (Pos - FBase));
+      if (bits != 0) return FBase + static_cast<std::size_t>(__builtin_ctzll(bits));
+      Pos = FBase + Block;
+    }
+    return FSize;
+  }
+
+ private:
+  static constexpr std::size_t Block = 64;
+
+  void Load(std::size_t Base) {
+    FBase = Base;
+    FMask = 0;
 #ifdef __SSE2__
-  const __m128i separator = _mm_set1_epi8(Separator);
-  const __m128i lineFeed = _mm_set1_epi8('\n');
-  while (Pos + 16 <= Size) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + Pos));
-    const int mask = _mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(chunk, separator), _mm_cmpeq_epi8(chunk, lineFeed)));
-    if (mask != 0)
-      return Pos + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-    Pos += 16;
+    if (Base + Block <= FSize) {
+      const __m128i separator = _mm_set1_epi8(FSeparator);
+      const __m128i lineFeed = _mm_set1_epi8('\n');
+      for (std::size_t i = 0; i < Block; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FData + Base + i));
+        const auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, separator), _mm_cmpeq_epi8(chunk, lineFeed))));
+        FMask |= std::uint64_t{found} << i;
+      }
+      return;
+    }
+#endif
+    const std::size_t count = std::min(Block, FSize - Base);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (FData[Base + i] == FSeparator || FData[Base + i] == '\n') FMask |= std::uint64_t{1} << i;
+    }
+  }
+
+  const char* FData;
+  std::size_t FSize;
+  char FSeparator;
+  // No block yet: Next loads the first one it is asked about.
+  std::size_t FBase = SIZE_MAX;
+  std::uint64_t FMask = 0;
+};
+
+// The line feeds, separators and quotes of the 64 bytes at Base (fewer at the
+// end of the bytes): a bit per byte.
+struct TBlockMasks {
+  std::uint64_t LineFeeds = 0;
+  std::uint64_t Separators = 0;
+  std::uint64_t Quotes = 0;
+};
+
+TBlockMasks BlockMasks(const char* Data, std::size_t Size, std::size_t Base, char Separator) {
+  TBlockMasks masks;
+#ifdef __SSE2__
+  if (Base + 64 <= Size) {
+    const __m128i separator = _mm_set1_epi8(Separator);
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i quote = _mm_set1_epi8('"');
+    const auto bits = [](__m128i Found) {
+      return std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(Found))};
+    };
+    for (std::size_t i = 0; i < 64; i += 16) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + Base + i));
+      masks.LineFeeds |= bits(_mm_cmpeq_epi8(chunk, lineFeed)) << i;
+      masks.Separators |= bits(_mm_cmpeq_epi8(chunk, separator)) << i;
+      masks.Quotes |= bits(_mm_cmpeq_epi8(chunk, quote)) << i;
+    }
+    return masks;
   }
 #endif
-  while (Pos < Size && Data[Pos] != Separator && Data[Pos] != '\n') ++Pos;
-  return Pos;
+  const std::size_t count = std::min<std::size_t>(64, Size - Base);
+  for (std::size_t i = 0; i < count; ++i) {
+    const char c = Data[Base + i];
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if (c == '\n') masks.LineFeeds |= bit;
+    if (c == Separator) masks.Separators |= bit;
+    if (c == '"') masks.Quotes |= bit;
+  }
+  return masks;
+}
+
+// SplitRecord for the common record, one without any quote before its line
+// end: the fields are the bits of the separators, taken 64 bytes at a time.
+// False, having set nothing in Record, for a record with a quote.
+bool SplitPlainRecord(const char* Data, std::size_t Size, std::size_t Begin, char Separator,
+                      TSpan* Spans, std::size_t Limit, bool Stop, TRecord& Record) {
+  std::size_t fields = 0;
+  std::size_t fieldStart = Begin;
+  std::size_t lineEnd = Size;
+  for (std::size_t base = Begin; base < Size; base += 64) {
+    const TBlockMasks masks = BlockMasks(Data, Size, base, Separator);
+    // The bits before the line's LF, when the block has it.
+    const std::uint64_t before =
+        masks.LineFeeds != 0 ? (masks.LineFeeds & (~masks.LineFeeds + 1)) - 1 : ~std::uint64_t{0};
+    if ((masks.Quotes & before) != 0) return false;
+    for (std::uint64_t separators = masks.Separators & before; separators != 0;
+         separators &= separators - 1) {
+      const std::size_t at = base + static_cast<std::size_t>(__builtin_ctzll(separators));
+      if (fields < Limit) Spans[fields] = {fieldStart, at, false};
+      ++fields;
+      if (Stop && fields == Limit) return true;
+      fieldStart = at + 1;
+    }
+    if (masks.LineFeeds != 0) {
+      lineEnd = base + static_cast<std::size_t>(__builtin_ctzll(masks.LineFeeds));
+      break;
+    }
+  }
+  std::size_t textEnd = lineEnd;
+  if (textEnd > fieldStart && Data[textEnd - 1] == '\r') --textEnd;
+  if (fields < Limit) Spans[fields] = {fieldStart, textEnd, false};
+  Record.Fields = fields + 1;
+  Record.TextEnd = textEnd;
+  Record.Next = lineEnd < Size ? lineEnd + 1 : Size;
+  return true;
 }
 
 // Splits the record starting at Begin. Spans receives at most Limit fields;
@@ -148,6 +254,8 @@ TRecord SplitRecord(std::string_view Bytes, std::size_t Begin, char Separator, T
   TRecord record;
   const char* const data = Bytes.data();
   const std::size_t size = Bytes.size();
+  if (SplitPlainRecord(data, size, Begin, Separator, Spans, Limit, Stop, record)) return record;
+  TStopFinder stops(data, size, Separator);
   std::size_t pos = Begin;
   while (true) {
     TSpan span;
@@ -179,7 +287,7 @@ TRecord SplitRecord(std::string_view Bytes, std::size_t Begin, char Separator, T
         record.FaultField = record.Fields;
       }
     } else {
-      const std::size_t end = FindSeparatorOrLineEnd(data, pos, size, Separator);
+      const std::size_t end = stops.Next(pos);
       std::size_t valueEnd = end;
       if ((end == size || data[end] == '\n') && valueEnd > pos && data[valueEnd - 1] == '\r')
         --valueEnd;
