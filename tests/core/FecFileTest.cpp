@@ -526,5 +526,104 @@ const WarningCase WarningCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, UnbalancedWarningTest, ::testing::ValuesIn(WarningCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Fields of every length put the separators, quotes and line ends at every
+// place of the blocks the reader scans, at the file's end as well as before
+// it: each field reads back as written.
+struct SplitCase {
+  const char* name;
+  char separator;
+  const char* lineEnd;
+  bool finalLineEnd;
+  bool quotedLabels;  // EcritureLib and CompAuxLib in quotes, as spreadsheets write them
+  friend void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FecSplitTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(FecSplitTest, FieldsReadBackAsWritten) {
+  const auto& param = GetParam();
+  const std::size_t lines = 150;
+  struct TLine {
+    std::string label, auxLabel, piece;
+  };
+  std::vector<TLine> written;
+  std::string bytes;
+  for (const auto& name : test::HeaderDebitCredit)
+    bytes += (bytes.empty() ? "" : std::string(1, param.separator)) + name;
+  bytes += param.lineEnd;
+  for (std::size_t i = 0; i < lines; ++i) {
+    TLine line;
+    line.label = std::string(i, static_cast<char>('a' + i % 26));
+    // A quote inside a field that does not start with one is text.
+    line.auxLabel = i % 3 == 0 ? "Client " + std::to_string(i) + "\"" : "";
+    line.piece = i % 4 == 1 ? "P\r" + std::to_string(i) : "P" + std::to_string(i);
+    if (param.quotedLabels && i % 5 == 2) line.label += param.separator;
+    const auto quoted = [&](const std::string& Text) {
+      if (!param.quotedLabels) return Text;
+      std::string out = "\"";
+      for (const char c : Text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+      return out + "\"";
+    };
+    const std::vector<std::string> fields = {"VE",
+                                             "Ventes",
+                                             std::to_string(i),
+                                             "20240105",
+                                             "411000",
+                                             "Clients",
+                                             "C" + std::to_string(i % 7),
+                                             quoted(line.auxLabel),
+                                             line.piece,
+                                             "",
+                                             quoted(line.label),
+                                             "1,00",
+                                             "0,00",
+                                             "",
+                                             "",
+                                             "",
+                                             "",
+                                             ""};
+    for (std::size_t j = 0; j < fields.size(); ++j)
+      bytes += (j > 0 ? std::string(1, param.separator) : "") + fields[j];
+    if (i + 1 < lines || param.finalLineEnd) bytes += param.lineEnd;
+    written.push_back(line);
+  }
+  const TFecFile file = TFecFile::Parse(bytes);
+  ASSERT_EQ(file.EntryCount(), lines);
+  for (std::size_t e = 0; e < lines; ++e) {
+    SCOPED_TRACE(e);
+    const TLine& line = written[e];
+    EXPECT_EQ(file.EntryLine(e), e + 2);
+    EXPECT_EQ(file.Field(e, TFecField::EcritureNum), std::to_string(e));
+    EXPECT_EQ(file.Field(e, TFecField::PieceRef), line.piece);
+    EXPECT_EQ(file.FieldText(e, TFecField::EcritureLib),
+              std::u16string(line.label.begin(), line.label.end()));
+    EXPECT_EQ(file.FieldText(e, TFecField::CompAuxLib),
+              std::u16string(line.auxLabel.begin(), line.auxLabel.end()));
+    EXPECT_EQ(file.Field(e, TFecField::Credit), "0,00");
+    EXPECT_EQ(file.Field(e, TFecField::Idevise), "");
+    EXPECT_EQ(file.FieldOffset(e, TFecField::JournalCode) + 2,
+              file.FieldOffset(e, TFecField::JournalLib) - 1);
+  }
+  ASSERT_EQ(file.Accounts().size(), 7u);
+  EXPECT_EQ(file.Accounts()[0].LineCount, 22u);
+  const auto entries = file.UnletteredEntries(u"C3");
+  ASSERT_EQ(entries.size(), 21u);
+  EXPECT_EQ(entries[1].Line, 12u);
+  EXPECT_EQ(entries[1].PieceRef, u"P10");
+  EXPECT_EQ(entries[1].Label, std::u16string(10, u'k'));
+}
+
+const SplitCase SplitCases[] = {
+    {"TabLf", '\t', "\n", true, false},
+    {"TabLfNoFinalLineEnd", '\t', "\n", false, false},
+    {"SemicolonCrlf", ';', "\r\n", true, false},
+    {"PipeCrlfNoFinalLineEnd", '|', "\r\n", false, false},
+    {"SemicolonQuotedCrlf", ';', "\r\n", true, true},
+    {"TabQuotedLfNoFinalLineEnd", '\t', "\n", false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FecSplitTest, ::testing::ValuesIn(SplitCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace
 }  // namespace tallivo
