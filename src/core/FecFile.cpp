@@ -4,7 +4,6 @@
 #include <cstring>
 #include <numeric>
 #include <tuple>
-#include <unordered_map>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -378,6 +377,93 @@ struct TAccountDraft {
   std::string HighestCode;
 };
 
+// The accounts met so far, by the bytes of their key. Keys of up to 16 bytes
+// (nearly all) are held in the table itself, so that a lookup reads no byte
+// of the file but the key at hand: the file's earlier lines have long left
+// the cache. Open addressing, the table kept at most half full.
+class TAccountIndex {
+ public:
+  // The index of the account whose key is Key; when none has it yet, Added
+  // is set and the key gets New.
+  std::uint32_t Find(std::string_view Key, std::uint32_t New, bool& Added) {
+    if (FCount * 2 >= FSlots.size()) Grow();
+    const TKey key = Made(Key);
+    const std::size_t mask = FSlots.size() - 1;
+    for (std::size_t at = key.Hash & mask;; at = (at + 1) & mask) {
+      TSlot& slot = FSlots[at];
+      if (!slot.Used) {
+        slot = {key, New, true};
+        ++FCount;
+        Added = true;
+        return New;
+      }
+      if (Same(slot.Key, key)) {
+        Added = false;
+        return slot.Index;
+      }
+    }
+  }
+
+ private:
+  struct TKey {
+    std::uint64_t Hash = 0;
+    std::uint64_t Head = 0;  // the first 16 bytes, zeros after the end
+    std::uint64_t Tail = 0;
+    std::string_view Bytes;
+  };
+  struct TSlot {
+    TKey Key;
+    std::uint32_t Index = 0;
+    bool Used = false;
+  };
+
+  static TKey Made(std::string_view Bytes) {
+    TKey key;
+    key.Bytes = Bytes;
+    std::array<char, 16> head{};
+    std::memcpy(head.data(), Bytes.data(), std::min(Bytes.size(), head.size()));
+    std::memcpy(&key.Head, head.data(), 8);
+    std::memcpy(&key.Tail, head.data() + 8, 8);
+    std::uint64_t tail = key.Tail + Bytes.size();
+    for (std::size_t i = head.size(); i < Bytes.size(); ++i)
+      tail = (tail ^ static_cast<unsigned char>(Bytes[i])) * 0x100000001B3ull;
+    key.Hash = Mixed(key.Head ^ Mixed(tail));
+    return key;
+  }
+
+  // Every bit of the result depends on every bit of Value (MurmurHash3's finaliser).
+  static std::uint64_t Mixed(std::uint64_t Value) {
+    Value ^= Value >> 33;
+    Value *= 0xFF51AFD7ED558CCDull;
+    Value ^= Value >> 33;
+    Value *= 0xC4CEB9FE1A85EC53ull;
+    return Value ^ (Value >> 33);
+  }
+
+  static bool Same(const TKey& A, const TKey& B) {
+    if (A.Hash != B.Hash || A.Head != B.Head || A.Tail != B.Tail ||
+        A.Bytes.size() != B.Bytes.size())
+      return false;
+    return A.Bytes.size() <= 16 ||
+           std::memcmp(A.Bytes.data() + 16, B.Bytes.data() + 16, A.Bytes.size() - 16) == 0;
+  }
+
+  void Grow() {
+    std::vector<TSlot> old(std::max<std::size_t>(1024, FSlots.size() * 2));
+    old.swap(FSlots);
+    const std::size_t mask = FSlots.size() - 1;
+    for (const TSlot& slot : old) {
+      if (!slot.Used) continue;
+      std::size_t at = slot.Key.Hash & mask;
+      while (FSlots[at].Used) at = (at + 1) & mask;
+      FSlots[at] = slot;
+    }
+  }
+
+  std::vector<TSlot> FSlots;
+  std::size_t FCount = 0;
+};
+
 // A run of lines of one entry (JournalCode, EcritureNum) that did not
 // balance on its own.
 struct TEntryRun {
@@ -447,7 +533,9 @@ class TLineReader {
       return std::nullopt;
     }
     // Most lines repeat the date of the field or line before.
-    if (raw.size() == FLastDateSize && std::memcmp(raw.data(), FLastDate.data(), raw.size()) == 0)
+    if (raw.size() == FLastDateSize &&
+        (raw.size() == 8 ? std::memcmp(raw.data(), FLastDate.data(), 8) == 0
+                         : std::memcmp(raw.data(), FLastDate.data(), raw.size()) == 0))
       return FLastForm;
     const auto date = ReadFecDate(raw);
     if (!date) {
@@ -588,7 +676,7 @@ TFecFile TFecFile::Parse(TFileBytes Bytes) {
   TLineReader reader(bytes, file.FEncoding, file.FAmountForm, file.FColumns);
   const std::size_t blankTail = BlankTail(bytes, file.FSeparator);
 
-  std::unordered_map<std::string_view, std::uint32_t> accountOfKey;
+  TAccountIndex accountOfKey;
   std::vector<TAccountDraft> drafts;
   std::vector<std::uint32_t> accountOfEntry;
   std::vector<TEntryRun> runs;
@@ -659,16 +747,17 @@ TFecFile TFecFile::Parse(TFileBytes Bytes) {
                                     " est trop grand.");
     }
 
-    const auto [found, added] =
-        accountOfKey.try_emplace(key, static_cast<std::uint32_t>(drafts.size()));
+    bool added = false;
+    const std::uint32_t found =
+        accountOfKey.Find(key, static_cast<std::uint32_t>(drafts.size()), added);
     if (added) {
       drafts.emplace_back();
       drafts.back().Key = key;
       drafts.back().Auxiliary = !aux.empty();
       if (!aux.empty()) drafts.back().Collective = compte;
     }
-    TAccountDraft& account = drafts[found->second];
-    accountOfEntry.push_back(found->second);
+    TAccountDraft& account = drafts[found];
+    accountOfEntry.push_back(found);
     if (account.Label.empty()) {
       account.Label =
           reader.Trimmed(account.Auxiliary ? TFecField::CompAuxLib : TFecField::CompteLib);

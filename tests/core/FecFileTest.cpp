@@ -526,6 +526,35 @@ const WarningCase WarningCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, UnbalancedWarningTest, ::testing::ValuesIn(WarningCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Thousands of accounts, short keys and long ones that differ only past
+// their first 16 bytes: each its own account, with its own lines.
+TEST(FecFile, ManyAccountsLongAndShortKeys) {
+  TRows rows = {test::HeaderDebitCredit};
+  const std::size_t accounts = 1500;
+  for (std::size_t round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < accounts; ++i) {
+      const std::string number = std::to_string(i);
+      const std::string key = i % 2 == 0 ? "C" + number : "CLIENT-A-LONG-KEY-" + number;
+      rows.push_back({"VE", "Ventes", number, "20240105", "411000", "Clients", key, "", "F",
+                      "20240105", "L", round == 0 ? number + ",00" : "0,00",
+                      round == 0 ? "0,00" : number + ",00", "", "", "20240105", "", ""});
+    }
+  }
+  const TFecFile file = TFecFile::Parse(test::Render(rows, {}));
+  ASSERT_EQ(file.Accounts().size(), accounts);
+  for (const TFecAccount& account : file.Accounts()) {
+    EXPECT_EQ(account.LineCount, 2u) << ToUtf8(account.Key);
+    EXPECT_EQ(account.UnletteredBalance, "0.00") << ToUtf8(account.Key);
+  }
+  const auto at = file.FindAccount(u"CLIENT-A-LONG-KEY-1001");
+  ASSERT_TRUE(at);
+  const auto entries = file.UnletteredEntries(*at);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].Amount, "1001.00");
+  EXPECT_EQ(entries[1].Line, 2 + accounts + 1001);
+  EXPECT_FALSE(file.FindAccount(u"CLIENT-A-LONG-KEY-1000"));
+}
+
 // Fields of every length put the separators, quotes and line ends at every
 // place of the blocks the reader scans, at the file's end as well as before
 // it: each field reads back as written.
