@@ -371,10 +371,16 @@ struct TAccountDraft {
   std::string_view Label;
   std::string_view Collective;
   bool Auxiliary = false;
+  std::string HighestCode;
+};
+
+// What every line of an account adds to, apart from the rest of its draft so
+// that the lines touch as little memory as can be.
+struct TAccountTally {
+  TFecDecimal Balance;
   std::size_t LineCount = 0;
   std::size_t UnletteredCount = 0;
-  TFecDecimal Balance;
-  std::string HighestCode;
+  bool Labelled = false;
 };
 
 // The accounts met so far, by the bytes of their key. Keys of up to 16 bytes
@@ -383,21 +389,25 @@ struct TAccountDraft {
 // the cache. Open addressing, the table kept at most half full.
 class TAccountIndex {
  public:
-  // The index of the account whose key is Key; when none has it yet, Added
-  // is set and the key gets New.
-  std::uint32_t Find(std::string_view Key, std::uint32_t New, bool& Added) {
-    if (FCount * 2 >= FSlots.size()) Grow();
-    const TKey key = Made(Key);
+  // The index of the account whose key is Key; when none has it yet, Key gets
+  // the next index (the number of keys so far) and Added is set.
+  std::uint32_t Find(std::string_view Key, bool& Added) {
+    if (FKeys.size() * 2 >= FSlots.size()) Grow();
+    const TSlot key = Made(Key);
     const std::size_t mask = FSlots.size() - 1;
     for (std::size_t at = key.Hash & mask;; at = (at + 1) & mask) {
       TSlot& slot = FSlots[at];
-      if (!slot.Used) {
-        slot = {key, New, true};
-        ++FCount;
+      if (slot.Index == Free) {
+        slot = key;
+        slot.Index = static_cast<std::uint32_t>(FKeys.size());
+        FKeys.push_back(Key);
         Added = true;
-        return New;
+        return slot.Index;
       }
-      if (Same(slot.Key, key)) {
+      if (slot.Hash == key.Hash && slot.Head == key.Head && slot.Tail == key.Tail &&
+          slot.Size == key.Size &&
+          (key.Size <= 16 ||
+           std::memcmp(FKeys[slot.Index].data() + 16, Key.data() + 16, Key.size() - 16) == 0)) {
         Added = false;
         return slot.Index;
       }
@@ -405,33 +415,32 @@ class TAccountIndex {
   }
 
  private:
-  struct TKey {
-    std::uint64_t Hash = 0;
-    std::uint64_t Head = 0;  // the first 16 bytes, zeros after the end
-    std::uint64_t Tail = 0;
-    std::string_view Bytes;
-  };
+  static constexpr std::uint32_t Free = UINT32_MAX;
+
   struct TSlot {
-    TKey Key;
-    std::uint32_t Index = 0;
-    bool Used = false;
+    std::uint64_t Hash = 0;
+    std::uint64_t Head = 0;  // the key's first 16 bytes, zeros past its end
+    std::uint64_t Tail = 0;
+    std::uint32_t Size = 0;
+    std::uint32_t Index = Free;
   };
 
-  static TKey Made(std::string_view Bytes) {
-    TKey key;
-    key.Bytes = Bytes;
+  static TSlot Made(std::string_view Bytes) {
+    TSlot key;
     std::array<char, 16> head{};
     std::memcpy(head.data(), Bytes.data(), std::min(Bytes.size(), head.size()));
     std::memcpy(&key.Head, head.data(), 8);
     std::memcpy(&key.Tail, head.data() + 8, 8);
-    std::uint64_t tail = key.Tail + Bytes.size();
+    key.Size = static_cast<std::uint32_t>(std::min<std::size_t>(Bytes.size(), UINT32_MAX));
+    std::uint64_t rest = key.Tail + Bytes.size();
     for (std::size_t i = head.size(); i < Bytes.size(); ++i)
-      tail = (tail ^ static_cast<unsigned char>(Bytes[i])) * 0x100000001B3ull;
-    key.Hash = Mixed(key.Head ^ Mixed(tail));
+      rest = (rest ^ static_cast<unsigned char>(Bytes[i])) * 0x100000001B3ull;
+    key.Hash = Mixed(key.Head ^ Mixed(rest));
     return key;
   }
 
-  // Every bit of the result depends on every bit of Value (MurmurHash3's finaliser).
+  // Every bit of the result depends on every bit of Value (MurmurHash3's
+  // finaliser).
   static std::uint64_t Mixed(std::uint64_t Value) {
     Value ^= Value >> 33;
     Value *= 0xFF51AFD7ED558CCDull;
@@ -440,28 +449,20 @@ class TAccountIndex {
     return Value ^ (Value >> 33);
   }
 
-  static bool Same(const TKey& A, const TKey& B) {
-    if (A.Hash != B.Hash || A.Head != B.Head || A.Tail != B.Tail ||
-        A.Bytes.size() != B.Bytes.size())
-      return false;
-    return A.Bytes.size() <= 16 ||
-           std::memcmp(A.Bytes.data() + 16, B.Bytes.data() + 16, A.Bytes.size() - 16) == 0;
-  }
-
   void Grow() {
     std::vector<TSlot> old(std::max<std::size_t>(1024, FSlots.size() * 2));
     old.swap(FSlots);
     const std::size_t mask = FSlots.size() - 1;
     for (const TSlot& slot : old) {
-      if (!slot.Used) continue;
-      std::size_t at = slot.Key.Hash & mask;
-      while (FSlots[at].Used) at = (at + 1) & mask;
+      if (slot.Index == Free) continue;
+      std::size_t at = slot.Hash & mask;
+      while (FSlots[at].Index != Free) at = (at + 1) & mask;
       FSlots[at] = slot;
     }
   }
 
   std::vector<TSlot> FSlots;
-  std::size_t FCount = 0;
+  std::vector<std::string_view> FKeys;
 };
 
 // A run of lines of one entry (JournalCode, EcritureNum) that did not
@@ -678,6 +679,7 @@ TFecFile TFecFile::Parse(TFileBytes Bytes) {
 
   TAccountIndex accountOfKey;
   std::vector<TAccountDraft> drafts;
+  std::vector<TAccountTally> tallies;
   std::vector<std::uint32_t> accountOfEntry;
   std::vector<TEntryRun> runs;
   TEntryRun run{{}, {}, 0, {}};
@@ -748,32 +750,33 @@ TFecFile TFecFile::Parse(TFileBytes Bytes) {
     }
 
     bool added = false;
-    const std::uint32_t found =
-        accountOfKey.Find(key, static_cast<std::uint32_t>(drafts.size()), added);
+    const std::uint32_t found = accountOfKey.Find(key, added);
     if (added) {
       drafts.emplace_back();
       drafts.back().Key = key;
       drafts.back().Auxiliary = !aux.empty();
       if (!aux.empty()) drafts.back().Collective = compte;
+      tallies.emplace_back();
     }
-    TAccountDraft& account = drafts[found];
+    TAccountTally& tally = tallies[found];
     accountOfEntry.push_back(found);
-    if (account.Label.empty()) {
-      account.Label =
-          reader.Trimmed(account.Auxiliary ? TFecField::CompAuxLib : TFecField::CompteLib);
+    if (!tally.Labelled) {
+      TAccountDraft& draft = drafts[found];
+      draft.Label = reader.Trimmed(draft.Auxiliary ? TFecField::CompAuxLib : TFecField::CompteLib);
+      tally.Labelled = !draft.Label.empty();
     }
-    ++account.LineCount;
+    ++tally.LineCount;
     const std::string_view letter = reader.Trimmed(TFecField::EcritureLet);
     if (letter.empty()) {
-      ++account.UnletteredCount;
+      ++tally.UnletteredCount;
       try {
-        account.Balance = AddFec(account.Balance, amount);
+        tally.Balance = AddFec(tally.Balance, amount);
       } catch (const std::overflow_error&) {
         throw EFecError(lineHere,
                         "le solde du compte " + Shown(file.FEncoding, key) + " est trop grand.");
       }
-    } else if (IsLetterCode(letter) && letter > account.HighestCode) {
-      account.HighestCode = std::string(letter);
+    } else if (IsLetterCode(letter) && letter > drafts[found].HighestCode) {
+      drafts[found].HighestCode = std::string(letter);
     }
   }
   closeRun();
@@ -834,9 +837,9 @@ TFecFile TFecFile::Parse(TFileBytes Bytes) {
     account.Key = DecodeAs(draft.Key, file.FEncoding);
     account.Label = DecodeAs(draft.Label, file.FEncoding);
     account.Auxiliary = draft.Auxiliary;
-    account.LineCount = draft.LineCount;
-    account.UnletteredCount = draft.UnletteredCount;
-    account.UnletteredBalance = CanonicalText(draft.Balance);
+    account.LineCount = tallies[i].LineCount;
+    account.UnletteredCount = tallies[i].UnletteredCount;
+    account.UnletteredBalance = CanonicalText(tallies[i].Balance);
     account.HighestCode = std::move(draft.HighestCode);
     file.FAccounts.push_back(std::move(account));
     file.FCollectiveOf.push_back(DecodeAs(draft.Collective, file.FEncoding));
