@@ -507,12 +507,90 @@ std::string Quoted(TTextEncoding Encoding, std::string_view Raw) {
   return "\xC2\xAB " + Shown(Encoding, Raw) + " \xC2\xBB";
 }
 
+// Whether Bytes holds a byte from 80 to 9F, sixteen at a time.
+bool HasC1Byte(std::string_view Bytes) {
+  std::size_t i = 0;
+#ifdef __SSE2__
+  // As signed bytes, 80 to 9F are those below A0 (-96).
+  const __m128i below = _mm_set1_epi8(static_cast<char>(0xA0));
+  for (; i + 16 <= Bytes.size(); i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes.data() + i));
+    if (_mm_movemask_epi8(_mm_cmplt_epi8(chunk, below)) != 0) return true;
+  }
+#endif
+  for (; i < Bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(Bytes[i]);
+    if (b >= 0x80 && b <= 0x9F) return true;
+  }
+  return false;
+}
+
+// A file that is not UTF-8: Windows-1252 when it uses the bytes that
+// ISO-8859-15 leaves to control characters, which no text holds.
+TTextEncoding SingleByteEncoding(std::string_view Bytes) {
+  return HasC1Byte(Bytes) ? TTextEncoding::Windows1252 : TTextEncoding::Iso8859_15;
+}
+
+TTextEncoding EncodingOf(std::string_view Bytes) {
+  return IsValidUtf8(Bytes) ? TTextEncoding::Utf8 : SingleByteEncoding(Bytes);
+}
+
+// The file's encoding, found as its records are read: each record is checked
+// right after it is split, while its bytes are in the cache, rather than in a
+// pass over the whole file of its own. A message that quotes a field before
+// the end asks for the whole file's encoding at once (Known).
+class TEncodingCheck {
+ public:
+  explicit TEncodingCheck(TTextEncoding Known) : FEncoding(Known), FKnown(true) {}
+  explicit TEncodingCheck(std::string_view Bytes) : FBytes(Bytes) {}
+
+  // Checks the bytes from where the last check ended (or the file's start)
+  // to End.
+  void Check(std::size_t End) {
+    if (FKnown || End <= FChecked) return;
+    const std::size_t end = std::min(End, FBytes.size());
+    const std::string_view part = FBytes.substr(FChecked, end - FChecked);
+    if (FUtf8SoFar && !IsValidUtf8(part)) {
+      FUtf8SoFar = false;
+      // What was valid UTF-8 may still hold bytes from 80 to 9F.
+      if (HasC1Byte(FBytes.substr(0, FChecked))) Settle(TTextEncoding::Windows1252);
+    }
+    if (!FKnown && !FUtf8SoFar && HasC1Byte(part)) Settle(TTextEncoding::Windows1252);
+    FChecked = end;
+  }
+
+  // The file's encoding, from all of its bytes.
+  TTextEncoding Known() {
+    if (!FKnown) Settle(EncodingOf(FBytes));
+    return FEncoding;
+  }
+
+  // The file's encoding once every record has been checked.
+  TTextEncoding Final() {
+    Check(FBytes.size());
+    if (!FKnown) Settle(FUtf8SoFar ? TTextEncoding::Utf8 : TTextEncoding::Iso8859_15);
+    return FEncoding;
+  }
+
+ private:
+  void Settle(TTextEncoding Encoding) {
+    FEncoding = Encoding;
+    FKnown = true;
+  }
+
+  std::string_view FBytes;
+  TTextEncoding FEncoding = TTextEncoding::Utf8;
+  bool FKnown = false;
+  bool FUtf8SoFar = true;
+  std::size_t FChecked = 0;
+};
+
 // The fields' values a line is checked by, and its amount.
 class TLineReader {
  public:
-  TLineReader(std::string_view Bytes, TTextEncoding Encoding, TFecAmountForm Form,
+  TLineReader(std::string_view Bytes, TEncodingCheck& Encoding, TFecAmountForm Form,
               const std::array<int, FecFieldCount>& Columns)
-      : FBytes(Bytes), FEncoding(Encoding), FForm(Form), FColumns(Columns) {}
+      : FBytes(Bytes), FEncoding(&Encoding), FForm(Form), FColumns(Columns) {}
 
   void Set(const TSpan* Spans, std::size_t Line) {
     FSpans = Spans;
@@ -541,7 +619,7 @@ class TLineReader {
     const auto date = ReadFecDate(raw);
     if (!date) {
       static constexpr const char* Forms[] = {"AAAAMMJJ", "JJ/MM/AAAA", "AAAA-MM-JJ", "JJ/MM/AA"};
-      throw EFecError(FLine, "date " + name() + " incorrecte : " + Quoted(FEncoding, raw) +
+      throw EFecError(FLine, "date " + name() + " incorrecte : " + Quoted(FEncoding->Known(), raw) +
                                  " (attendu " + Forms[static_cast<int>(Expected)] + ").");
     }
     std::memcpy(FLastDate.data(), raw.data(), raw.size());
@@ -557,7 +635,7 @@ class TLineReader {
       const auto value = ReadFecAmountAnyForm(raw);
       if (!value) {
         throw EFecError(FLine, "montant " + std::string(FecFieldName(Which)) +
-                                   " incorrect : " + Quoted(FEncoding, raw) + ".");
+                                   " incorrect : " + Quoted(FEncoding->Known(), raw) + ".");
       }
       return *value;
     };
@@ -569,12 +647,13 @@ class TLineReader {
     if (sens == "D" || sens == "d" || sens == "+1" || sens == "1") return value;
     if (sens == "C" || sens == "c" || sens == "-1") return {-value.Mantissa, value.Scale};
     if (sens.empty()) throw EFecError(FLine, "le sens (Sens) manque.");
-    throw EFecError(FLine, "sens " + Quoted(FEncoding, sens) + " incorrect (attendu D ou C).");
+    throw EFecError(FLine,
+                    "sens " + Quoted(FEncoding->Known(), sens) + " incorrect (attendu D ou C).");
   }
 
  private:
   std::string_view FBytes;
-  TTextEncoding FEncoding;
+  TEncodingCheck* FEncoding;
   TFecAmountForm FForm;
   const std::array<int, FecFieldCount>& FColumns;
   const TSpan* FSpans = nullptr;
@@ -607,16 +686,6 @@ std::size_t BlankTail(std::string_view Bytes, char Separator) {
   return tail;
 }
 
-// A file that is not UTF-8: Windows-1252 when it uses the bytes that
-// ISO-8859-15 leaves to control characters, which no text holds.
-TTextEncoding SingleByteEncoding(std::string_view Bytes) {
-  for (const char c : Bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 0x80 && b <= 0x9F) return TTextEncoding::Windows1252;
-  }
-  return TTextEncoding::Iso8859_15;
-}
-
 }  // namespace
 
 TFecFile TFecFile::Parse(std::string Bytes) {
@@ -629,11 +698,19 @@ TFecFile TFecFile::Parse(TFileBytes Bytes) {
   const std::string_view bytes = file.FBytes.View();
   const std::size_t bom = BomLength(bytes);
   file.FHasBom = bom > 0;
-  file.FEncoding =
-      file.FHasBom || IsValidUtf8(bytes) ? TTextEncoding::Utf8 : SingleByteEncoding(bytes);
 
   const auto header = SplitHeader(bytes, nullptr);
   if (!header) throw EFecError(1, "l'en-tête n'est pas celui d'un FEC.");
+  // The header's names are decoded in the file's encoding: known at once
+  // when they are not all ASCII, else found as the records are read.
+  const std::string_view headerBytes = bytes.substr(0, header->Next);
+  const bool asciiHeader = std::all_of(headerBytes.begin(), headerBytes.end(),
+                                       [](char C) { return static_cast<unsigned char>(C) < 0x80; });
+  TEncodingCheck encoding = file.FHasBom  ? TEncodingCheck(TTextEncoding::Utf8)
+                            : asciiHeader ? TEncodingCheck(bytes)
+                                          : TEncodingCheck(EncodingOf(bytes));
+  // An ASCII header decodes the same in every encoding.
+  const TTextEncoding namesEncoding = asciiHeader ? TTextEncoding::Utf8 : encoding.Known();
   file.FSeparator = header->Separator;
   file.FFieldsPerLine = header->Names.size();
   file.FColumns.fill(-1);
@@ -641,7 +718,7 @@ TFecFile TFecFile::Parse(TFileBytes Bytes) {
     const TSpan& name = header->Names[i];
     if (name.End - name.Begin > 64) continue;
     const auto field =
-        FieldNamed(DecodeAs(bytes.substr(name.Begin, name.End - name.Begin), file.FEncoding));
+        FieldNamed(DecodeAs(bytes.substr(name.Begin, name.End - name.Begin), namesEncoding));
     if (!field) continue;
     int& column = file.FColumns[static_cast<std::size_t>(*field)];
     if (column >= 0) {
@@ -674,7 +751,7 @@ TFecFile TFecFile::Parse(TFileBytes Bytes) {
   const std::size_t perLine = file.FFieldsPerLine;
   // One line's fields, and one more to tell a line that has too many.
   std::vector<TSpan> spans(perLine + 1);
-  TLineReader reader(bytes, file.FEncoding, file.FAmountForm, file.FColumns);
+  TLineReader reader(bytes, encoding, file.FAmountForm, file.FColumns);
   const std::size_t blankTail = BlankTail(bytes, file.FSeparator);
 
   TAccountIndex accountOfKey;
@@ -695,6 +772,7 @@ TFecFile TFecFile::Parse(TFileBytes Bytes) {
     const std::size_t lineHere = line;
     const TRecord record =
         SplitRecord(bytes, pos, file.FSeparator, spans.data(), spans.size(), false);
+    encoding.Check(record.Next);
     line += 1 + record.InnerLineEnds;
     if (record.TextEnd == pos) {
       pos = record.Next;
@@ -745,7 +823,7 @@ TFecFile TFecFile::Parse(TFileBytes Bytes) {
     try {
       run.Sum = AddFec(run.Sum, amount);
     } catch (const std::overflow_error&) {
-      throw EFecError(lineHere, "le solde de l'écriture " + Quoted(file.FEncoding, number) +
+      throw EFecError(lineHere, "le solde de l'écriture " + Quoted(encoding.Known(), number) +
                                     " est trop grand.");
     }
 
@@ -773,13 +851,14 @@ TFecFile TFecFile::Parse(TFileBytes Bytes) {
         tally.Balance = AddFec(tally.Balance, amount);
       } catch (const std::overflow_error&) {
         throw EFecError(lineHere,
-                        "le solde du compte " + Shown(file.FEncoding, key) + " est trop grand.");
+                        "le solde du compte " + Shown(encoding.Known(), key) + " est trop grand.");
       }
     } else if (IsLetterCode(letter) && letter > drafts[found].HighestCode) {
       drafts[found].HighestCode = std::string(letter);
     }
   }
   closeRun();
+  file.FEncoding = encoding.Final();
 
   // Runs of one entry cut apart by other lines are summed together.
   std::vector<std::size_t> byKey(runs.size());
@@ -954,7 +1033,8 @@ std::vector<TFecEntry> TFecFile::UnletteredEntries(std::size_t Account) const {
   std::vector<TFecEntry> entries;
   entries.reserve(FAccounts[Account].UnletteredCount);
   std::vector<TSpan> spans(FFieldsPerLine + 1);
-  TLineReader reader(Bytes(), FEncoding, FAmountForm, FColumns);
+  TEncodingCheck encoding(FEncoding);
+  TLineReader reader(Bytes(), encoding, FAmountForm, FColumns);
   const auto text = [&](TFecField Which) {
     const TSpan& span = spans[Column(Which)];
     std::u16string decoded = DecodeAs(reader.Trimmed(Which), FEncoding);

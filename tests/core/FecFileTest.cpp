@@ -555,6 +555,60 @@ TEST(FecFile, ManyAccountsLongAndShortKeys) {
   EXPECT_FALSE(file.FindAccount(u"CLIENT-A-LONG-KEY-1000"));
 }
 
+// The encoding is that of the whole file, whichever line shows it: a byte
+// that UTF-8 cannot hold on the last line makes every line single-byte, and
+// a byte from 80 to 9F anywhere (here inside a UTF-8 "€") makes it
+// Windows-1252; a line refused before that line is quoted in that encoding.
+struct EncodingCase {
+  const char* name;
+  std::string firstLabel;  // EcritureLib of line 2
+  std::string lastLabel;   // EcritureLib of line 8
+  TTextEncoding encoding;
+  std::u16string firstLabelRead;
+  friend void PrintTo(const EncodingCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FecEncodingTest : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(FecEncodingTest, IsTheWholeFilesEncoding) {
+  const auto& param = GetParam();
+  TRows rows = test::SampleRows();
+  // No other byte from 80 to 9F: the sample's "É" is C3 89 in UTF-8.
+  for (auto& row : rows) {
+    for (auto& field : row) {
+      for (std::size_t at; (at = field.find("\xC3\x89")) != std::string::npos;)
+        field.replace(at, 2, "E");
+    }
+  }
+  rows[1][10] = param.firstLabel;
+  rows[7][10] = param.lastLabel;
+  const TFecFile file = TFecFile::Parse(test::Render(rows, {}));
+  EXPECT_EQ(file.Encoding(), param.encoding);
+  EXPECT_EQ(file.FieldText(0, TFecField::EcritureLib), param.firstLabelRead);
+  // Line 3's amount refused, quoted as the file's encoding reads it.
+  rows[2][11] = "1" + param.firstLabel;
+  try {
+    TFecFile::Parse(test::Render(rows, {}));
+    FAIL() << "accepted";
+  } catch (const EFecError& e) {
+    EXPECT_EQ(std::string(e.what()), "Ligne 3 : montant Debit incorrect : \xC2\xAB 1" +
+                                         ToUtf8(param.firstLabelRead) + " \xC2\xBB.");
+  }
+}
+
+const EncodingCase EncodingCases[] = {
+    {"Utf8", "D\xC3\xA9p\xC3\xB4t \xE2\x82\xAC", "Fin", TTextEncoding::Utf8, u"Dépôt €"},
+    {"Latin9Late", "D\xC3\xA9p\xC3\xB4t", "Fin \xE9t\xE9", TTextEncoding::Iso8859_15,
+     u"D\u00C3\u00A9p\u00C3\u017Dt"},
+    {"Windows1252Late", "Prix \xE2\x82\xAC", "Fin \xE9t\xE9", TTextEncoding::Windows1252,
+     u"Prix \u00E2\u201A\u00AC"},
+    {"Windows1252Early", "Prix \x80", "Fin", TTextEncoding::Windows1252, u"Prix €"},
+    {"Latin9Early", "Prix \xA4", "Fin \xC3\xA9", TTextEncoding::Iso8859_15, u"Prix €"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FecEncodingTest, ::testing::ValuesIn(EncodingCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 // Fields of every length put the separators, quotes and line ends at every
 // place of the blocks the reader scans, at the file's end as well as before
 // it: each field reads back as written.
