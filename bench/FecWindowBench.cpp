@@ -78,7 +78,7 @@ void BM_OpenFecAccount(benchmark::State& State) {
   auto* List = Form.findChild<QListWidget*>(QStringLiteral("TheListeMontants"));
   auto* Session = Form.findChild<TFecSession*>(QStringLiteral("FecSession"));
   SetDialogAnswerer([](const TDialogRequest&) { return TDialogResult::Yes; });
-  SetFecAccountAnswerer([](const std::vector<TFecAccount>& Accounts) {
+  SetFecAccountAnswerer([](const std::vector<TFecAccount>& Accounts, const QString&) {
     for (std::size_t I = 0; I < Accounts.size(); ++I)
       if (Accounts[I].Key == u"706000") return std::optional<std::size_t>(I);
     return std::optional<std::size_t>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -103,8 +104,21 @@ class TSolver {
         sum += FValues.Amounts[m];
         anyNonZero = anyNonZero || FValues.Amounts[m] != 0;
       }
-      if (sum == 0 && anyNonZero) Take(Result, set, true, TAutoRule::Reference, 0, false, 0);
+      if (sum == 0 && anyNonZero) {
+        Take(Result, set, true, TAutoRule::Reference, 0, false, 0);
+      } else if (FValues.Tolerance > 0 && sum != 0 && std::abs(sum) <= FValues.Tolerance &&
+                 BothSigns(set)) {
+        FNearReferences.push_back(set);
+      }
     }
+    std::sort(FNearReferences.begin(), FNearReferences.end());
+  }
+
+  bool BothSigns(const std::vector<std::size_t>& Set) const {
+    const auto debit = [&](std::size_t M) { return FValues.Amounts[M] > 0; };
+    const auto credit = [&](std::size_t M) { return FValues.Amounts[M] < 0; };
+    return std::any_of(Set.begin(), Set.end(), debit) &&
+           std::any_of(Set.begin(), Set.end(), credit);
   }
 
   const std::vector<std::size_t>& OtherSide(std::size_t Pivot) const {
@@ -358,12 +372,18 @@ class TSolver {
     int32_t Spread = 0;
     int32_t First = 0;
     std::size_t Rivals = 0;  // other candidates sharing a line
+    TAutoRule Rule = TAutoRule::Review;
   };
 
   TCandidate MakeCandidate(std::size_t Pivot, const std::vector<std::size_t>& Solution) const {
+    std::vector<std::size_t> members(Solution);
+    members.push_back(Pivot);
+    return MakeCandidate(std::move(members));
+  }
+
+  TCandidate MakeCandidate(std::vector<std::size_t> Members) const {
     TCandidate c;
-    c.Members = Solution;
-    c.Members.push_back(Pivot);
+    c.Members = std::move(Members);
     std::sort(c.Members.begin(), c.Members.end());
     int32_t lo = std::numeric_limits<int32_t>::max(), hi = std::numeric_limits<int32_t>::min();
     for (std::size_t m : c.Members) {
@@ -402,12 +422,14 @@ class TSolver {
     for (const TCandidate& c : Candidates) {
       if (!std::all_of(c.Members.begin(), c.Members.end(), [&](std::size_t M) { return FOpen[M]; }))
         continue;
-      Take(Result, c.Members, false, TAutoRule::Review, c.Rivals, c.Uncounted, c.Gap);
+      Take(Result, c.Members, false, c.Rule, c.Rivals, c.Uncounted, c.Gap);
     }
   }
 
   // Rule 3: exact groups, fewest lines then closest dates first; then near
-  // ones, fewest lines then smallest gap.
+  // ones: the reference sets within the tolerance first (the documents say
+  // which lines belong together, whatever their number or dates), then
+  // combinations by fewest lines, then smallest gap.
   void Review(TAutoResult& Result) {
     const std::size_t n = FValues.Amounts.size();
     Cover();
@@ -431,6 +453,10 @@ class TSolver {
     if (FValues.Tolerance <= 0 || Stopping()) return;
 
     std::vector<TCandidate> near;
+    for (const auto& set : FNearReferences) {
+      near.push_back(MakeCandidate(set));
+      near.back().Rule = TAutoRule::Reference;
+    }
     for (std::size_t p = 0; p < n; ++p) {
       if (!FOpen[p] || FValues.Amounts[p] == 0) continue;
       if (Stopping()) return Stopped(Result);
@@ -440,6 +466,8 @@ class TSolver {
             target);
       for (const auto& solution : state.Solutions) {
         TCandidate c = MakeCandidate(p, solution);
+        // A reference set that is also a combination is one candidate.
+        if (std::binary_search(FNearReferences.begin(), FNearReferences.end(), c.Members)) continue;
         c.Uncounted = c.Uncounted || state.Cut;
         near.push_back(std::move(c));
       }
@@ -447,9 +475,12 @@ class TSolver {
     std::vector<const TCandidate*> both(all);
     for (const auto& c : near) both.push_back(&c);
     std::vector<TCandidate> nearCopy(near);
-    // Fewest lines first (chance sums within the tolerance need more lines),
-    // then smallest gap, then closest dates.
+    // References first; then fewest lines (chance sums within the tolerance
+    // need more lines), smallest gap, closest dates.
     Pick(Result, nearCopy, both, [&](const TCandidate& A, const TCandidate& B) {
+      const bool aReference = A.Rule == TAutoRule::Reference;
+      const bool bReference = B.Rule == TAutoRule::Reference;
+      if (aReference != bReference) return aReference;
       if (A.Members.size() != B.Members.size()) return A.Members.size() < B.Members.size();
       const int64_t a = A.Gap < 0 ? -A.Gap : A.Gap, b = B.Gap < 0 ? -B.Gap : B.Gap;
       if (a != b) return a < b;
@@ -479,6 +510,9 @@ class TSolver {
   std::vector<std::size_t> FPositive, FNegative;  // by date, then index
   std::vector<TPivotState> FPivots;
   std::vector<TPivotState> FNearPivots;  // with a tolerance only
+  // Reference sets that balance within the tolerance, not exactly: proposed
+  // to review after the exact groups.
+  std::vector<std::vector<std::size_t>> FNearReferences;
   std::vector<unsigned char> FCover, FUncertain;
   uint64_t FRunLeft;
   bool FStopped = false;

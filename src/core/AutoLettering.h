@@ -20,9 +20,11 @@
 // 3. Review: of what is left, groups of the same form chosen by fewest lines,
 //    then closest dates (chance sums need more lines than true groups), each
 //    with the number of other groups that compete for its lines; then, when
-//    Tolerance > 0, near groups (sum within Tolerance of zero, not zero) by
-//    fewest lines, then smallest gap. An exact group always wins over a near
-//    one: near groups are sought among the lines no exact group took.
+//    Tolerance > 0, near groups (sum within Tolerance of zero, not zero):
+//    first the reference sets of rule 1 that balance within Tolerance (lines
+//    of both signs; rule Reference, to review), then combinations by fewest
+//    lines, then smallest gap. An exact group always wins over a near one:
+//    near groups are sought among the lines no exact group took.
 //
 // Lines of amount zero join no combination (they would make any group
 // ambiguous). Everything is counted in steps, never timed: the same lines and

@@ -117,6 +117,30 @@ const std::vector<TRuleCase> RuleCases = {
      {{{0, 3}, false, Rev, 1, "2.00"}, {{1, 2}, false, Rev, 1, "0.00"}},
      {},
      "5.00"},
+    // Six lines over four months: too many lines and too far apart for a
+    // combination, but the payment quotes every invoice.
+    {"reference set within the tolerance",
+     {L("100.00", "20260105", "FA1"), L("200.00", "20260201", "FA2"),
+      L("300.00", "20260301", "FA3"), L("400.00", "20260401", "FA4"),
+      L("500.00", "20260501", "FA5"),
+      L("-1497.00", "20260520", "VIR1", "Règlement FA1 FA2 FA3 FA4 FA5")},
+     {{{0, 1, 2, 3, 4, 5}, false, Ref, 0, "3.00"}},
+     {},
+     "5.00"},
+    // Two invoices of one sign quoting each other are not a payment.
+    {"reference set of one sign is no near group",
+     {L("1.00", "20260105", "FA1"), L("2.00", "20260106", "FA2", "Complément FA1")},
+     {},
+     {0, 1},
+     "5.00"},
+    // The invoice balances exactly with the unquoting payment: the exact
+    // group wins over the quoted near one, which keeps it from being sure.
+    {"exact group before a near reference set",
+     {L("100.00", "20260105", "FA1"), L("-98.00", "20260110", "VIR1", "Règlement FA1"),
+      L("-100.00", "20260112", "VIR2", "Virement")},
+     {{{0, 2}, false, Rev, 0, "0.00"}},
+     {1},
+     "5.00"},
 };
 
 class AutoRules : public ::testing::TestWithParam<TRuleCase> {};

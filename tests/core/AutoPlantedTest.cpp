@@ -54,7 +54,7 @@ TEST_P(AutoPlanted, SureGroupsAreTrueAndNearOnesNeverSure) {
     for (const auto& g : near.Groups)
       if (g.Gap != "0.00") {
         EXPECT_FALSE(g.Sure);
-        EXPECT_EQ(g.Rule, TAutoRule::Review);
+        EXPECT_NE(g.Rule, TAutoRule::Combination);
       }
   }
 }
