@@ -398,7 +398,8 @@ namespace tallivo::bench {
 // carrying their code. Tab-separated, UTF-8. Accounts hold 5 to 60 groups,
 // one in ten 100 to 250.
 inline std::string GenerateFec(std::size_t Lines, unsigned Seed,
-                               std::vector<TPlantedAccount>* Planted = nullptr) {
+                               std::vector<TPlantedAccount>* Planted = nullptr,
+                               double NearShare = 0.0) {
   TAccountGenerator generator(Seed);
   std::string out =
       "JournalCode\tJournalLib\tEcritureNum\tEcritureDate\tCompteNum\tCompteLib\tCompAuxNum\t"
@@ -417,6 +418,7 @@ inline std::string GenerateFec(std::size_t Lines, unsigned Seed,
     shape.Customer = a % 3 != 2;
     shape.Groups = a % 10 == 0 ? generator.Int(100, 250) : generator.Int(5, 60);
     shape.LetteredShare = 0.3;
+    shape.NearShare = NearShare;
     char key[16];
     std::snprintf(key, sizeof key, "%c%05d", shape.Customer ? 'C' : 'F', a);
     TPlantedAccount account = generator.Account(key, std::string("Tiers ") + key, shape);

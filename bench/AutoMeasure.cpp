@@ -3,6 +3,7 @@
 // found (sure or to review), near groups proposed with their gap; for the
 // default options and a few others around them.
 //   tallivo_auto_measure [accounts] [seed]
+//   tallivo_auto_measure --fec LINES FILE [NEAR]
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,9 +64,12 @@ void Print(const char* What, const TAutoOptions& Options, const TScore& S) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // --fec LINES FILE: writes a generated FEC, for running tallivo-cli on it.
-  if (argc == 4 && std::string(argv[1]) == "--fec") {
-    const std::string bytes = GenerateFec(static_cast<std::size_t>(std::atol(argv[2])), 2026);
+  // --fec LINES FILE [NEAR]: writes a generated FEC, for running tallivo-cli
+  // on it; NEAR is the share of groups paid with fees or rounding (0 to 1).
+  if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--fec") {
+    const double nearShare = argc == 5 ? std::atof(argv[4]) : 0.0;
+    const std::string bytes =
+        GenerateFec(static_cast<std::size_t>(std::atol(argv[2])), 2026, nullptr, nearShare);
     FILE* out = std::fopen(argv[3], "wb");
     if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) return 1;
     return std::fclose(out) == 0 ? 0 : 1;

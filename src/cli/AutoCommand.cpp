@@ -15,11 +15,10 @@
 #include <stdexcept>
 
 #include "AdjustingEntries.h"
-#include "AmountCell.h"
 #include "AutoLettering.h"
+#include "CommandLineValues.h"
 #include "FecFile.h"
 #include "FecWriter.h"
-#include "FormatSettings.h"
 #include "LetterCodes.h"
 #include "SameFile.h"
 #include "TextDecoding.h"
@@ -31,47 +30,15 @@ namespace {
 
 constexpr int Found = 0, NotFound = 1, BadInput = 2;
 
-struct TUsage {
-  std::string Message;
-};
 struct TInput {
   std::string Message;
 };
-
-void Say(const std::string& Message) {
-  std::cerr << "tallivo-cli : " << Message << "\n";
-}
-
-std::size_t Whole(const std::string& Option, const std::string& Text, std::size_t Least,
-                  std::size_t Most) {
-  const bool digits = !Text.empty() && Text.size() <= 9 &&
-                      Text.find_first_not_of("0123456789") == std::string::npos;
-  if (!digits) throw TUsage{Option + " : « " + Text + " » n'est pas un nombre entier positif."};
-  const std::size_t value = std::stoul(Text);
-  if (value < Least)
-    throw TUsage{Option + " : « " + Text + " » est trop petit, au moins " + std::to_string(Least) +
-                 "."};
-  if (value > Most)
-    throw TUsage{Option + " : « " + Text + " » est trop grand, au plus " + std::to_string(Most) +
-                 "."};
-  return value;
-}
-
-std::string Tolerance(const std::string& Text) {
-  const TCellReading cell = ReadAmountCell(DecodeAs(Text, TTextEncoding::Utf8), FormatSettings);
-  if (cell.Status != TCellStatus::Amount)
-    throw TUsage{"--tolerance : « " + Text + " » n'est pas un montant."};
-  const std::string& exact = cell.Amount.Exact;
-  if (!exact.empty() && exact.front() == '-' && exact.find_first_not_of("-0.") != std::string::npos)
-    throw TUsage{"--tolerance : « " + Text + " » est négatif."};
-  return exact.front() == '-' ? exact.substr(1) : exact;
-}
 
 std::string Account(const std::string& Option, const std::string& Text) {
   if (Text.empty() || Text.find_first_of("\t|;\r\n") != std::string::npos ||
       std::any_of(Text.begin(), Text.end(),
                   [](char C) { return static_cast<unsigned char>(C) >= 0x80; }))
-    throw TUsage{Option + " : « " + Text + " » n'est pas un numéro de compte."};
+    throw TUsageError{Option + " : « " + Text + " » n'est pas un numéro de compte."};
   return Text;
 }
 
@@ -88,7 +55,7 @@ std::string ReadFile(const std::string& Path) {
   std::ifstream in(Path, std::ios::binary);
   std::ostringstream bytes;
   if (in) bytes << in.rdbuf();
-  if (!in) throw TUsage{"impossible de lire le fichier « " + Path + " »."};
+  if (!in) throw TUsageError{"impossible de lire le fichier « " + Path + " »."};
   return bytes.str();
 }
 
@@ -191,13 +158,13 @@ std::vector<std::size_t> ThirdParties(const TFecFile& File) {
 
 int Run(const TAutoArgs& Args) {
   if (Args.All == !Args.Accounts.empty())
-    throw TUsage{"--auto demande --account NUM (une ou plusieurs fois) ou --all."};
+    throw TUsageError{"--auto demande --account NUM (une ou plusieurs fois) ou --all."};
   if (Args.File.empty() || Args.File == "-")
-    throw TUsage{"--auto demande le fichier FEC à lettrer."};
+    throw TUsageError{"--auto demande le fichier FEC à lettrer."};
   TAutoOptions options;
-  if (Args.Days) options.Days = static_cast<int>(Whole("--days", *Args.Days, 0, 36600));
-  if (Args.MaxLines) options.MaxLines = Whole("--max-lines", *Args.MaxLines, 2, 64);
-  if (Args.Tolerance) options.Tolerance = Tolerance(*Args.Tolerance);
+  if (Args.Days) options.Days = static_cast<int>(CountOption("--days", *Args.Days, 0, 36600));
+  if (Args.MaxLines) options.MaxLines = CountOption("--max-lines", *Args.MaxLines, 2, 64);
+  if (Args.Tolerance) options.Tolerance = ToleranceOption(*Args.Tolerance);
   TAdjustingOptions adjusting;
   adjusting.Date = Today();
   if (Args.ChargeAccount) adjusting.ChargeAccount = Account("--compte-charge", *Args.ChargeAccount);
@@ -205,19 +172,19 @@ int Run(const TAutoArgs& Args) {
     adjusting.ProductAccount = Account("--compte-produit", *Args.ProductAccount);
   if (Args.Journal) adjusting.Journal = Account("--journal", *Args.Journal);
   if (Args.Adjustments && !Args.AcceptGaps)
-    throw TUsage{"--adjustments demande --accept-gaps (les écarts lettrés)."};
+    throw TUsageError{"--adjustments demande --accept-gaps (les écarts lettrés)."};
   const std::filesystem::path source(Args.File);
   if (Args.Write && SamePath(*Args.Write, source))
-    throw TUsage{"--write : la copie lettrée ne peut pas remplacer le FEC lu."};
+    throw TUsageError{"--write : la copie lettrée ne peut pas remplacer le FEC lu."};
   if (Args.Adjustments && (SamePath(*Args.Adjustments, source) ||
                            (Args.Write && SamePath(*Args.Adjustments, *Args.Write))))
-    throw TUsage{
+    throw TUsageError{
         "--adjustments : les écritures d'écart ne peuvent remplacer ni le FEC lu ni la copie "
         "lettrée."};
 
   std::string bytes = ReadFile(Args.File);
   if (!IsFecHeader(bytes))
-    throw TUsage{"--auto : le fichier n'est pas un FEC (Fichier des Écritures Comptables)."};
+    throw TUsageError{"--auto : le fichier n'est pas un FEC (Fichier des Écritures Comptables)."};
   const TFecFile fec = TFecFile::Parse(std::move(bytes));
 
   std::vector<std::size_t> accounts;
@@ -406,7 +373,7 @@ int Run(const TAutoArgs& Args) {
 int RunAuto(const TAutoArgs& Args) {
   try {
     return Run(Args);
-  } catch (const TUsage& e) {
+  } catch (const TUsageError& e) {
     Say(e.Message);
     std::cerr << "Voir « tallivo-cli --help ».\n";
   } catch (const TInput& e) {

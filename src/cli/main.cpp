@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "AmountCell.h"
 #include "AmountReader.h"
 #include "AutoCommand.h"
+#include "CommandLineValues.h"
 #include "FecFile.h"
 #include "FecWarnings.h"
 #include "FileBytes.h"
@@ -36,17 +36,10 @@
 namespace {
 
 using namespace tallivo;
+using namespace tallivo::cli;
 
 constexpr int Found = 0, NotFound = 1, BadInput = 2;
 constexpr size_t ShownLineErrors = 20;
-
-struct TUsageError {
-  std::string Message;
-};
-
-void Say(const std::string& Message) {
-  std::cerr << "tallivo-cli : " << Message << "\n";
-}
 
 // "Ligne 3 : « abc » n'est pas un montant." as "ligne 3 : « abc » n'est pas
 // un montant", the way it reads after the program's name.
@@ -55,50 +48,6 @@ std::string LineMessage(const std::u16string& Message) {
   if (out.rfind("Ligne", 0) == 0) out[0] = 'l';
   if (!out.empty() && out.back() == '.') out.pop_back();
   return out;
-}
-
-// A count given on the command line: decimal digits only, at least Least.
-size_t Count(const std::string& Option, const std::string& Text, size_t Least) {
-  const bool digits = !Text.empty() && Text.size() <= 18 &&
-                      Text.find_first_not_of("0123456789") == std::string::npos;
-  if (!digits)
-    throw TUsageError{Option + " : « " + Text + " » n'est pas un nombre entier positif."};
-  const size_t value = std::stoull(Text);
-  if (value < Least)
-    throw TUsageError{Option + " : « " + Text + " » est trop petit, au moins " +
-                      std::to_string(Least) + "."};
-  return value;
-}
-
-// Text in quotes, cut to 40 bytes and "…" (not inside a UTF-8 character).
-std::string Quoted(const std::string& Text) {
-  constexpr size_t Longest = 40;
-  if (Text.size() <= Longest) return "« " + Text + " »";
-  size_t cut = Longest;
-  while (cut > 0 && (static_cast<unsigned char>(Text[cut]) & 0xC0) == 0x80) --cut;
-  return "« " + Text.substr(0, cut) + "… »";
-}
-
-// An amount given on the command line, as an exact decimal text.
-std::string Amount(const std::string& Option, const std::string& Text) {
-  const TCellReading cell = ReadAmountCell(DecodeAs(Text, TTextEncoding::Utf8), FormatSettings);
-  switch (cell.Status) {
-    case TCellStatus::Amount:
-      return cell.Amount.Exact;
-    case TCellStatus::TooLarge:
-      throw TUsageError{Option + " : " + Quoted(Text) + " est trop grand pour un montant."};
-    case TCellStatus::TooManyDecimals:
-      throw TUsageError{Option + " : " + Quoted(Text) + " a trop de décimales pour un montant."};
-    default:
-      throw TUsageError{Option + " : " + Quoted(Text) + " n'est pas un montant."};
-  }
-}
-
-std::string Tolerance(const std::string& Text) {
-  std::string exact = Amount("--tolerance", Text);
-  if (!exact.empty() && exact.front() == '-' && exact.find_first_not_of("-0.") != std::string::npos)
-    throw TUsageError{"--tolerance : « " + Text + " » est négatif."};
-  return exact;
 }
 
 std::string ReadInput(const std::string& File) {
@@ -295,12 +244,13 @@ int main(int argc, char** argv) {
     if (!accounts.empty()) account = accounts.front();
 
     TLongSearchOptions options;
-    options.Limit = Count("--limit", limit, 0);
+    options.Limit = CountOption("--limit", limit, 0);
     if (!maxSize.empty())
-      options.MaxSize = static_cast<int>(std::min<size_t>(Count("--max-size", maxSize, 1), 1000));
+      options.MaxSize =
+          static_cast<int>(std::min<size_t>(CountOption("--max-size", maxSize, 1), 1000));
     options.Nearest = nearest;
-    const std::string targetExact = Amount("--target", target);
-    if (toleranceOption->count() > 0) options.Tolerance = Tolerance(tolerance);
+    const std::string targetExact = AmountOption("--target", target);
+    if (toleranceOption->count() > 0) options.Tolerance = ToleranceOption(tolerance);
 
     std::vector<std::string> amounts;
     std::optional<std::vector<size_t>> lines;

@@ -17,6 +17,38 @@ std::string Trimmed(std::string_view Text) {
   return std::string(Text.substr(first, Text.find_last_not_of(' ') - first + 1));
 }
 
+// A field of the source as its bytes, quoting undone ("" back to "), blanks
+// around trimmed. A quoted field starts right after its opening quote.
+std::string SourceValue(const TFecFile& File, std::size_t Entry, TFecField Which) {
+  const std::string_view raw = File.Field(Entry, Which);
+  const std::size_t offset = File.FieldOffset(Entry, Which);
+  std::string value = Trimmed(raw);
+  if (offset == 0 || File.Bytes()[offset - 1] != '"') return value;
+  std::string unquoted;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    unquoted += value[i];
+    if (value[i] == '"' && i + 1 < value.size() && value[i + 1] == '"') ++i;
+  }
+  return unquoted;
+}
+
+// Value as a field of the file: quoted, quotes doubled, when it holds the
+// separator or a line end or starts with a quote, as the reader expects.
+void AppendField(std::string& Out, const std::string& Value, char Separator) {
+  const bool quote = (!Value.empty() && Value.front() == '"') ||
+                     Value.find_first_of(std::string{Separator, '\r', '\n'}) != std::string::npos;
+  if (!quote) {
+    Out += Value;
+    return;
+  }
+  Out += '"';
+  for (char c : Value) {
+    if (c == '"') Out += '"';
+    Out += c;
+  }
+  Out += '"';
+}
+
 // UTF-8 text in the file's encoding: the Latin encodings take the characters
 // they share with Latin-1 (every accented letter of French), "?" for others.
 std::string Encoded(const std::string& Utf8, TTextEncoding Encoding) {
@@ -117,10 +149,10 @@ std::vector<TAdjustingEntry> AdjustingEntries(const TFecFile& File,
     adjusting.EcritureNum = prefix + digits;
     adjusting.Code = group.Code;
     TAdjustingLine& account = adjusting.Lines[0];
-    account.CompteNum = Trimmed(File.Field(*entry, TFecField::CompteNum));
-    account.CompteLib = Trimmed(File.Field(*entry, TFecField::CompteLib));
-    account.CompAuxNum = Trimmed(File.Field(*entry, TFecField::CompAuxNum));
-    account.CompAuxLib = Trimmed(File.Field(*entry, TFecField::CompAuxLib));
+    account.CompteNum = SourceValue(File, *entry, TFecField::CompteNum);
+    account.CompteLib = SourceValue(File, *entry, TFecField::CompteLib);
+    account.CompAuxNum = SourceValue(File, *entry, TFecField::CompAuxNum);
+    account.CompAuxLib = SourceValue(File, *entry, TFecField::CompAuxLib);
     account.EcritureLet = group.Code;
     TAdjustingLine& other = adjusting.Lines[1];
     // The group sums to Gap: the account's line takes it back, the other
@@ -186,15 +218,16 @@ std::string WriteAdjustingFec(const TFecFile& File, const std::vector<TAdjusting
     const std::string label = Encoded("Écart de règlement " + entry.Code, File.Encoding());
     for (const TAdjustingLine& line : entry.Lines) {
       const bool debit = line.Debit.find_first_not_of("0.") != std::string::npos;
+      const char separator = File.Separator();
       for (std::size_t c = 0; c < fieldOf.size(); ++c) {
-        if (c > 0) out += File.Separator();
+        if (c > 0) out += separator;
         if (fieldOf[c] < 0) continue;
         switch (static_cast<TFecField>(fieldOf[c])) {
           case TFecField::JournalCode:
             out += Options.Journal;
             break;
           case TFecField::JournalLib:
-            out += journalLib;
+            AppendField(out, journalLib, separator);
             break;
           case TFecField::EcritureNum:
             out += entry.EcritureNum;
@@ -205,22 +238,22 @@ std::string WriteAdjustingFec(const TFecFile& File, const std::vector<TAdjusting
             out += date;
             break;
           case TFecField::CompteNum:
-            out += line.CompteNum;
+            AppendField(out, line.CompteNum, separator);
             break;
           case TFecField::CompteLib:
-            out += line.CompteLib;
+            AppendField(out, line.CompteLib, separator);
             break;
           case TFecField::CompAuxNum:
-            out += line.CompAuxNum;
+            AppendField(out, line.CompAuxNum, separator);
             break;
           case TFecField::CompAuxLib:
-            out += line.CompAuxLib;
+            AppendField(out, line.CompAuxLib, separator);
             break;
           case TFecField::PieceRef:
             out += "ECART-" + entry.Code;
             break;
           case TFecField::EcritureLib:
-            out += label;
+            AppendField(out, label, separator);
             break;
           case TFecField::Debit:
             out += amountText(line.Debit);

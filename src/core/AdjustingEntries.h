@@ -50,7 +50,8 @@ struct TAdjustedGroup {
 };
 
 struct TAdjustingLine {
-  // The account's fields as the source's bytes (its encoding); for the
+  // The account's fields as the source's bytes (its encoding, quoting
+  // undone; written quoted again where they need it); for the
   // charge or product line, the account and its label (UTF-8 in the options)
   // in the source's encoding, no auxiliary account.
   std::string CompteNum, CompteLib, CompAuxNum, CompAuxLib;

@@ -692,7 +692,7 @@ TFecFile TFecFile::Parse(std::string Bytes) {
   return Parse(TFileBytes(std::move(Bytes)));
 }
 
-TFecFile TFecFile::Parse(TFileBytes Bytes) {
+TFecFile TFecFile::Parse(TFileBytes Bytes, const TFecReadProgress& Progress) {
   TFecFile file;
   file.FBytes = std::move(Bytes);
   const std::string_view bytes = file.FBytes.View();
@@ -790,6 +790,7 @@ TFecFile TFecFile::Parse(TFileBytes Bytes) {
       throw EFecError(lineHere, FieldsMessage(record.Fields, perLine));
     }
     const std::size_t entry = file.FRecordStart.size();
+    if (Progress && entry % 4096 == 0 && !Progress(pos, bytes.size())) throw EFecReadStopped();
     file.FRecordStart.push_back(pos);
     if (entry == 0 || previousLine + 1 != lineHere) file.FLineJumps.emplace_back(entry, lineHere);
     previousLine = lineHere;

@@ -39,6 +39,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -135,6 +136,17 @@ struct TFecEntry {
   friend bool operator==(const TFecEntry&, const TFecEntry&) = default;
 };
 
+// A read given up because its progress hook asked it to stop.
+class EFecReadStopped : public std::runtime_error {
+ public:
+  EFecReadStopped() : std::runtime_error("La lecture du FEC a été interrompue.") {}
+};
+
+// Told, now and then during a read, how many of the file's bytes have been
+// gone through (Done of Total); returns false to stop the read. Called on the
+// reading thread, every few thousand lines: it must be cheap.
+using TFecReadProgress = std::function<bool(std::size_t Done, std::size_t Total)>;
+
 // True when the first line of Bytes (after a BOM) is a FEC header: split by
 // tab, "|" or ";", at least 10 of its fields are field names (or variants). Such a file
 // is handed to TFecFile::Parse, which may still refuse it (a column missing).
@@ -148,8 +160,9 @@ class TFecFile {
   // a bad amount, date or Sens, a quote left open, or an empty CompteNum;
   // std::bad_alloc. A field quoted in a message is cut after 40 characters
   // ("…"). Memory beyond the bytes: a few words per entry and per account.
+  // With Progress, throws EFecReadStopped as soon as it returns false.
   static TFecFile Parse(std::string Bytes);
-  static TFecFile Parse(TFileBytes Bytes);
+  static TFecFile Parse(TFileBytes Bytes, const TFecReadProgress& Progress = {});
 
   std::string_view Bytes() const { return FBytes.View(); }
   char Separator() const { return FSeparator; }

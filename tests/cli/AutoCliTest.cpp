@@ -3,31 +3,22 @@
 // entries it writes.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "CliRun.h"
 #include "FecFile.h"
 #include "FecValues.h"
 
 namespace {
 
 using namespace tallivo;
-
-std::string Slurp(const std::string& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using namespace tallivo::test;
 
 std::string Today() {
   const std::time_t now = std::time(nullptr);
@@ -85,29 +76,12 @@ std::string Sample() {
          Line("BQ", "20260301", "512000", "", "", "VIR4", "Virement", "0,00", "296,50");
 }
 
-struct TRun {
-  int Status = -1;
-  std::string Out, Err;
-  std::string Dir;
-};
-
 // Runs the program in a folder of its own holding fec.txt (Fec).
 TRun RunCli(const std::string& Args, const std::string& Fec) {
-  std::string dir = ::testing::TempDir() + "tallivo_auto_XXXXXX";
-  if (mkdtemp(dir.data()) == nullptr) return {};
+  const std::string dir = NewFolder("tallivo_auto_");
+  if (dir.empty()) return {};
   std::ofstream(dir + "/fec.txt", std::ios::binary) << Fec;
-  const std::string command =
-      "cd '" + dir + "' && LC_ALL=C.UTF-8 '" TALLIVO_CLI "' " + Args + " 2> err.txt";
-  TRun run;
-  run.Dir = dir;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.Out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.Err = Slurp(dir + "/err.txt");
-  return run;
+  return RunIn(dir, "LC_ALL=C.UTF-8 '" TALLIVO_CLI "' " + Args);
 }
 
 class AutoCli : public ::testing::Test {

@@ -2,16 +2,16 @@
 // standard input, its output, messages and exit status.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "CliRun.h"
+
 namespace {
+
+using namespace tallivo::test;
 
 // An address-space limit (ulimit -v) cannot hold a program built with
 // AddressSanitizer, whose shadow memory alone reserves terabytes: the tests
@@ -22,37 +22,16 @@ namespace {
 #define SKIP_UNDER_SANITIZERS() (void)0
 #endif
 
-struct TRun {
-  int Status = -1;
-  std::string Out, Err;
-};
-
-std::string Slurp(const std::string& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Runs the program through the shell with Args, Input on standard input (and
-// in the file "in.txt" of the current folder, one folder per run), and the
-// locale Locale. Shell is run first in that folder ("ulimit -v …").
+// Runs the program with Args, Input on standard input (and in the file
+// "in.txt" of its folder, one folder per run), and the locale Locale. Shell
+// is run first in that folder ("ulimit -v …").
 TRun RunCli(const std::string& Args, const std::string& Input, const std::string& Locale,
             const std::string& Shell = "true") {
-  std::string dir = ::testing::TempDir() + "tallivo_cli_XXXXXX";
-  if (mkdtemp(dir.data()) == nullptr) return {};
-  const std::string in = dir + "/in.txt", err = dir + "/err.txt";
-  std::ofstream(in, std::ios::binary) << Input;
-  const std::string command = "cd '" + dir + "' && " + Shell + " && LC_ALL=" + Locale +
-                              " '" TALLIVO_CLI "' " + Args + " < in.txt 2> err.txt";
-  TRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.Out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.Err = Slurp(err);
+  const std::string dir = NewFolder("tallivo_cli_");
+  if (dir.empty()) return {};
+  std::ofstream(dir + "/in.txt", std::ios::binary) << Input;
+  TRun run =
+      RunIn(dir, Shell + " && LC_ALL=" + Locale + " '" TALLIVO_CLI "' " + Args + " < in.txt");
   std::filesystem::remove_all(dir);
   return run;
 }

@@ -175,6 +175,51 @@ INSTANTIATE_TEST_SUITE_P(Forms, AdjustingForm,
                              {"extra column", {.ExtraColumn = true}},
                          }));
 
+// A third party's name that a ";" file can only hold quoted: the adjusting
+// line copies it, and the file read back gives the same name, not a line cut
+// in two at the separator nor a quote left doubled.
+class AdjustingQuotedName : public ::testing::TestWithParam<std::string> {};
+
+std::string Quoted(const std::string& Value) {
+  std::string out = "\"";
+  for (char c : Value) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+TEST_P(AdjustingQuotedName, ReadBackAsTheSourceHolds) {
+  const std::string name = Quoted(GetParam());
+  const std::string bytes =
+      "JournalCode;JournalLib;EcritureNum;EcritureDate;CompteNum;CompteLib;CompAuxNum;"
+      "CompAuxLib;PieceRef;PieceDate;EcritureLib;Debit;Credit;EcritureLet;DateLet;ValidDate;"
+      "Montantdevise;Idevise\r\n"
+      "VE;Ventes;1;20240105;411000;" +
+      name + ";C001;" + name +
+      ";F001;20240105;Facture;100,00;0,00;;;20240105;;\r\n"
+      "VE;Ventes;1;20240105;706000;Ventes;;;F001;20240105;Facture;0,00;100,00;;;20240105;;\r\n"
+      "BQ;Banque;2;20240201;512000;Banque;;;VIR01;20240201;Virement;97,50;0,00;;;20240201;;\r\n"
+      "BQ;Banque;2;20240201;411000;" +
+      name + ";C001;" + name + ";VIR01;20240201;Virement;0,00;97,50;;;20240201;;\r\n";
+  const TFecFile source = TFecFile::Parse(bytes);
+  TAdjustingOptions options;
+  options.Date = "20261215";
+  const auto entries = AdjustingEntries(source, {{2, "AAA", "2.50"}}, options);
+  const TFecFile written = TFecFile::Parse(WriteAdjustingFec(source, entries, options));
+  ASSERT_EQ(written.EntryCount(), 2u);
+  EXPECT_EQ(written.FieldsPerLine(), source.FieldsPerLine());
+  EXPECT_EQ(written.FieldText(0, TFecField::CompAuxLib),
+            source.FieldText(0, TFecField::CompAuxLib));
+  EXPECT_EQ(written.FieldText(0, TFecField::CompteLib), source.FieldText(0, TFecField::CompteLib));
+  EXPECT_EQ(written.Field(0, TFecField::CompAuxNum), "C001");
+  EXPECT_EQ(CanonicalText(Signed(written, 0)), "-2.50");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, AdjustingQuotedName,
+                         ::testing::Values("Dupont; Fils", "Le \"Relais\" du port", "\"Cité\" Nord",
+                                           "Martin\r\net Associés"));
+
 struct TRefusedCase {
   const char* Name;
   TAdjustedGroup Group;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -216,6 +217,36 @@ TEST(FecFile, MappedFileReadsAsTheBuffer) {
   }
   EXPECT_THROW(TFileBytes::Map(::testing::TempDir()), EFileBytesError);  // a folder
   std::remove(path.c_str());
+}
+
+// A long read tells how far it has gone, in bytes, and stops when told to;
+// told nothing, it reads the same file alike.
+TEST(FecFile, ProgressReportsAndStops) {
+  TRows rows = {test::SampleRows().front()};
+  for (int i = 0; i < 10000; ++i) {
+    TRows::value_type line = test::SampleRows()[1];
+    line[2] = std::to_string(i);
+    rows.push_back(line);
+  }
+  const std::string bytes = test::Render(rows, {});
+  std::vector<std::size_t> done;
+  const TFecFile told =
+      TFecFile::Parse(TFileBytes(bytes), [&](std::size_t Done, std::size_t Total) {
+        EXPECT_EQ(Total, bytes.size());
+        done.push_back(Done);
+        return true;
+      });
+  EXPECT_EQ(told.Accounts(), TFecFile::Parse(bytes).Accounts());
+  ASSERT_GE(done.size(), std::size_t{2});
+  EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+  EXPECT_LT(done.front(), done.back());
+  EXPECT_LE(done.back(), bytes.size());
+
+  int calls = 0;
+  EXPECT_THROW(
+      TFecFile::Parse(TFileBytes(bytes), [&](std::size_t, std::size_t) { return ++calls < 2; }),
+      EFecReadStopped);
+  EXPECT_EQ(calls, 2);
 }
 
 struct UnbalancedCase {
