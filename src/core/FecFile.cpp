@@ -208,32 +208,82 @@ TBlockMasks BlockMasks(const char* Data, std::size_t Size, std::size_t Base, cha
   return masks;
 }
 
-// SplitRecord for the common record, one without any quote before its line
-// end: the fields are the bits of the separators, taken 64 bytes at a time.
-// False, having set nothing in Record, for a record with a quote.
+// The quote that closes the quoted field whose opening quote is at Open
+// ("" standing for a quote inside); false when there is none.
+bool ClosingQuote(const char* Data, std::size_t Size, std::size_t Open, std::size_t& Close) {
+  for (std::size_t at = Open + 1; at < Size;) {
+    const void* quote = std::memchr(Data + at, '"', Size - at);
+    if (quote == nullptr) return false;
+    const auto q = static_cast<std::size_t>(static_cast<const char*>(quote) - Data);
+    if (q + 1 < Size && Data[q + 1] == '"') {
+      at = q + 2;
+      continue;
+    }
+    Close = q;
+    return true;
+  }
+  return false;
+}
+
+// SplitRecord for the common record: its fields are the bits of its
+// separators, taken 64 bytes at a time, a quoted field being passed over
+// whole. False, Record left as it was, for a record that is not so simple
+// (a quote left open or followed by text, a line end inside quotes): the
+// general walk takes it and names its fault.
 bool SplitPlainRecord(const char* Data, std::size_t Size, std::size_t Begin, char Separator,
                       TSpan* Spans, std::size_t Limit, bool Stop, TRecord& Record) {
   std::size_t fields = 0;
   std::size_t fieldStart = Begin;
   std::size_t lineEnd = Size;
-  for (std::size_t base = Begin; base < Size; base += 64) {
+  for (std::size_t base = Begin; base < Size;) {
     const TBlockMasks masks = BlockMasks(Data, Size, base, Separator);
     // The bits before the line's LF, when the block has it.
     const std::uint64_t before =
         masks.LineFeeds != 0 ? (masks.LineFeeds & (~masks.LineFeeds + 1)) - 1 : ~std::uint64_t{0};
-    if ((masks.Quotes & before) != 0) return false;
-    for (std::uint64_t separators = masks.Separators & before; separators != 0;
-         separators &= separators - 1) {
-      const std::size_t at = base + static_cast<std::size_t>(__builtin_ctzll(separators));
-      if (fields < Limit) Spans[fields] = {fieldStart, at, false};
+    std::size_t resume = 0;  // where to go on after a quoted field
+    for (std::uint64_t marks = (masks.Separators | masks.Quotes) & before; marks != 0;
+         marks &= marks - 1) {
+      const auto bit = static_cast<unsigned>(__builtin_ctzll(marks));
+      const std::size_t at = base + bit;
+      if (((masks.Quotes >> bit) & 1) == 0) {
+        if (fields < Limit) Spans[fields] = {fieldStart, at, false};
+        ++fields;
+        if (Stop && fields == Limit) return true;
+        fieldStart = at + 1;
+        continue;
+      }
+      // A quote starts a quoted field only where the field starts.
+      if (at != fieldStart) continue;
+      std::size_t close = 0;
+      if (!ClosingQuote(Data, Size, at, close) || std::memchr(Data + at, '\n', close - at))
+        return false;
+      if (fields < Limit) Spans[fields] = {at + 1, close, true};
       ++fields;
       if (Stop && fields == Limit) return true;
-      fieldStart = at + 1;
+      std::size_t after = close + 1;
+      if (after == Size || Data[after] == '\n' ||
+          (Data[after] == '\r' && (after + 1 == Size || Data[after + 1] == '\n'))) {
+        Record.Fields = fields;
+        Record.TextEnd = after;
+        if (after < Size && Data[after] == '\r') ++after;
+        if (after < Size && Data[after] == '\n') ++after;
+        Record.Next = after;
+        return true;
+      }
+      if (Data[after] != Separator) return false;
+      fieldStart = after + 1;
+      resume = fieldStart;
+      break;
+    }
+    if (resume != 0) {
+      base = resume;
+      continue;
     }
     if (masks.LineFeeds != 0) {
       lineEnd = base + static_cast<std::size_t>(__builtin_ctzll(masks.LineFeeds));
       break;
     }
+    base += 64;
   }
   std::size_t textEnd = lineEnd;
   if (textEnd > fieldStart && Data[textEnd - 1] == '\r') --textEnd;
