@@ -32,37 +32,58 @@ TFecInt Rescaled(const TFecDecimal& Value, int Scale) {
 
 }  // namespace
 
-std::optional<TFecDecimal> ReadFecAmount(std::string_view Text) {
-  Text = TrimBlanks(Text);
-  TFecDecimal value;
-  if (Text.empty()) return value;
+namespace {
+
+// ReadFecAmount on a trimmed text, into Value; false for what it refuses.
+// The first 18 significant digits are gathered in 64 bits, the rest (rare) in
+// 128.
+bool ReadPlainAmount(std::string_view Text, TFecDecimal& Value) {
+  Value = {};
+  if (Text.empty()) return true;
   bool negative = false;
   if (Text.front() == '+' || Text.front() == '-') {
     negative = Text.front() == '-';
     Text.remove_prefix(1);
   }
-  std::size_t i = 0;
+  std::uint64_t narrow = 0;
+  TFecInt wide = 0;
+  bool widened = false;
   int significant = 0;
   bool fraction = false;
   bool digitsBefore = false;
   bool digitsAfter = false;
-  for (; i < Text.size(); ++i) {
-    const char c = Text[i];
+  for (const char c : Text) {
     if (IsDigit(c)) {
       (fraction ? digitsAfter : digitsBefore) = true;
-      if (fraction && ++value.Scale > MaxScale) return std::nullopt;
+      if (fraction && ++Value.Scale > MaxScale) return false;
       if (significant > 0 || c != '0') {
-        if (++significant > MaxDigits) return std::nullopt;
+        if (++significant > MaxDigits) return false;
       }
-      value.Mantissa = value.Mantissa * 10 + (c - '0');
+      const auto digit = static_cast<unsigned>(c - '0');
+      if (significant < 19) {
+        narrow = narrow * 10 + digit;
+      } else {
+        if (!widened) wide = static_cast<TFecInt>(narrow);
+        widened = true;
+        wide = wide * 10 + digit;
+      }
     } else if ((c == ',' || c == '.') && !fraction) {
       fraction = true;
     } else {
-      return std::nullopt;
+      return false;
     }
   }
-  if (!digitsBefore || (fraction && !digitsAfter)) return std::nullopt;
-  if (negative) value.Mantissa = -value.Mantissa;
+  if (!digitsBefore || (fraction && !digitsAfter)) return false;
+  Value.Mantissa = widened ? wide : static_cast<TFecInt>(narrow);
+  if (negative) Value.Mantissa = -Value.Mantissa;
+  return true;
+}
+
+}  // namespace
+
+std::optional<TFecDecimal> ReadFecAmount(std::string_view Text) {
+  TFecDecimal value;
+  if (!ReadPlainAmount(TrimBlanks(Text), value)) return std::nullopt;
   return value;
 }
 
@@ -100,7 +121,7 @@ std::optional<TFecDecimal> ReadFecAmountAnyForm(std::string_view Text) {
   Text = TrimBlanks(Text);
   if (Text.empty()) return TFecDecimal{};
   // Fast path: the law's form.
-  if (auto plain = ReadFecAmount(Text)) return plain;
+  if (TFecDecimal plain; ReadPlainAmount(Text, plain)) return plain;
   bool negative = false;
   if (Text.front() == '+' || Text.front() == '-') {
     negative = Text.front() == '-';

@@ -61,6 +61,20 @@ const AmountCase AmountCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ReadFecAmountTest, ::testing::ValuesIn(AmountCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Around the 18 significant digits that 64 bits hold, where the reading goes
+// on in 128: leading zeros do not count, decimals do.
+const AmountCase WideAmountCases[] = {
+    {"EighteenDigits", "999999999999999999", "999999999999999999"},
+    {"NineteenDigits", "9999999999999999999", "9999999999999999999"},
+    {"TwoToTheSixtyFour", "18446744073709551616", "18446744073709551616"},
+    {"LeadingZerosThenNineteen", "-0001234567890123456789,12", "-1234567890123456789.12"},
+    {"EighteenThenDecimals", "123456789012345678,123456789", "123456789012345678.123456789"},
+    {"ZerosAfterTheEighteenth", "100000000000000000000000000", "100000000000000000000000000"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Wide, ReadFecAmountTest, ::testing::ValuesIn(WideAmountCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 struct SumCase {
   const char* name;
   const char* a;
