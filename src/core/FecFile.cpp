@@ -1018,17 +1018,24 @@ std::optional<std::size_t> TFecFile::EntryAtLine(std::size_t Line) const {
 
 namespace {
 
-TSpan FieldSpan(std::string_view Bytes, std::size_t Begin, char Separator, std::size_t Column) {
+// Two fields of the record at Begin, found in one walk.
+std::pair<TSpan, TSpan> FieldSpans(std::string_view Bytes, std::size_t Begin, char Separator,
+                                   std::size_t First, std::size_t Second) {
+  const std::size_t count = std::max(First, Second) + 1;
   // Short records need no heap; wide ones (many extra columns) take it.
   std::array<TSpan, 32> local;
   std::vector<TSpan> wide;
   TSpan* spans = local.data();
-  if (Column + 1 > local.size()) {
-    wide.resize(Column + 1);
+  if (count > local.size()) {
+    wide.resize(count);
     spans = wide.data();
   }
-  SplitRecord(Bytes, Begin, Separator, spans, Column + 1, true);
-  return spans[Column];
+  SplitRecord(Bytes, Begin, Separator, spans, count, true);
+  return {spans[First], spans[Second]};
+}
+
+TSpan FieldSpan(std::string_view Bytes, std::size_t Begin, char Separator, std::size_t Column) {
+  return FieldSpans(Bytes, Begin, Separator, Column, Column).first;
 }
 
 std::u16string Unquoted(std::u16string Text) {
@@ -1052,6 +1059,16 @@ std::string_view TFecFile::Field(std::size_t Entry, TFecField Which) const {
   if (Entry >= EntryCount()) throw std::out_of_range("no such FEC entry");
   const TSpan span = FieldSpan(Bytes(), FRecordStart[Entry], FSeparator, Column(Which));
   return Bytes().substr(span.Begin, span.End - span.Begin);
+}
+
+std::pair<std::string_view, std::string_view> TFecFile::FieldPair(std::size_t Entry,
+                                                                  TFecField First,
+                                                                  TFecField Second) const {
+  if (Entry >= EntryCount()) throw std::out_of_range("no such FEC entry");
+  const auto [first, second] =
+      FieldSpans(Bytes(), FRecordStart[Entry], FSeparator, Column(First), Column(Second));
+  return {Bytes().substr(first.Begin, first.End - first.Begin),
+          Bytes().substr(second.Begin, second.End - second.Begin)};
 }
 
 std::u16string TFecFile::FieldText(std::size_t Entry, TFecField Which) const {

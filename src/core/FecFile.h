@@ -44,6 +44,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "FecValues.h"
@@ -191,6 +192,10 @@ class TFecFile {
   // (Debit in a Montant/Sens file).
   std::string_view Field(std::size_t Entry, TFecField Which) const;
   std::size_t FieldOffset(std::size_t Entry, TFecField Which) const;
+  // Field of two fields at once, the record walked once; the offset of each
+  // is its data() less Bytes().data().
+  std::pair<std::string_view, std::string_view> FieldPair(std::size_t Entry, TFecField First,
+                                                          TFecField Second) const;
   // The field decoded in the file's encoding, quotes undone, blanks around
   // trimmed.
   std::u16string FieldText(std::size_t Entry, TFecField Which) const;

@@ -83,6 +83,22 @@ TEST(FecWriter, LinesCountedWithEmptyLines) {
   EXPECT_EQ(WriteLetteredFec(file, {{3, "ZZZ"}}, "20241231"), test::Render(rows, {}));
 }
 
+// DateLet before EcritureLet, the fields replaced longer or shorter than
+// what is written: each line's two fields are written where they stand.
+TEST(FecWriter, DateLetBeforeEcritureLet) {
+  TRows rows = test::SampleRows();
+  for (auto& row : rows) std::swap(row[LetField], row[DateLetField]);
+  rows[7][DateLetField] = "     ";  // a blank EcritureLet, unlettered
+  rows[7][LetField] = " ";
+  const TFecFile file = TFecFile::Parse(test::Render(rows, {}));
+  const std::string copy = WriteLetteredFec(file, {{8, "ZZZ"}, {2, "AAB"}}, "20240320");
+  for (const auto& [line, code] : {std::pair{2, "AAB"}, {8, "ZZZ"}}) {
+    rows[line - 1][DateLetField] = code;
+    rows[line - 1][LetField] = "20240320";
+  }
+  EXPECT_EQ(copy, test::Render(rows, {}));
+}
+
 struct RefusedCase {
   const char* name;
   std::vector<TFecLettering> letterings;
