@@ -1,20 +1,29 @@
-// A 500 000-line FEC (3 000 customer accounts): opened and its accounts
-// listed, one account's open lines taken, a lettered copy written; beside the
-// bare cost of counting its lines (what `wc -l` does) and copying its bytes,
-// in the same run. The same file in a spreadsheet's shape (";", quoted
-// labels, JJ/MM/AAAA, grouped amounts, CRLF, Windows-1252) is opened too.
-//   make bench      (or: build/bench/tallivo_fec_bench)
-// Compare the rows' ratios: each FEC row against the line count or the copy.
-// Setting TALLIVO_FEC_BENCH_FILE=path writes the law's form to path and stops,
-// for measuring tallivo-cli on it.
+// A 500 000-line FEC (3 000 customer accounts), in the law's shape and in a
+// spreadsheet's (";", quoted labels, JJ/MM/AAAA, grouped amounts, CRLF,
+// Windows-1252): opened and its accounts listed, one account's open lines
+// taken, a lettered copy written; beside, in the same run, the bare cost of
+// counting its lines (memchr, and `wc -l` on the same bytes in a file) and
+// of copying its bytes. After the rows, each row's median over the line
+// count of its shape.
+//   build-bench/bench/tallivo_fec_bench --benchmark_repetitions=5
+//     --benchmark_report_aggregates_only=true
+// Setting TALLIVO_FEC_BENCH_FILE=path writes the law's form to path (and the
+// spreadsheet's beside it) and stops, for measuring tallivo-cli on it.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
@@ -22,6 +31,8 @@
 #include "FecFile.h"
 #include "FecWriter.h"
 #include "FileBytes.h"
+
+extern char** environ;
 
 namespace {
 
@@ -125,14 +136,31 @@ std::string MakeFec(const TShape& Shape) {
   return out;
 }
 
-const std::string& Fec() {
-  static const std::string bytes = MakeFec({});
-  return bytes;
+const TShape Law{'\t', false};
+const TShape Spreadsheet{';', true};
+
+const std::string& Fec(const TShape* Shape) {
+  static const std::string law = MakeFec(Law);
+  static const std::string spreadsheet = MakeFec(Spreadsheet);
+  return Shape->Spreadsheet ? spreadsheet : law;
 }
 
-const std::string& SpreadsheetFec() {
-  static const std::string bytes = MakeFec({';', true});
-  return bytes;
+// The bytes in a file, for `wc -l`; removed at exit.
+const std::string& FecPath(const TShape* Shape) {
+  struct TFiles {
+    std::string LawPath = "/tmp/tallivo_fec_bench_" + std::to_string(getpid()) + ".txt";
+    std::string SpreadsheetPath = LawPath + ".csv";
+    TFiles() {
+      std::ofstream(LawPath, std::ios::binary) << Fec(&Law);
+      std::ofstream(SpreadsheetPath, std::ios::binary) << Fec(&Spreadsheet);
+    }
+    ~TFiles() {
+      std::remove(LawPath.c_str());
+      std::remove(SpreadsheetPath.c_str());
+    }
+  };
+  static const TFiles files;
+  return Shape->Spreadsheet ? files.SpreadsheetPath : files.LawPath;
 }
 
 // A view of the bytes: the reader takes no copy, as with a memory map.
@@ -140,9 +168,9 @@ TFileBytes Viewed(const std::string& Bytes) {
   return TFileBytes(Bytes, nullptr);
 }
 
-// The floor: counting the line ends, as `wc -l` does.
-void BM_CountLines(benchmark::State& state) {
-  const std::string& bytes = Fec();
+// The floor: counting the line ends as `wc -l` does, in memory.
+void BM_CountLines(benchmark::State& state, const TShape* Shape) {
+  const std::string& bytes = Fec(Shape);
   for (auto _ : state) {
     std::size_t lines = 0;
     for (const char* p = bytes.data();
@@ -154,74 +182,74 @@ void BM_CountLines(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_CountLines)->Unit(benchmark::kMillisecond);
 
-void BM_OpenAndListAccounts(benchmark::State& state) {
+// `wc -l` itself on the file (in the page cache), its output thrown away: real
+// time, the child's work not being this process's.
+void BM_WcLines(benchmark::State& state, const TShape* Shape) {
+  const std::string& path = FecPath(Shape);
   for (auto _ : state) {
-    const TFecFile file = TFecFile::Parse(Viewed(Fec()));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    char wc[] = "wc";
+    char lines[] = "-l";
+    std::string file = path;
+    char* argv[] = {wc, lines, file.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, "wc", &actions, nullptr, argv, environ) != 0) {
+      state.SkipWithError("wc cannot be run");
+      break;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Fec(Shape).size()));
+}
+
+void BM_OpenAndListAccounts(benchmark::State& state, const TShape* Shape) {
+  for (auto _ : state) {
+    const TFecFile file = TFecFile::Parse(Viewed(Fec(Shape)));
     benchmark::DoNotOptimize(file.Accounts().data());
     state.counters["accounts"] = static_cast<double>(file.Accounts().size());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Fec().size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Fec(Shape).size()));
 }
-BENCHMARK(BM_OpenAndListAccounts)->Unit(benchmark::kMillisecond);
 
 // Opening, then one customer's open lines, as tallivo-cli --account does.
-void BM_OpenAndTakeOneCustomer(benchmark::State& state) {
+void BM_OpenAndTakeOneCustomer(benchmark::State& state, const TShape* Shape) {
   for (auto _ : state) {
-    const TFecFile file = TFecFile::Parse(Viewed(Fec()));
+    const TFecFile file = TFecFile::Parse(Viewed(Fec(Shape)));
     const auto entries = file.UnletteredEntries(u"C11500");
     benchmark::DoNotOptimize(entries.data());
     state.counters["lines"] = static_cast<double>(entries.size());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Fec().size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Fec(Shape).size()));
 }
-BENCHMARK(BM_OpenAndTakeOneCustomer)->Unit(benchmark::kMillisecond);
 
 // The largest account (706000, 250 000 lines), as the window fills its list.
-void BM_OpenAndTakeLargestAccount(benchmark::State& state) {
+void BM_OpenAndTakeLargestAccount(benchmark::State& state, const TShape* Shape) {
   for (auto _ : state) {
-    const TFecFile file = TFecFile::Parse(Viewed(Fec()));
+    const TFecFile file = TFecFile::Parse(Viewed(Fec(Shape)));
     const auto entries = file.UnletteredEntries(u"706000");
     benchmark::DoNotOptimize(entries.data());
     state.counters["lines"] = static_cast<double>(entries.size());
   }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Fec(Shape).size()));
 }
-BENCHMARK(BM_OpenAndTakeLargestAccount)->Unit(benchmark::kMillisecond);
-
-// The spreadsheet's save of the same entries, beside its own line count.
-void BM_SpreadsheetCountLines(benchmark::State& state) {
-  const std::string& bytes = SpreadsheetFec();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(std::count(bytes.begin(), bytes.end(), '\n'));
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
-}
-BENCHMARK(BM_SpreadsheetCountLines)->Unit(benchmark::kMillisecond);
-
-void BM_SpreadsheetOpenAndListAccounts(benchmark::State& state) {
-  for (auto _ : state) {
-    const TFecFile file = TFecFile::Parse(Viewed(SpreadsheetFec()));
-    benchmark::DoNotOptimize(file.Accounts().data());
-    state.counters["accounts"] = static_cast<double>(file.Accounts().size());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SpreadsheetFec().size()));
-}
-BENCHMARK(BM_SpreadsheetOpenAndListAccounts)->Unit(benchmark::kMillisecond);
 
 // The floor for writing: one copy of the bytes.
-void BM_CopyBytes(benchmark::State& state) {
+void BM_CopyBytes(benchmark::State& state, const TShape* Shape) {
   for (auto _ : state) {
-    std::string copy = Fec();
+    std::string copy = Fec(Shape);
     benchmark::DoNotOptimize(copy.data());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Fec().size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Fec(Shape).size()));
 }
-BENCHMARK(BM_CopyBytes)->Unit(benchmark::kMillisecond);
 
 // Every unlettered line lettered (about 417 000 of the 500 000).
-void BM_WriteLetteredCopy(benchmark::State& state) {
-  const TFecFile file = TFecFile::Parse(Viewed(Fec()));
+void BM_WriteLetteredCopy(benchmark::State& state, const TShape* Shape) {
+  const TFecFile file = TFecFile::Parse(Viewed(Fec(Shape)));
   std::vector<TFecLettering> letterings;
   for (std::size_t e = 0; e < file.EntryCount(); ++e) {
     if (!file.IsLettered(e)) letterings.push_back({file.EntryLine(e), "ABC"});
@@ -231,13 +259,12 @@ void BM_WriteLetteredCopy(benchmark::State& state) {
     benchmark::DoNotOptimize(copy.data());
   }
   state.counters["lettered"] = static_cast<double>(letterings.size());
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Fec().size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Fec(Shape).size()));
 }
-BENCHMARK(BM_WriteLetteredCopy)->Unit(benchmark::kMillisecond);
 
 // A customer's 100 or so lines lettered: the copy is the bytes and a few fields.
-void BM_WriteFewLettered(benchmark::State& state) {
-  const TFecFile file = TFecFile::Parse(Viewed(Fec()));
+void BM_WriteFewLettered(benchmark::State& state, const TShape* Shape) {
+  const TFecFile file = TFecFile::Parse(Viewed(Fec(Shape)));
   std::vector<TFecLettering> letterings;
   for (const auto& entry : file.UnletteredEntries(u"C11500"))
     letterings.push_back({entry.Line, "ABC"});
@@ -246,21 +273,84 @@ void BM_WriteFewLettered(benchmark::State& state) {
     benchmark::DoNotOptimize(copy.data());
   }
   state.counters["lettered"] = static_cast<double>(letterings.size());
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Fec().size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Fec(Shape).size()));
 }
-BENCHMARK(BM_WriteFewLettered)->Unit(benchmark::kMillisecond);
+
+#define FEC_BENCH(Function)                                              \
+  BENCHMARK_CAPTURE(Function, law, &Law)->Unit(benchmark::kMillisecond); \
+  BENCHMARK_CAPTURE(Function, spreadsheet, &Spreadsheet)->Unit(benchmark::kMillisecond)
+
+FEC_BENCH(BM_CountLines);
+BENCHMARK_CAPTURE(BM_WcLines, law, &Law)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WcLines, spreadsheet, &Spreadsheet)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+FEC_BENCH(BM_OpenAndListAccounts);
+FEC_BENCH(BM_OpenAndTakeOneCustomer);
+FEC_BENCH(BM_OpenAndTakeLargestAccount);
+FEC_BENCH(BM_CopyBytes);
+FEC_BENCH(BM_WriteLetteredCopy);
+FEC_BENCH(BM_WriteFewLettered);
+
+// The console's rows, then each row's median (its only run without
+// repetitions) over the memchr line count and over `wc -l` of its shape.
+class TRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& Runs) override {
+    ConsoleReporter::ReportRuns(Runs);
+    for (const Run& run : Runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median)) continue;
+      TTimes& times = FTimes[run.run_name.function_name];
+      if (median || !times.Median) {
+        times = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime(), median};
+        if (std::find(FOrder.begin(), FOrder.end(), run.run_name.function_name) == FOrder.end())
+          FOrder.push_back(run.run_name.function_name);
+      }
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::ostream& out = GetOutputStream();
+    out << "\nRatios (median real / CPU time over the same shape's memchr line count; real\n"
+           "time over `wc -l`):\n";
+    for (const std::string& name : FOrder) {
+      const std::string shape = name.substr(name.rfind('/'));
+      const auto count = FTimes.find("BM_CountLines" + shape);
+      const auto wc = FTimes.find("BM_WcLines" + shape);
+      if (count == FTimes.end()) continue;
+      const TTimes& times = FTimes[name];
+      out << "  " << std::left << std::setw(44) << name << std::right << std::fixed
+          << std::setprecision(1) << std::setw(7) << times.Real / count->second.Real << "x "
+          << std::setw(7) << times.Cpu / count->second.Cpu << "x";
+      if (wc != FTimes.end()) out << std::setw(9) << times.Real / wc->second.Real << "x wc -l";
+      out << "\n";
+    }
+  }
+
+ private:
+  struct TTimes {
+    double Real = 0;
+    double Cpu = 0;
+    bool Median = false;
+  };
+  std::map<std::string, TTimes> FTimes;
+  std::vector<std::string> FOrder;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (const char* path = std::getenv("TALLIVO_FEC_BENCH_FILE")) {
-    std::ofstream(path, std::ios::binary) << Fec();
-    std::ofstream(std::string(path) + ".spreadsheet.csv", std::ios::binary) << SpreadsheetFec();
+    std::ofstream(path, std::ios::binary) << Fec(&Law);
+    std::ofstream(std::string(path) + ".spreadsheet.csv", std::ios::binary) << Fec(&Spreadsheet);
     return 0;
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
 }

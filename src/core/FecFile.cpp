@@ -647,11 +647,14 @@ class TLineReader {
     FLine = Line;
   }
 
-  std::string_view Raw(TFecField Which) const {
+  // Inlined: a few calls for each line of the file.
+  __attribute__((always_inline)) std::string_view Raw(TFecField Which) const {
     const TSpan& span = FSpans[FColumns[static_cast<std::size_t>(Which)]];
-    return FBytes.substr(span.Begin, span.End - span.Begin);
+    return {FBytes.data() + span.Begin, span.End - span.Begin};
   }
-  std::string_view Trimmed(TFecField Which) const { return TrimBlanks(Raw(Which)); }
+  __attribute__((always_inline)) std::string_view Trimmed(TFecField Which) const {
+    return TrimBlanks(Raw(Which));
+  }
 
   // Checks a date field; its form when it holds one.
   std::optional<TFecDateForm> Date(TFecField Which, bool Required, TFecDateForm Expected) const {

@@ -37,7 +37,8 @@ namespace {
 // ReadFecAmount on a trimmed text, into Value; false for what it refuses.
 // The first 18 significant digits are gathered in 64 bits, the rest (rare) in
 // 128.
-bool ReadPlainAmount(std::string_view Text, TFecDecimal& Value) {
+__attribute__((always_inline)) inline bool ReadPlainAmount(std::string_view Text,
+                                                           TFecDecimal& Value) {
   Value = {};
   if (Text.empty()) return true;
   bool negative = false;
