@@ -241,9 +241,10 @@ bool SplitPlainRecord(const char* Data, std::size_t Size, std::size_t Begin, cha
     const std::uint64_t before =
         masks.LineFeeds != 0 ? (masks.LineFeeds & (~masks.LineFeeds + 1)) - 1 : ~std::uint64_t{0};
     std::size_t resume = 0;  // where to go on after a quoted field
-    for (std::uint64_t marks = (masks.Separators | masks.Quotes) & before; marks != 0;
-         marks &= marks - 1) {
+    std::uint64_t marks = (masks.Separators | masks.Quotes) & before;
+    while (marks != 0) {
       const auto bit = static_cast<unsigned>(__builtin_ctzll(marks));
+      marks &= marks - 1;
       const std::size_t at = base + bit;
       if (((masks.Quotes >> bit) & 1) == 0) {
         if (fields < Limit) Spans[fields] = {fieldStart, at, false};
@@ -254,9 +255,17 @@ bool SplitPlainRecord(const char* Data, std::size_t Size, std::size_t Begin, cha
       }
       // A quote starts a quoted field only where the field starts.
       if (at != fieldStart) continue;
+      // Its closing quote: the next quote in the block when no quote follows
+      // it and no line end comes before it, else found afresh.
       std::size_t close = 0;
-      if (!ClosingQuote(Data, Size, at, close) || std::memchr(Data + at, '\n', close - at))
+      const std::uint64_t later = masks.Quotes & marks;
+      const auto closeBit = later != 0 ? static_cast<unsigned>(__builtin_ctzll(later)) : 64u;
+      if (closeBit < 63 && ((masks.Quotes >> (closeBit + 1)) & 1) == 0) {
+        close = base + closeBit;
+      } else if (!ClosingQuote(Data, Size, at, close) ||
+                 std::memchr(Data + at, '\n', close - at) != nullptr) {
         return false;
+      }
       if (fields < Limit) Spans[fields] = {at + 1, close, true};
       ++fields;
       if (Stop && fields == Limit) return true;
@@ -272,6 +281,11 @@ bool SplitPlainRecord(const char* Data, std::size_t Size, std::size_t Begin, cha
       }
       if (Data[after] != Separator) return false;
       fieldStart = after + 1;
+      if (after - base < 63) {
+        // The separator after the closing quote is this block's next mark.
+        marks &= ~std::uint64_t{0} << (after - base + 1);
+        continue;
+      }
       resume = fieldStart;
       break;
     }
@@ -666,8 +680,9 @@ class TLineReader {
     }
     // Most lines repeat the date of the field or line before.
     if (raw.size() == FLastDateSize &&
-        (raw.size() == 8 ? std::memcmp(raw.data(), FLastDate.data(), 8) == 0
-                         : std::memcmp(raw.data(), FLastDate.data(), raw.size()) == 0))
+        (raw.size() == 8    ? std::memcmp(raw.data(), FLastDate.data(), 8) == 0
+         : raw.size() == 10 ? std::memcmp(raw.data(), FLastDate.data(), 10) == 0
+                            : std::memcmp(raw.data(), FLastDate.data(), raw.size()) == 0))
       return FLastForm;
     const auto date = ReadFecDate(raw);
     if (!date) {
