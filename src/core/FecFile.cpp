@@ -43,6 +43,12 @@ constexpr TAlias Aliases[] = {
 // that lost a few columns is still recognised and refused with the reason.
 constexpr std::size_t KnownNamesForHeader = 10;
 
+// Entries read before the tables per entry are sized for the whole file, and
+// the fewest bytes an entry is counted to take then: 17 separators, a date,
+// an account and a line end.
+constexpr std::size_t EstimatedAfter = 4096;
+constexpr std::size_t ShortestRecord = 28;
+
 // Characters of a field quoted in a message; past them, "…".
 constexpr std::size_t QuotedLength = 40;
 
@@ -859,6 +865,17 @@ TFecFile TFecFile::Parse(TFileBytes Bytes, const TFecReadProgress& Progress) {
     }
     const std::size_t entry = file.FRecordStart.size();
     if (Progress && entry % 4096 == 0 && !Progress(pos, bytes.size())) throw EFecReadStopped();
+    if (entry == EstimatedAfter) {
+      // The tables per entry sized once from the lines so far, rather than
+      // grown (and copied) as the rest come, at most one entry for every
+      // ShortestRecord bytes left.
+      const std::size_t left = bytes.size() - pos;
+      const std::size_t perRecord = std::max<std::size_t>(1, (pos - header->Next) / entry);
+      const std::size_t expected =
+          entry + std::min(left / perRecord + left / perRecord / 8, left / ShortestRecord) + 1;
+      file.FRecordStart.reserve(expected);
+      accountOfEntry.reserve(expected);
+    }
     file.FRecordStart.push_back(pos);
     if (entry == 0 || previousLine + 1 != lineHere) file.FLineJumps.emplace_back(entry, lineHere);
     previousLine = lineHere;
