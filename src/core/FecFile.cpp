@@ -1,6 +1,7 @@
 #include "FecFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <numeric>
 #include <tuple>
@@ -459,35 +460,48 @@ struct TAccountTally {
 // the cache. Open addressing, the table kept at most half full.
 class TAccountIndex {
  public:
-  // The index of the account whose key is Key; when none has it yet, Key gets
-  // the next index (the number of keys so far) and Added is set.
-  std::uint32_t Find(std::string_view Key, bool& Added) {
+  struct TKey;
+
+  // Keys lie in bytes that end at End.
+  explicit TAccountIndex(const char* End) : FEnd(End) {}
+
+  // Key made ready for Find, and its place in the table asked of the memory
+  // while the line is read on.
+  TKey Prepare(std::string_view Key) const {
+    const TKey key = Made(Key);
+    if (!FSlots.empty()) __builtin_prefetch(&FSlots[key.Hash & (FSlots.size() - 1)]);
+    return key;
+  }
+
+  // The index of the account whose key is Key (Prepared from Bytes); when
+  // none has it yet, Key gets the next index (the number of keys so far) and
+  // Added is set.
+  std::uint32_t Find(const TKey& Key, std::string_view Bytes, bool& Added) {
     if (FKeys.size() * 2 >= FSlots.size()) Grow();
-    const TSlot key = Made(Key);
     const std::size_t mask = FSlots.size() - 1;
-    for (std::size_t at = key.Hash & mask;; at = (at + 1) & mask) {
-      TSlot& slot = FSlots[at];
+    for (std::size_t at = Key.Hash & mask;; at = (at + 1) & mask) {
+      TKey& slot = FSlots[at];
       if (slot.Index == Free) {
-        slot = key;
+        slot = Key;
         slot.Index = static_cast<std::uint32_t>(FKeys.size());
-        FKeys.push_back(Key);
+        FKeys.push_back(Bytes);
         Added = true;
         return slot.Index;
       }
-      if (slot.Hash == key.Hash && slot.Head == key.Head && slot.Tail == key.Tail &&
-          slot.Size == key.Size &&
-          (key.Size <= 16 ||
-           std::memcmp(FKeys[slot.Index].data() + 16, Key.data() + 16, Key.size() - 16) == 0)) {
+      if (slot.Hash == Key.Hash && slot.Head == Key.Head && slot.Tail == Key.Tail &&
+          slot.Size == Key.Size &&
+          (Key.Size <= 16 ||
+           std::memcmp(FKeys[slot.Index].data() + 16, Bytes.data() + 16, Bytes.size() - 16) == 0)) {
         Added = false;
         return slot.Index;
       }
     }
   }
 
- private:
   static constexpr std::uint32_t Free = UINT32_MAX;
 
-  struct TSlot {
+  // A key, and a slot of the table.
+  struct TKey {
     std::uint64_t Hash = 0;
     std::uint64_t Head = 0;  // the key's first 16 bytes, zeros past its end
     std::uint64_t Tail = 0;
@@ -495,15 +509,30 @@ class TAccountIndex {
     std::uint32_t Index = Free;
   };
 
-  static TSlot Made(std::string_view Bytes) {
-    TSlot key;
-    std::array<char, 16> head{};
-    std::memcpy(head.data(), Bytes.data(), std::min(Bytes.size(), head.size()));
-    std::memcpy(&key.Head, head.data(), 8);
-    std::memcpy(&key.Tail, head.data() + 8, 8);
-    key.Size = static_cast<std::uint32_t>(std::min<std::size_t>(Bytes.size(), UINT32_MAX));
-    std::uint64_t rest = key.Tail + Bytes.size();
-    for (std::size_t i = head.size(); i < Bytes.size(); ++i)
+ private:
+  TKey Made(std::string_view Bytes) const {
+    TKey key;
+    const std::size_t size = Bytes.size();
+    if (std::endian::native == std::endian::little &&
+        static_cast<std::size_t>(FEnd - Bytes.data()) >= 16) {
+      // Two loads, the bytes past the key masked off.
+      std::memcpy(&key.Head, Bytes.data(), 8);
+      std::memcpy(&key.Tail, Bytes.data() + 8, 8);
+      if (size < 8) {
+        key.Head &= size == 0 ? 0 : ~std::uint64_t{0} >> (8 * (8 - size));
+        key.Tail = 0;
+      } else if (size < 16) {
+        key.Tail &= size == 8 ? 0 : ~std::uint64_t{0} >> (8 * (16 - size));
+      }
+    } else {
+      std::array<char, 16> head{};
+      std::memcpy(head.data(), Bytes.data(), std::min(size, head.size()));
+      std::memcpy(&key.Head, head.data(), 8);
+      std::memcpy(&key.Tail, head.data() + 8, 8);
+    }
+    key.Size = static_cast<std::uint32_t>(std::min<std::size_t>(size, UINT32_MAX));
+    std::uint64_t rest = key.Tail + size;
+    for (std::size_t i = 16; i < size; ++i)
       rest = (rest ^ static_cast<unsigned char>(Bytes[i])) * 0x100000001B3ull;
     key.Hash = Mixed(key.Head ^ Mixed(rest));
     return key;
@@ -520,10 +549,10 @@ class TAccountIndex {
   }
 
   void Grow() {
-    std::vector<TSlot> old(std::max<std::size_t>(1024, FSlots.size() * 2));
+    std::vector<TKey> old(std::max<std::size_t>(1024, FSlots.size() * 2));
     old.swap(FSlots);
     const std::size_t mask = FSlots.size() - 1;
-    for (const TSlot& slot : old) {
+    for (const TKey& slot : old) {
       if (slot.Index == Free) continue;
       std::size_t at = slot.Hash & mask;
       while (FSlots[at].Index != Free) at = (at + 1) & mask;
@@ -531,7 +560,8 @@ class TAccountIndex {
     }
   }
 
-  std::vector<TSlot> FSlots;
+  const char* FEnd;
+  std::vector<TKey> FSlots;
   std::vector<std::string_view> FKeys;
 };
 
@@ -828,7 +858,7 @@ TFecFile TFecFile::Parse(TFileBytes Bytes, const TFecReadProgress& Progress) {
   TLineReader reader(bytes, encoding, file.FAmountForm, file.FColumns);
   const std::size_t blankTail = BlankTail(bytes, file.FSeparator);
 
-  TAccountIndex accountOfKey;
+  TAccountIndex accountOfKey(bytes.data() + bytes.size());
   std::vector<TAccountDraft> drafts;
   std::vector<TAccountTally> tallies;
   std::vector<std::uint32_t> accountOfEntry;
@@ -881,6 +911,11 @@ TFecFile TFecFile::Parse(TFileBytes Bytes, const TFecReadProgress& Progress) {
     previousLine = lineHere;
     pos = record.Next;
     reader.Set(spans.data(), lineHere);
+    // The account's key, its place in the table fetched meanwhile.
+    const std::string_view compte = reader.Trimmed(TFecField::CompteNum);
+    const std::string_view aux = reader.Trimmed(TFecField::CompAuxNum);
+    const std::string_view key = aux.empty() ? compte : aux;
+    const TAccountIndex::TKey prepared = accountOfKey.Prepare(key);
 
     const TFecDateForm expected = file.FDateForm;
     for (const auto& [which, required] :
@@ -893,10 +928,7 @@ TFecFile TFecFile::Parse(TFileBytes Bytes, const TFecReadProgress& Progress) {
       }
     }
     const TFecDecimal amount = reader.Amount();
-    const std::string_view compte = reader.Trimmed(TFecField::CompteNum);
     if (compte.empty()) throw EFecError(lineHere, "le numéro de compte (CompteNum) manque.");
-    const std::string_view aux = reader.Trimmed(TFecField::CompAuxNum);
-    const std::string_view key = aux.empty() ? compte : aux;
 
     // Entries: runs of lines with the same JournalCode and EcritureNum.
     const std::string_view journal = reader.Trimmed(TFecField::JournalCode);
@@ -914,7 +946,7 @@ TFecFile TFecFile::Parse(TFileBytes Bytes, const TFecReadProgress& Progress) {
     }
 
     bool added = false;
-    const std::uint32_t found = accountOfKey.Find(key, added);
+    const std::uint32_t found = accountOfKey.Find(prepared, key, added);
     if (added) {
       drafts.emplace_back();
       drafts.back().Key = key;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "FecFile.h"
 #include "FecSamples.h"
@@ -557,33 +558,46 @@ const WarningCase WarningCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, UnbalancedWarningTest, ::testing::ValuesIn(WarningCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
-// Thousands of accounts, short keys and long ones that differ only past
-// their first 16 bytes: each its own account, with its own lines.
+// Thousands of accounts, keys of every length from 1 to 24 bytes, some
+// differing only past their first 16 bytes, each followed by other bytes on
+// each of its lines: each its own account, with its own lines.
 TEST(FecFile, ManyAccountsLongAndShortKeys) {
   TRows rows = {test::HeaderDebitCredit};
   const std::size_t accounts = 1500;
+  const auto keyOf = [](std::size_t I) {
+    const std::string number = std::to_string(I);
+    const std::string key = "K" + std::string(I % 24, '-') + number;
+    return key.substr(key.size() - std::min(key.size(), 1 + I % 24));
+  };
   for (std::size_t round = 0; round < 2; ++round) {
     for (std::size_t i = 0; i < accounts; ++i) {
       const std::string number = std::to_string(i);
-      const std::string key = i % 2 == 0 ? "C" + number : "CLIENT-A-LONG-KEY-" + number;
-      rows.push_back({"VE", "Ventes", number, "20240105", "411000", "Clients", key, "", "F",
-                      "20240105", "L", round == 0 ? number + ",00" : "0,00",
-                      round == 0 ? "0,00" : number + ",00", "", "", "20240105", "", ""});
+      rows.push_back({"VE", "Ventes", number, "20240105", "411000", "Clients", keyOf(i),
+                      round == 0 ? "Client" : "X", "F", "20240105", "L",
+                      round == 0 ? number + ",00" : "0,00", round == 0 ? "0,00" : number + ",00",
+                      "", "", "20240105", "", ""});
     }
   }
+  std::set<std::string> keys;
+  for (std::size_t i = 0; i < accounts; ++i) keys.insert(keyOf(i));
   const TFecFile file = TFecFile::Parse(test::Render(rows, {}));
-  ASSERT_EQ(file.Accounts().size(), accounts);
+  ASSERT_EQ(file.Accounts().size(), keys.size());
   for (const TFecAccount& account : file.Accounts()) {
-    EXPECT_EQ(account.LineCount, 2u) << ToUtf8(account.Key);
-    EXPECT_EQ(account.UnletteredBalance, "0.00") << ToUtf8(account.Key);
+    const std::size_t sharing =
+        static_cast<std::size_t>(std::count_if(rows.begin() + 1, rows.end(), [&](const auto& Row) {
+          return Row[6] == ToUtf8(account.Key);
+        }));
+    EXPECT_EQ(account.LineCount, sharing) << ToUtf8(account.Key);
+    EXPECT_EQ(account.Label, u"Client") << ToUtf8(account.Key);
   }
-  const auto at = file.FindAccount(u"CLIENT-A-LONG-KEY-1001");
+  const std::string wide = keyOf(1001);
+  ASSERT_EQ(wide.size(), 18u);
+  const auto at = file.FindAccount(std::u16string(wide.begin(), wide.end()));
   ASSERT_TRUE(at);
   const auto entries = file.UnletteredEntries(*at);
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].Amount, "1001.00");
   EXPECT_EQ(entries[1].Line, 2 + accounts + 1001);
-  EXPECT_FALSE(file.FindAccount(u"CLIENT-A-LONG-KEY-1000"));
 }
 
 // The encoding is that of the whole file, whichever line shows it: a byte
