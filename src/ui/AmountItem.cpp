@@ -7,11 +7,9 @@ namespace tallivo {
 
 namespace {
 
-void Dress(QListWidgetItem& Item, float Value) {
-  // Not "Value < 0": -0 compares equal to 0 and is shown as a positive amount.
-  const bool Positive = Value >= 0.0f;
+void Dress(QListWidgetItem& Item, bool Negative) {
   Item.setForeground(
-      QBrush(QColor::fromRgba(Positive ? AmountColourPositive : AmountColourNegative)));
+      QBrush(QColor::fromRgba(Negative ? AmountColourNegative : AmountColourPositive)));
   Item.setTextAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
 }
 
@@ -19,14 +17,15 @@ void Dress(QListWidgetItem& Item, float Value) {
 // list is signalled to the view, which made a long paste several times slower.
 QListWidgetItem* NewAmountItem(const QString& Text, float Value) {
   auto* Item = new QListWidgetItem(Text);
-  Dress(*Item, Value);
+  // Not "Value < 0": -0 compares equal to 0 and is shown as a positive amount.
+  Dress(*Item, !(Value >= 0.0f));
   return Item;
 }
 
 }  // namespace
 
-void DressAmountItem(QListWidgetItem& Item, float Value, const QString& Exact) {
-  Dress(Item, Value);
+void DressAmountItem(QListWidgetItem& Item, bool Negative, const QString& Exact) {
+  Dress(Item, Negative);
   Item.setData(AmountExactRole, Exact);
 }
 

@@ -28,8 +28,9 @@ QListWidgetItem* AddAmountItem(QListWidget& List, const QString& Text, float Val
                                const QString& Exact);
 
 // Gives an item made elsewhere (a kind of its own) the looks and the data of
-// an amount item: the colour of Value's sign, the alignment, Exact. Done
-// before the item joins a list, where every change is signalled to the view.
-void DressAmountItem(QListWidgetItem& Item, float Value, const QString& Exact);
+// an amount item: red when Negative (below 0), else blue; the alignment;
+// Exact. Done before the item joins a list, where every change is signalled
+// to the view.
+void DressAmountItem(QListWidgetItem& Item, bool Negative, const QString& Exact);
 
 }  // namespace tallivo

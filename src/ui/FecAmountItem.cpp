@@ -1,11 +1,9 @@
 #include "FecAmountItem.h"
 
 #include <QListWidget>
-#include <string>
 #include <utility>
 
 #include "AmountItem.h"
-#include "AmountTextRead.h"
 #include "FecDateText.h"
 #include "FormatSettings.h"
 #include "ListItemIds.h"
@@ -52,16 +50,17 @@ class TFecAmountItem : public QListWidgetItem {
 }  // namespace
 
 QListWidgetItem* AddFecAmountItems(QListWidget& List, std::vector<TFecEntry> Entries) {
-  const char16_t Decimal = FormatSettings.DecimalSeparator;
+  const QChar Decimal(FormatSettings.DecimalSeparator);
   QListWidgetItem* Last = nullptr;
   for (TFecEntry& Entry : Entries) {
-    std::u16string Shown(Entry.Amount.begin(), Entry.Amount.end());
-    for (char16_t& C : Shown)
-      if (C == u'.') C = Decimal;
-    const float Value = StrToAmount(Shown, FormatSettings);
-    const QString Exact = QString::fromStdString(Entry.Amount);
-    auto* Item = new TFecAmountItem(QString::fromStdU16String(Shown), std::move(Entry));
-    DressAmountItem(*Item, Value, Exact);
+    // The reader's canonical amount: ASCII, never "-0", at most 9 decimals and
+    // 27 digits, so its sign is the sign of its value as a float.
+    const QString Exact = QString::fromLatin1(Entry.Amount);
+    const bool Negative = Entry.Amount.front() == '-';
+    QString Shown = Exact;
+    if (Decimal != u'.') Shown.replace(u'.', Decimal);
+    auto* Item = new TFecAmountItem(Shown, std::move(Entry));
+    DressAmountItem(*Item, Negative, Exact);
     List.addItem(Item);
     Last = Item;
   }
