@@ -4,7 +4,6 @@
 #include <cstring>
 #include <numeric>
 #include <tuple>
-#include <unordered_map>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -119,24 +118,130 @@ bool IsRecordEnd(std::string_view Bytes, std::size_t At) {
          (Bytes[At] == '\r' && (At + 1 == Bytes.size() || Bytes[At + 1] == '\n'));
 }
 
-// The first separator or LF at or after Pos, or Size: sixteen bytes at a
-// time, since this is where most of a large file's time goes.
-std::size_t FindSeparatorOrLineEnd(const char* Data, std::size_t Pos, std::size_t Size,
-                                   char Separator) {
+// The separators and line feeds of the bytes, found sixty-four at a time
+// (this is where most of a large file's time goes): a bit per byte of the
+// block that starts at FBase. One finder walks one record forward.
+class TStopFinder {
+ public:
+  TStopFinder(const char* Data, std::size_t Size, char Separator)
+      : FData(Data), FSize(Size), FSeparator(Separator) {}
+
+  // The first separator or LF at or after Pos, or Size.
+  std::size_t Next(std::size_t Pos) {
+    while (Pos < FSize) {
+      if (Pos < FBase || Pos - FBase >= Block) Load(Pos);
+      const std::uint64_t bits = FMask & (~std::uint64_t{0} << (Pos - FBase));
+      if (bits != 0) return FBase + static_cast<std::size_t>(__builtin_ctzll(bits));
+      Pos = FBase + Block;
+    }
+    return FSize;
+  }
+
+ private:
+  static constexpr std::size_t Block = 64;
+
+  void Load(std::size_t Base) {
+    FBase = Base;
+    FMask = 0;
 #ifdef __SSE2__
-  const __m128i separator = _mm_set1_epi8(Separator);
-  const __m128i lineFeed = _mm_set1_epi8('\n');
-  while (Pos + 16 <= Size) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + Pos));
-    const int mask = _mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(chunk, separator), _mm_cmpeq_epi8(chunk, lineFeed)));
-    if (mask != 0)
-      return Pos + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-    Pos += 16;
+    if (Base + Block <= FSize) {
+      const __m128i separator = _mm_set1_epi8(FSeparator);
+      const __m128i lineFeed = _mm_set1_epi8('\n');
+      for (std::size_t i = 0; i < Block; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FData + Base + i));
+        const auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, separator), _mm_cmpeq_epi8(chunk, lineFeed))));
+        FMask |= std::uint64_t{found} << i;
+      }
+      return;
+    }
+#endif
+    const std::size_t count = std::min(Block, FSize - Base);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (FData[Base + i] == FSeparator || FData[Base + i] == '\n') FMask |= std::uint64_t{1} << i;
+    }
+  }
+
+  const char* FData;
+  std::size_t FSize;
+  char FSeparator;
+  // No block yet: Next loads the first one it is asked about.
+  std::size_t FBase = SIZE_MAX;
+  std::uint64_t FMask = 0;
+};
+
+// The line feeds, separators and quotes of the 64 bytes at Base (fewer at the
+// end of the bytes): a bit per byte.
+struct TBlockMasks {
+  std::uint64_t LineFeeds = 0;
+  std::uint64_t Separators = 0;
+  std::uint64_t Quotes = 0;
+};
+
+TBlockMasks BlockMasks(const char* Data, std::size_t Size, std::size_t Base, char Separator) {
+  TBlockMasks masks;
+#ifdef __SSE2__
+  if (Base + 64 <= Size) {
+    const __m128i separator = _mm_set1_epi8(Separator);
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i quote = _mm_set1_epi8('"');
+    const auto bits = [](__m128i Found) {
+      return std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(Found))};
+    };
+    for (std::size_t i = 0; i < 64; i += 16) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + Base + i));
+      masks.LineFeeds |= bits(_mm_cmpeq_epi8(chunk, lineFeed)) << i;
+      masks.Separators |= bits(_mm_cmpeq_epi8(chunk, separator)) << i;
+      masks.Quotes |= bits(_mm_cmpeq_epi8(chunk, quote)) << i;
+    }
+    return masks;
   }
 #endif
-  while (Pos < Size && Data[Pos] != Separator && Data[Pos] != '\n') ++Pos;
-  return Pos;
+  const std::size_t count = std::min<std::size_t>(64, Size - Base);
+  for (std::size_t i = 0; i < count; ++i) {
+    const char c = Data[Base + i];
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if (c == '\n') masks.LineFeeds |= bit;
+    if (c == Separator) masks.Separators |= bit;
+    if (c == '"') masks.Quotes |= bit;
+  }
+  return masks;
+}
+
+// SplitRecord for the common record, one without any quote before its line
+// end: the fields are the bits of the separators, taken 64 bytes at a time.
+// False, having set nothing in Record, for a record with a quote.
+bool SplitPlainRecord(const char* Data, std::size_t Size, std::size_t Begin, char Separator,
+                      TSpan* Spans, std::size_t Limit, bool Stop, TRecord& Record) {
+  std::size_t fields = 0;
+  std::size_t fieldStart = Begin;
+  std::size_t lineEnd = Size;
+  for (std::size_t base = Begin; base < Size; base += 64) {
+    const TBlockMasks masks = BlockMasks(Data, Size, base, Separator);
+    // The bits before the line's LF, when the block has it.
+    const std::uint64_t before =
+        masks.LineFeeds != 0 ? (masks.LineFeeds & (~masks.LineFeeds + 1)) - 1 : ~std::uint64_t{0};
+    if ((masks.Quotes & before) != 0) return false;
+    for (std::uint64_t separators = masks.Separators & before; separators != 0;
+         separators &= separators - 1) {
+      const std::size_t at = base + static_cast<std::size_t>(__builtin_ctzll(separators));
+      if (fields < Limit) Spans[fields] = {fieldStart, at, false};
+      ++fields;
+      if (Stop && fields == Limit) return true;
+      fieldStart = at + 1;
+    }
+    if (masks.LineFeeds != 0) {
+      lineEnd = base + static_cast<std::size_t>(__builtin_ctzll(masks.LineFeeds));
+      break;
+    }
+  }
+  std::size_t textEnd = lineEnd;
+  if (textEnd > fieldStart && Data[textEnd - 1] == '\r') --textEnd;
+  if (fields < Limit) Spans[fields] = {fieldStart, textEnd, false};
+  Record.Fields = fields + 1;
+  Record.TextEnd = textEnd;
+  Record.Next = lineEnd < Size ? lineEnd + 1 : Size;
+  return true;
 }
 
 // Splits the record starting at Begin. Spans receives at most Limit fields;
@@ -148,6 +253,8 @@ TRecord SplitRecord(std::string_view Bytes, std::size_t Begin, char Separator, T
   TRecord record;
   const char* const data = Bytes.data();
   const std::size_t size = Bytes.size();
+  if (SplitPlainRecord(data, size, Begin, Separator, Spans, Limit, Stop, record)) return record;
+  TStopFinder stops(data, size, Separator);
   std::size_t pos = Begin;
   while (true) {
     TSpan span;
@@ -179,7 +286,7 @@ TRecord SplitRecord(std::string_view Bytes, std::size_t Begin, char Separator, T
         record.FaultField = record.Fields;
       }
     } else {
-      const std::size_t end = FindSeparatorOrLineEnd(data, pos, size, Separator);
+      const std::size_t end = stops.Next(pos);
       std::size_t valueEnd = end;
       if ((end == size || data[end] == '\n') && valueEnd > pos && data[valueEnd - 1] == '\r')
         --valueEnd;
@@ -264,10 +371,98 @@ struct TAccountDraft {
   std::string_view Label;
   std::string_view Collective;
   bool Auxiliary = false;
+  std::string HighestCode;
+};
+
+// What every line of an account adds to, apart from the rest of its draft so
+// that the lines touch as little memory as can be.
+struct TAccountTally {
+  TFecDecimal Balance;
   std::size_t LineCount = 0;
   std::size_t UnletteredCount = 0;
-  TFecDecimal Balance;
-  std::string HighestCode;
+  bool Labelled = false;
+};
+
+// The accounts met so far, by the bytes of their key. Keys of up to 16 bytes
+// (nearly all) are held in the table itself, so that a lookup reads no byte
+// of the file but the key at hand: the file's earlier lines have long left
+// the cache. Open addressing, the table kept at most half full.
+class TAccountIndex {
+ public:
+  // The index of the account whose key is Key; when none has it yet, Key gets
+  // the next index (the number of keys so far) and Added is set.
+  std::uint32_t Find(std::string_view Key, bool& Added) {
+    if (FKeys.size() * 2 >= FSlots.size()) Grow();
+    const TSlot key = Made(Key);
+    const std::size_t mask = FSlots.size() - 1;
+    for (std::size_t at = key.Hash & mask;; at = (at + 1) & mask) {
+      TSlot& slot = FSlots[at];
+      if (slot.Index == Free) {
+        slot = key;
+        slot.Index = static_cast<std::uint32_t>(FKeys.size());
+        FKeys.push_back(Key);
+        Added = true;
+        return slot.Index;
+      }
+      if (slot.Hash == key.Hash && slot.Head == key.Head && slot.Tail == key.Tail &&
+          slot.Size == key.Size &&
+          (key.Size <= 16 ||
+           std::memcmp(FKeys[slot.Index].data() + 16, Key.data() + 16, Key.size() - 16) == 0)) {
+        Added = false;
+        return slot.Index;
+      }
+    }
+  }
+
+ private:
+  static constexpr std::uint32_t Free = UINT32_MAX;
+
+  struct TSlot {
+    std::uint64_t Hash = 0;
+    std::uint64_t Head = 0;  // the key's first 16 bytes, zeros past its end
+    std::uint64_t Tail = 0;
+    std::uint32_t Size = 0;
+    std::uint32_t Index = Free;
+  };
+
+  static TSlot Made(std::string_view Bytes) {
+    TSlot key;
+    std::array<char, 16> head{};
+    std::memcpy(head.data(), Bytes.data(), std::min(Bytes.size(), head.size()));
+    std::memcpy(&key.Head, head.data(), 8);
+    std::memcpy(&key.Tail, head.data() + 8, 8);
+    key.Size = static_cast<std::uint32_t>(std::min<std::size_t>(Bytes.size(), UINT32_MAX));
+    std::uint64_t rest = key.Tail + Bytes.size();
+    for (std::size_t i = head.size(); i < Bytes.size(); ++i)
+      rest = (rest ^ static_cast<unsigned char>(Bytes[i])) * 0x100000001B3ull;
+    key.Hash = Mixed(key.Head ^ Mixed(rest));
+    return key;
+  }
+
+  // Every bit of the result depends on every bit of Value (MurmurHash3's
+  // finaliser).
+  static std::uint64_t Mixed(std::uint64_t Value) {
+    Value ^= Value >> 33;
+    Value *= 0xFF51AFD7ED558CCDull;
+    Value ^= Value >> 33;
+    Value *= 0xC4CEB9FE1A85EC53ull;
+    return Value ^ (Value >> 33);
+  }
+
+  void Grow() {
+    std::vector<TSlot> old(std::max<std::size_t>(1024, FSlots.size() * 2));
+    old.swap(FSlots);
+    const std::size_t mask = FSlots.size() - 1;
+    for (const TSlot& slot : old) {
+      if (slot.Index == Free) continue;
+      std::size_t at = slot.Hash & mask;
+      while (FSlots[at].Index != Free) at = (at + 1) & mask;
+      FSlots[at] = slot;
+    }
+  }
+
+  std::vector<TSlot> FSlots;
+  std::vector<std::string_view> FKeys;
 };
 
 // A run of lines of one entry (JournalCode, EcritureNum) that did not
@@ -312,12 +507,90 @@ std::string Quoted(TTextEncoding Encoding, std::string_view Raw) {
   return "\xC2\xAB " + Shown(Encoding, Raw) + " \xC2\xBB";
 }
 
+// Whether Bytes holds a byte from 80 to 9F, sixteen at a time.
+bool HasC1Byte(std::string_view Bytes) {
+  std::size_t i = 0;
+#ifdef __SSE2__
+  // As signed bytes, 80 to 9F are those below A0 (-96).
+  const __m128i below = _mm_set1_epi8(static_cast<char>(0xA0));
+  for (; i + 16 <= Bytes.size(); i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes.data() + i));
+    if (_mm_movemask_epi8(_mm_cmplt_epi8(chunk, below)) != 0) return true;
+  }
+#endif
+  for (; i < Bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(Bytes[i]);
+    if (b >= 0x80 && b <= 0x9F) return true;
+  }
+  return false;
+}
+
+// A file that is not UTF-8: Windows-1252 when it uses the bytes that
+// ISO-8859-15 leaves to control characters, which no text holds.
+TTextEncoding SingleByteEncoding(std::string_view Bytes) {
+  return HasC1Byte(Bytes) ? TTextEncoding::Windows1252 : TTextEncoding::Iso8859_15;
+}
+
+TTextEncoding EncodingOf(std::string_view Bytes) {
+  return IsValidUtf8(Bytes) ? TTextEncoding::Utf8 : SingleByteEncoding(Bytes);
+}
+
+// The file's encoding, found as its records are read: each record is checked
+// right after it is split, while its bytes are in the cache, rather than in a
+// pass over the whole file of its own. A message that quotes a field before
+// the end asks for the whole file's encoding at once (Known).
+class TEncodingCheck {
+ public:
+  explicit TEncodingCheck(TTextEncoding Known) : FEncoding(Known), FKnown(true) {}
+  explicit TEncodingCheck(std::string_view Bytes) : FBytes(Bytes) {}
+
+  // Checks the bytes from where the last check ended (or the file's start)
+  // to End.
+  void Check(std::size_t End) {
+    if (FKnown || End <= FChecked) return;
+    const std::size_t end = std::min(End, FBytes.size());
+    const std::string_view part = FBytes.substr(FChecked, end - FChecked);
+    if (FUtf8SoFar && !IsValidUtf8(part)) {
+      FUtf8SoFar = false;
+      // What was valid UTF-8 may still hold bytes from 80 to 9F.
+      if (HasC1Byte(FBytes.substr(0, FChecked))) Settle(TTextEncoding::Windows1252);
+    }
+    if (!FKnown && !FUtf8SoFar && HasC1Byte(part)) Settle(TTextEncoding::Windows1252);
+    FChecked = end;
+  }
+
+  // The file's encoding, from all of its bytes.
+  TTextEncoding Known() {
+    if (!FKnown) Settle(EncodingOf(FBytes));
+    return FEncoding;
+  }
+
+  // The file's encoding once every record has been checked.
+  TTextEncoding Final() {
+    Check(FBytes.size());
+    if (!FKnown) Settle(FUtf8SoFar ? TTextEncoding::Utf8 : TTextEncoding::Iso8859_15);
+    return FEncoding;
+  }
+
+ private:
+  void Settle(TTextEncoding Encoding) {
+    FEncoding = Encoding;
+    FKnown = true;
+  }
+
+  std::string_view FBytes;
+  TTextEncoding FEncoding = TTextEncoding::Utf8;
+  bool FKnown = false;
+  bool FUtf8SoFar = true;
+  std::size_t FChecked = 0;
+};
+
 // The fields' values a line is checked by, and its amount.
 class TLineReader {
  public:
-  TLineReader(std::string_view Bytes, TTextEncoding Encoding, TFecAmountForm Form,
+  TLineReader(std::string_view Bytes, TEncodingCheck& Encoding, TFecAmountForm Form,
               const std::array<int, FecFieldCount>& Columns)
-      : FBytes(Bytes), FEncoding(Encoding), FForm(Form), FColumns(Columns) {}
+      : FBytes(Bytes), FEncoding(&Encoding), FForm(Form), FColumns(Columns) {}
 
   void Set(const TSpan* Spans, std::size_t Line) {
     FSpans = Spans;
@@ -339,12 +612,14 @@ class TLineReader {
       return std::nullopt;
     }
     // Most lines repeat the date of the field or line before.
-    if (raw.size() == FLastDateSize && std::memcmp(raw.data(), FLastDate.data(), raw.size()) == 0)
+    if (raw.size() == FLastDateSize &&
+        (raw.size() == 8 ? std::memcmp(raw.data(), FLastDate.data(), 8) == 0
+                         : std::memcmp(raw.data(), FLastDate.data(), raw.size()) == 0))
       return FLastForm;
     const auto date = ReadFecDate(raw);
     if (!date) {
       static constexpr const char* Forms[] = {"AAAAMMJJ", "JJ/MM/AAAA", "AAAA-MM-JJ", "JJ/MM/AA"};
-      throw EFecError(FLine, "date " + name() + " incorrecte : " + Quoted(FEncoding, raw) +
+      throw EFecError(FLine, "date " + name() + " incorrecte : " + Quoted(FEncoding->Known(), raw) +
                                  " (attendu " + Forms[static_cast<int>(Expected)] + ").");
     }
     std::memcpy(FLastDate.data(), raw.data(), raw.size());
@@ -360,7 +635,7 @@ class TLineReader {
       const auto value = ReadFecAmountAnyForm(raw);
       if (!value) {
         throw EFecError(FLine, "montant " + std::string(FecFieldName(Which)) +
-                                   " incorrect : " + Quoted(FEncoding, raw) + ".");
+                                   " incorrect : " + Quoted(FEncoding->Known(), raw) + ".");
       }
       return *value;
     };
@@ -372,12 +647,13 @@ class TLineReader {
     if (sens == "D" || sens == "d" || sens == "+1" || sens == "1") return value;
     if (sens == "C" || sens == "c" || sens == "-1") return {-value.Mantissa, value.Scale};
     if (sens.empty()) throw EFecError(FLine, "le sens (Sens) manque.");
-    throw EFecError(FLine, "sens " + Quoted(FEncoding, sens) + " incorrect (attendu D ou C).");
+    throw EFecError(FLine,
+                    "sens " + Quoted(FEncoding->Known(), sens) + " incorrect (attendu D ou C).");
   }
 
  private:
   std::string_view FBytes;
-  TTextEncoding FEncoding;
+  TEncodingCheck* FEncoding;
   TFecAmountForm FForm;
   const std::array<int, FecFieldCount>& FColumns;
   const TSpan* FSpans = nullptr;
@@ -410,16 +686,6 @@ std::size_t BlankTail(std::string_view Bytes, char Separator) {
   return tail;
 }
 
-// A file that is not UTF-8: Windows-1252 when it uses the bytes that
-// ISO-8859-15 leaves to control characters, which no text holds.
-TTextEncoding SingleByteEncoding(std::string_view Bytes) {
-  for (const char c : Bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 0x80 && b <= 0x9F) return TTextEncoding::Windows1252;
-  }
-  return TTextEncoding::Iso8859_15;
-}
-
 }  // namespace
 
 TFecFile TFecFile::Parse(std::string Bytes) {
@@ -432,11 +698,19 @@ TFecFile TFecFile::Parse(TFileBytes Bytes, const TFecReadProgress& Progress) {
   const std::string_view bytes = file.FBytes.View();
   const std::size_t bom = BomLength(bytes);
   file.FHasBom = bom > 0;
-  file.FEncoding =
-      file.FHasBom || IsValidUtf8(bytes) ? TTextEncoding::Utf8 : SingleByteEncoding(bytes);
 
   const auto header = SplitHeader(bytes, nullptr);
   if (!header) throw EFecError(1, "l'en-tête n'est pas celui d'un FEC.");
+  // The header's names are decoded in the file's encoding: known at once
+  // when they are not all ASCII, else found as the records are read.
+  const std::string_view headerBytes = bytes.substr(0, header->Next);
+  const bool asciiHeader = std::all_of(headerBytes.begin(), headerBytes.end(),
+                                       [](char C) { return static_cast<unsigned char>(C) < 0x80; });
+  TEncodingCheck encoding = file.FHasBom  ? TEncodingCheck(TTextEncoding::Utf8)
+                            : asciiHeader ? TEncodingCheck(bytes)
+                                          : TEncodingCheck(EncodingOf(bytes));
+  // An ASCII header decodes the same in every encoding.
+  const TTextEncoding namesEncoding = asciiHeader ? TTextEncoding::Utf8 : encoding.Known();
   file.FSeparator = header->Separator;
   file.FFieldsPerLine = header->Names.size();
   file.FColumns.fill(-1);
@@ -444,7 +718,7 @@ TFecFile TFecFile::Parse(TFileBytes Bytes, const TFecReadProgress& Progress) {
     const TSpan& name = header->Names[i];
     if (name.End - name.Begin > 64) continue;
     const auto field =
-        FieldNamed(DecodeAs(bytes.substr(name.Begin, name.End - name.Begin), file.FEncoding));
+        FieldNamed(DecodeAs(bytes.substr(name.Begin, name.End - name.Begin), namesEncoding));
     if (!field) continue;
     int& column = file.FColumns[static_cast<std::size_t>(*field)];
     if (column >= 0) {
@@ -477,11 +751,12 @@ TFecFile TFecFile::Parse(TFileBytes Bytes, const TFecReadProgress& Progress) {
   const std::size_t perLine = file.FFieldsPerLine;
   // One line's fields, and one more to tell a line that has too many.
   std::vector<TSpan> spans(perLine + 1);
-  TLineReader reader(bytes, file.FEncoding, file.FAmountForm, file.FColumns);
+  TLineReader reader(bytes, encoding, file.FAmountForm, file.FColumns);
   const std::size_t blankTail = BlankTail(bytes, file.FSeparator);
 
-  std::unordered_map<std::string_view, std::uint32_t> accountOfKey;
+  TAccountIndex accountOfKey;
   std::vector<TAccountDraft> drafts;
+  std::vector<TAccountTally> tallies;
   std::vector<std::uint32_t> accountOfEntry;
   std::vector<TEntryRun> runs;
   TEntryRun run{{}, {}, 0, {}};
@@ -497,6 +772,7 @@ TFecFile TFecFile::Parse(TFileBytes Bytes, const TFecReadProgress& Progress) {
     const std::size_t lineHere = line;
     const TRecord record =
         SplitRecord(bytes, pos, file.FSeparator, spans.data(), spans.size(), false);
+    encoding.Check(record.Next);
     line += 1 + record.InnerLineEnds;
     if (record.TextEnd == pos) {
       pos = record.Next;
@@ -548,39 +824,42 @@ TFecFile TFecFile::Parse(TFileBytes Bytes, const TFecReadProgress& Progress) {
     try {
       run.Sum = AddFec(run.Sum, amount);
     } catch (const std::overflow_error&) {
-      throw EFecError(lineHere, "le solde de l'écriture " + Quoted(file.FEncoding, number) +
+      throw EFecError(lineHere, "le solde de l'écriture " + Quoted(encoding.Known(), number) +
                                     " est trop grand.");
     }
 
-    const auto [found, added] =
-        accountOfKey.try_emplace(key, static_cast<std::uint32_t>(drafts.size()));
+    bool added = false;
+    const std::uint32_t found = accountOfKey.Find(key, added);
     if (added) {
       drafts.emplace_back();
       drafts.back().Key = key;
       drafts.back().Auxiliary = !aux.empty();
       if (!aux.empty()) drafts.back().Collective = compte;
+      tallies.emplace_back();
     }
-    TAccountDraft& account = drafts[found->second];
-    accountOfEntry.push_back(found->second);
-    if (account.Label.empty()) {
-      account.Label =
-          reader.Trimmed(account.Auxiliary ? TFecField::CompAuxLib : TFecField::CompteLib);
+    TAccountTally& tally = tallies[found];
+    accountOfEntry.push_back(found);
+    if (!tally.Labelled) {
+      TAccountDraft& draft = drafts[found];
+      draft.Label = reader.Trimmed(draft.Auxiliary ? TFecField::CompAuxLib : TFecField::CompteLib);
+      tally.Labelled = !draft.Label.empty();
     }
-    ++account.LineCount;
+    ++tally.LineCount;
     const std::string_view letter = reader.Trimmed(TFecField::EcritureLet);
     if (letter.empty()) {
-      ++account.UnletteredCount;
+      ++tally.UnletteredCount;
       try {
-        account.Balance = AddFec(account.Balance, amount);
+        tally.Balance = AddFec(tally.Balance, amount);
       } catch (const std::overflow_error&) {
         throw EFecError(lineHere,
-                        "le solde du compte " + Shown(file.FEncoding, key) + " est trop grand.");
+                        "le solde du compte " + Shown(encoding.Known(), key) + " est trop grand.");
       }
-    } else if (IsLetterCode(letter) && letter > account.HighestCode) {
-      account.HighestCode = std::string(letter);
+    } else if (IsLetterCode(letter) && letter > drafts[found].HighestCode) {
+      drafts[found].HighestCode = std::string(letter);
     }
   }
   closeRun();
+  file.FEncoding = encoding.Final();
 
   // Runs of one entry cut apart by other lines are summed together.
   std::vector<std::size_t> byKey(runs.size());
@@ -638,9 +917,9 @@ TFecFile TFecFile::Parse(TFileBytes Bytes, const TFecReadProgress& Progress) {
     account.Key = DecodeAs(draft.Key, file.FEncoding);
     account.Label = DecodeAs(draft.Label, file.FEncoding);
     account.Auxiliary = draft.Auxiliary;
-    account.LineCount = draft.LineCount;
-    account.UnletteredCount = draft.UnletteredCount;
-    account.UnletteredBalance = CanonicalText(draft.Balance);
+    account.LineCount = tallies[i].LineCount;
+    account.UnletteredCount = tallies[i].UnletteredCount;
+    account.UnletteredBalance = CanonicalText(tallies[i].Balance);
     account.HighestCode = std::move(draft.HighestCode);
     file.FAccounts.push_back(std::move(account));
     file.FCollectiveOf.push_back(DecodeAs(draft.Collective, file.FEncoding));
@@ -755,7 +1034,8 @@ std::vector<TFecEntry> TFecFile::UnletteredEntries(std::size_t Account) const {
   std::vector<TFecEntry> entries;
   entries.reserve(FAccounts[Account].UnletteredCount);
   std::vector<TSpan> spans(FFieldsPerLine + 1);
-  TLineReader reader(Bytes(), FEncoding, FAmountForm, FColumns);
+  TEncodingCheck encoding(FEncoding);
+  TLineReader reader(Bytes(), encoding, FAmountForm, FColumns);
   const auto text = [&](TFecField Which) {
     const TSpan& span = spans[Column(Which)];
     std::u16string decoded = DecodeAs(reader.Trimmed(Which), FEncoding);

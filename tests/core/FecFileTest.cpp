@@ -557,5 +557,187 @@ const WarningCase WarningCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, UnbalancedWarningTest, ::testing::ValuesIn(WarningCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Thousands of accounts, short keys and long ones that differ only past
+// their first 16 bytes: each its own account, with its own lines.
+TEST(FecFile, ManyAccountsLongAndShortKeys) {
+  TRows rows = {test::HeaderDebitCredit};
+  const std::size_t accounts = 1500;
+  for (std::size_t round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < accounts; ++i) {
+      const std::string number = std::to_string(i);
+      const std::string key = i % 2 == 0 ? "C" + number : "CLIENT-A-LONG-KEY-" + number;
+      rows.push_back({"VE", "Ventes", number, "20240105", "411000", "Clients", key, "", "F",
+                      "20240105", "L", round == 0 ? number + ",00" : "0,00",
+                      round == 0 ? "0,00" : number + ",00", "", "", "20240105", "", ""});
+    }
+  }
+  const TFecFile file = TFecFile::Parse(test::Render(rows, {}));
+  ASSERT_EQ(file.Accounts().size(), accounts);
+  for (const TFecAccount& account : file.Accounts()) {
+    EXPECT_EQ(account.LineCount, 2u) << ToUtf8(account.Key);
+    EXPECT_EQ(account.UnletteredBalance, "0.00") << ToUtf8(account.Key);
+  }
+  const auto at = file.FindAccount(u"CLIENT-A-LONG-KEY-1001");
+  ASSERT_TRUE(at);
+  const auto entries = file.UnletteredEntries(*at);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].Amount, "1001.00");
+  EXPECT_EQ(entries[1].Line, 2 + accounts + 1001);
+  EXPECT_FALSE(file.FindAccount(u"CLIENT-A-LONG-KEY-1000"));
+}
+
+// The encoding is that of the whole file, whichever line shows it: a byte
+// that UTF-8 cannot hold on the last line makes every line single-byte, and
+// a byte from 80 to 9F anywhere (here inside a UTF-8 "€") makes it
+// Windows-1252; a line refused before that line is quoted in that encoding.
+struct EncodingCase {
+  const char* name;
+  std::string firstLabel;  // EcritureLib of line 2
+  std::string lastLabel;   // EcritureLib of line 8
+  TTextEncoding encoding;
+  std::u16string firstLabelRead;
+  friend void PrintTo(const EncodingCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FecEncodingTest : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(FecEncodingTest, IsTheWholeFilesEncoding) {
+  const auto& param = GetParam();
+  TRows rows = test::SampleRows();
+  // No other byte from 80 to 9F: the sample's "É" is C3 89 in UTF-8.
+  for (auto& row : rows) {
+    for (auto& field : row) {
+      for (std::size_t at; (at = field.find("\xC3\x89")) != std::string::npos;)
+        field.replace(at, 2, "E");
+    }
+  }
+  rows[1][10] = param.firstLabel;
+  rows[7][10] = param.lastLabel;
+  const TFecFile file = TFecFile::Parse(test::Render(rows, {}));
+  EXPECT_EQ(file.Encoding(), param.encoding);
+  EXPECT_EQ(file.FieldText(0, TFecField::EcritureLib), param.firstLabelRead);
+  // Line 3's amount refused, quoted as the file's encoding reads it.
+  rows[2][11] = "1" + param.firstLabel;
+  try {
+    TFecFile::Parse(test::Render(rows, {}));
+    FAIL() << "accepted";
+  } catch (const EFecError& e) {
+    EXPECT_EQ(std::string(e.what()), "Ligne 3 : montant Debit incorrect : \xC2\xAB 1" +
+                                         ToUtf8(param.firstLabelRead) + " \xC2\xBB.");
+  }
+}
+
+const EncodingCase EncodingCases[] = {
+    {"Utf8", "D\xC3\xA9p\xC3\xB4t \xE2\x82\xAC", "Fin", TTextEncoding::Utf8, u"Dépôt €"},
+    {"Latin9Late", "D\xC3\xA9p\xC3\xB4t", "Fin \xE9t\xE9", TTextEncoding::Iso8859_15,
+     u"D\u00C3\u00A9p\u00C3\u017Dt"},
+    {"Windows1252Late", "Prix \xE2\x82\xAC", "Fin \xE9t\xE9", TTextEncoding::Windows1252,
+     u"Prix \u00E2\u201A\u00AC"},
+    {"Windows1252Early", "Prix \x80", "Fin", TTextEncoding::Windows1252, u"Prix €"},
+    {"Latin9Early", "Prix \xA4", "Fin \xC3\xA9", TTextEncoding::Iso8859_15, u"Prix €"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FecEncodingTest, ::testing::ValuesIn(EncodingCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Fields of every length put the separators, quotes and line ends at every
+// place of the blocks the reader scans, at the file's end as well as before
+// it: each field reads back as written.
+struct SplitCase {
+  const char* name;
+  char separator;
+  const char* lineEnd;
+  bool finalLineEnd;
+  bool quotedLabels;  // EcritureLib and CompAuxLib in quotes, as spreadsheets write them
+  friend void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FecSplitTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(FecSplitTest, FieldsReadBackAsWritten) {
+  const auto& param = GetParam();
+  const std::size_t lines = 150;
+  struct TLine {
+    std::string label, auxLabel, piece;
+  };
+  std::vector<TLine> written;
+  std::string bytes;
+  for (const auto& name : test::HeaderDebitCredit)
+    bytes += (bytes.empty() ? "" : std::string(1, param.separator)) + name;
+  bytes += param.lineEnd;
+  for (std::size_t i = 0; i < lines; ++i) {
+    TLine line;
+    line.label = std::string(i, static_cast<char>('a' + i % 26));
+    // A quote inside a field that does not start with one is text.
+    line.auxLabel = i % 3 == 0 ? "Client " + std::to_string(i) + "\"" : "";
+    line.piece = i % 4 == 1 ? "P\r" + std::to_string(i) : "P" + std::to_string(i);
+    if (param.quotedLabels && i % 5 == 2) line.label += param.separator;
+    const auto quoted = [&](const std::string& Text) {
+      if (!param.quotedLabels) return Text;
+      std::string out = "\"";
+      for (const char c : Text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+      return out + "\"";
+    };
+    const std::vector<std::string> fields = {"VE",
+                                             "Ventes",
+                                             std::to_string(i),
+                                             "20240105",
+                                             "411000",
+                                             "Clients",
+                                             "C" + std::to_string(i % 7),
+                                             quoted(line.auxLabel),
+                                             line.piece,
+                                             "",
+                                             quoted(line.label),
+                                             "1,00",
+                                             "0,00",
+                                             "",
+                                             "",
+                                             "",
+                                             "",
+                                             ""};
+    for (std::size_t j = 0; j < fields.size(); ++j)
+      bytes += (j > 0 ? std::string(1, param.separator) : "") + fields[j];
+    if (i + 1 < lines || param.finalLineEnd) bytes += param.lineEnd;
+    written.push_back(line);
+  }
+  const TFecFile file = TFecFile::Parse(bytes);
+  ASSERT_EQ(file.EntryCount(), lines);
+  for (std::size_t e = 0; e < lines; ++e) {
+    SCOPED_TRACE(e);
+    const TLine& line = written[e];
+    EXPECT_EQ(file.EntryLine(e), e + 2);
+    EXPECT_EQ(file.Field(e, TFecField::EcritureNum), std::to_string(e));
+    EXPECT_EQ(file.Field(e, TFecField::PieceRef), line.piece);
+    EXPECT_EQ(file.FieldText(e, TFecField::EcritureLib),
+              std::u16string(line.label.begin(), line.label.end()));
+    EXPECT_EQ(file.FieldText(e, TFecField::CompAuxLib),
+              std::u16string(line.auxLabel.begin(), line.auxLabel.end()));
+    EXPECT_EQ(file.Field(e, TFecField::Credit), "0,00");
+    EXPECT_EQ(file.Field(e, TFecField::Idevise), "");
+    EXPECT_EQ(file.FieldOffset(e, TFecField::JournalCode) + 2,
+              file.FieldOffset(e, TFecField::JournalLib) - 1);
+  }
+  ASSERT_EQ(file.Accounts().size(), 7u);
+  EXPECT_EQ(file.Accounts()[0].LineCount, 22u);
+  const auto entries = file.UnletteredEntries(u"C3");
+  ASSERT_EQ(entries.size(), 21u);
+  EXPECT_EQ(entries[1].Line, 12u);
+  EXPECT_EQ(entries[1].PieceRef, u"P10");
+  EXPECT_EQ(entries[1].Label, std::u16string(10, u'k'));
+}
+
+const SplitCase SplitCases[] = {
+    {"TabLf", '\t', "\n", true, false},
+    {"TabLfNoFinalLineEnd", '\t', "\n", false, false},
+    {"SemicolonCrlf", ';', "\r\n", true, false},
+    {"PipeCrlfNoFinalLineEnd", '|', "\r\n", false, false},
+    {"SemicolonQuotedCrlf", ';', "\r\n", true, true},
+    {"TabQuotedLfNoFinalLineEnd", '\t', "\n", false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FecSplitTest, ::testing::ValuesIn(SplitCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace
 }  // namespace tallivo
