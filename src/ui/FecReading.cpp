@@ -93,6 +93,8 @@ std::unique_ptr<TFecFile> ReadFecInBackground(QWidget* Parent, const QString& Fi
     Dialog->setAutoClose(false);
     Dialog->setAutoReset(false);
     Dialog->setMinimumDuration(0);
+    // Wide enough for its bar to show the progress, whatever the name's length.
+    Dialog->setMinimumWidth(Dialog->fontMetrics().averageCharWidth() * 50);
     QObject::connect(Dialog.get(), &QProgressDialog::canceled, &Receiver, [&] {
       WasCancelled = true;
       State.Stop = true;
