@@ -3,13 +3,23 @@
 // same 50 000 amounts as a column, in one run. Runs on the offscreen
 // platform, no display needed.
 //   make bench
-// Compare the two rows: what the FEC adds to filling the list is the reading
-// of the whole file and the line each item keeps.
+// Compare the rows: BM_OpenFecAccount is the whole open (the file read on
+// its own thread, the account's lines listed); BM_FillFecAccount the list
+// filled from a file already read, beside BM_PasteSameAmounts. A 580 000-line
+// FEC: its lines counted (the disk cache's pace), read and its account dialog
+// shown on the window's thread, and opened as the user opens it up to its
+// account dialog, with the longest stand-still of the event loop.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QListWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -17,6 +27,7 @@
 #include "AmountImport.h"
 #include "AmountText.h"
 #include "FecAccountDialog.h"
+#include "FecAmountItem.h"
 #include "FecFile.h"
 #include "FecSession.h"
 #include "FileBytes.h"
@@ -98,10 +109,32 @@ void BM_OpenFecAccount(benchmark::State& State) {
 }
 BENCHMARK(BM_OpenFecAccount)->Unit(benchmark::kMillisecond);
 
-// A 580 000-line FEC of 3 000 customers (78 MB or so): read from its bytes
-// and its account dialog shown, all on the window's thread, as the open-file
-// command does; beside counting its lines. The time of this row is how long
-// the event loop stands still before the dialog shows.
+// The list filled with the account's 50 000 lines, from a file already read:
+// what the open adds to the paste's work once the user has chosen.
+void BM_FillFecAccount(benchmark::State& State) {
+  FormatSettings = Settings;
+  const TFecFile File = TFecFile::Parse(Sample().Fec);
+  const std::optional<std::size_t> Account = File.FindAccount(u"706000");
+  TFormMain Form;
+  Form.show();
+  auto* List = Form.findChild<QListWidget*>(QStringLiteral("TheListeMontants"));
+  for (auto _ : State) {
+    List->setUpdatesEnabled(false);
+    AddFecAmountItems(*List, File.UnletteredEntries(Account.value()));
+    List->setUpdatesEnabled(true);
+    QCoreApplication::processEvents();
+    List->repaint();
+    State.PauseTiming();
+    List->clear();
+    State.ResumeTiming();
+  }
+  State.SetItemsProcessed(State.iterations() * (Lines / 2));
+}
+BENCHMARK(BM_FillFecAccount)->Unit(benchmark::kMillisecond);
+
+// A 580 000-line FEC of 3 000 customers (78 MB or so). BM_LargeFecAccountDialog
+// reads it from its bytes and shows its account dialog, all on the window's
+// thread: the work the open does before the dialog, without the thread.
 const QByteArray& LargeFec() {
   static const QByteArray Bytes = [] {
     std::mt19937 Rng(2025);
@@ -149,6 +182,69 @@ void BM_LargeFecAccountDialog(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_LargeFecAccountDialog)->Unit(benchmark::kMillisecond);
+
+// The longest time the window's event loop went without serving a timer
+// that ticks every 10 ms, from construction to Stop().
+class TStallWatch {
+ public:
+  TStallWatch() {
+    QObject::connect(&FTimer, &QTimer::timeout, [this] { Tick(); });
+    FTimer.start(10);
+    FSince.start();
+  }
+  qint64 Stop() {
+    Tick();
+    FTimer.stop();
+    return FLongest;
+  }
+
+ private:
+  void Tick() { FLongest = std::max(FLongest, FSince.restart()); }
+
+  QTimer FTimer;
+  QElapsedTimer FSince;
+  qint64 FLongest = 0;
+};
+
+// The same file opened as the user opens it ("Ouvrir un fichier de
+// montants…": read from the disk, then read as a FEC on its own thread) up
+// to its account dialog shown; the dialog is then cancelled. to_dialog_ms is
+// the time until the dialog is up, stall_ms the longest stand-still of the
+// event loop meanwhile (10 ms ticks), the worst of all iterations.
+void BM_LargeFecOpenToDialog(benchmark::State& State) {
+  FormatSettings = Settings;
+  static QTemporaryDir Folder;
+  const QString Path = QDir(Folder.path()).filePath(QStringLiteral("FEC-large.txt"));
+  if (!QFile::exists(Path)) {
+    QFile Out(Path);
+    if (!Out.open(QIODevice::WriteOnly) || Out.write(LargeFec()) != LargeFec().size())
+      State.SkipWithError("cannot write the file");
+  }
+  TFormMain Form;
+  Form.show();
+  auto* Import = Form.findChild<TAmountImport*>(QStringLiteral("AmountImport"));
+  QElapsedTimer Since;
+  qint64 ToDialog = 0;
+  qint64 Stall = 0;
+  SetFecAccountAnswerer([&](const std::vector<TFecAccount>& Accounts, const QString& Warning) {
+    TFecAccountDialog Dialog(&Form, QStringLiteral("FEC-large.txt"), Accounts, Warning);
+    Dialog.show();
+    QCoreApplication::processEvents();
+    ToDialog += Since.elapsed();
+    return std::optional<std::size_t>();
+  });
+  for (auto _ : State) {
+    Since.start();
+    TStallWatch Watch;
+    Import->AddAmountsFromFile(Path);
+    Stall = std::max(Stall, Watch.Stop());
+  }
+  SetFecAccountAnswerer({});
+  State.counters["to_dialog_ms"] =
+      static_cast<double>(ToDialog) / static_cast<double>(State.iterations());
+  State.counters["stall_ms"] = static_cast<double>(Stall);
+}
+BENCHMARK(BM_LargeFecOpenToDialog)->Unit(benchmark::kMillisecond);
 
 // The same amounts pasted as a column.
 void BM_PasteSameAmounts(benchmark::State& State) {

@@ -27,4 +27,10 @@ QListWidgetItem* AddAmountItem(QListWidget& List, const QString& Text, float Val
 QListWidgetItem* AddAmountItem(QListWidget& List, const QString& Text, float Value,
                                const QString& Exact);
 
+// Gives an item made elsewhere (a kind of its own) the looks and the data of
+// an amount item: red when Negative (below 0), else blue; the alignment;
+// Exact. Done before the item joins a list, where every change is signalled
+// to the view.
+void DressAmountItem(QListWidgetItem& Item, bool Negative, const QString& Exact);
+
 }  // namespace tallivo

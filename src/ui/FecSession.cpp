@@ -10,13 +10,14 @@
 #include <new>
 #include <stdexcept>
 
-#include "AmountItem.h"
 #include "AmountTextRead.h"
 #include "ContextMenus.h"
 #include "ErrorDisplay.h"
 #include "FecAccountDialog.h"
+#include "FecAmountItem.h"
 #include "FecDateText.h"
 #include "FecFile.h"
+#include "FecReading.h"
 #include "FecWarnings.h"
 #include "FecWriter.h"
 #include "FileDialogs.h"
@@ -66,8 +67,12 @@ std::optional<bool> TFecSession::OpenFile(const QString& Path, const QByteArray&
   try {
     // The reader keeps views into the bytes: a shared copy keeps them alive.
     const auto Owner = std::make_shared<const QByteArray>(Bytes);
-    File = std::make_unique<TFecFile>(TFecFile::Parse(TFileBytes(
-        std::string_view(Owner->constData(), static_cast<std::size_t>(Owner->size())), Owner)));
+    File = ReadFecInBackground(
+        &FWindow, QFileInfo(Path).fileName(),
+        TFileBytes(std::string_view(Owner->constData(), static_cast<std::size_t>(Owner->size())),
+                   Owner));
+    // Cancelled: nothing has changed.
+    if (!File) return false;
   } catch (const EFecError& Error) {
     Warn(QStringLiteral("Le fichier « %1 » n'est pas un FEC valable ; la liste n'a pas changé.\n%2")
              .arg(Path, FromUtf8(Error.what())));
@@ -85,7 +90,7 @@ std::optional<bool> TFecSession::OpenFile(const QString& Path, const QByteArray&
   if (!Account) return false;
   const TFecAccount& Chosen = File->Accounts().at(*Account);
   const QString Key = QString::fromStdU16String(Chosen.Key);
-  const std::vector<TFecEntry> Entries = File->UnletteredEntries(*Account);
+  std::vector<TFecEntry> Entries = File->UnletteredEntries(*Account);
   if (Entries.empty()) {
     Warn(QStringLiteral("Le compte %1 n'a aucune ligne non lettrée.").arg(Key));
     return false;
@@ -103,23 +108,7 @@ std::optional<bool> TFecSession::OpenFile(const QString& Path, const QByteArray&
   FLettering.Restart(Chosen.HighestCode, true);
   FList.setUpdatesEnabled(false);
   FList.clear();
-  const QChar Decimal(FormatSettings.DecimalSeparator);
-  for (const TFecEntry& Entry : Entries) {
-    QString Text = QString::fromStdString(Entry.Amount);
-    Text.replace(u'.', Decimal);
-    const float Value = StrToAmount(Text.toStdU16String(), FormatSettings);
-    QListWidgetItem* Item = AddAmountItem(FList, Text, Value, QString::fromStdString(Entry.Amount));
-    const QString Piece = QString::fromStdU16String(Entry.PieceRef);
-    const QString Label = QString::fromStdU16String(Entry.Label);
-    Item->setData(FecLineRole, QVariant::fromValue<qulonglong>(Entry.Line));
-    Item->setData(FecDateRole, QString::fromStdString(Entry.Date));
-    Item->setData(FecPieceRole, Piece);
-    Item->setData(FecLabelRole, Label);
-    Item->setToolTip(QStringLiteral("Ligne %1 · %2 · journal %3 · pièce %4 · %5")
-                         .arg(Entry.Line)
-                         .arg(QString::fromStdString(FecDateFrench(Entry.Date)),
-                              QString::fromStdU16String(Entry.Journal), Piece, Label));
-  }
+  AddFecAmountItems(FList, std::move(Entries));
   FList.setUpdatesEnabled(true);
   FFile = std::move(File);
   FPath = Path;

@@ -38,7 +38,7 @@ TResultsCommands::TOffer TResultsCommands::OfferFor(const std::vector<std::u16st
 
 void TResultsCommands::Offer(TOffer What) {
   FOffered = What;
-  FollowListCount();
+  ShowListCount();
   FExtendedSearch.setVisible(What == TOffer::ExtendedSearch);
   FNearestSums.setVisible(What == TOffer::NearestSums);
   for (const auto& [Offer, Button] : FCompanions) Button->setVisible(What == Offer);
@@ -53,6 +53,12 @@ void TResultsCommands::AddCompanion(TOffer What, QPushButton& Button) {
 }
 
 void TResultsCommands::FollowListCount() {
+  // Hidden, the command is not worth a new text for every row of a long
+  // paste (a fifth of its time): Offer() gives it its count as it shows.
+  if (!FExtendedSearch.isHidden()) ShowListCount();
+}
+
+void TResultsCommands::ShowListCount() {
   FExtendedSearch.setText(
       QStringLiteral("Rechercher parmi les %1 montants").arg(FListModel.rowCount()));
 }

@@ -50,6 +50,7 @@ class TResultsCommands : public QObject {
   // Counts through the list's model: the model signals its last reset while
   // the list is being destroyed, when the list is no longer a QListWidget.
   void FollowListCount();
+  void ShowListCount();
 
   QPlainTextEdit& FMemo;
   QPushButton& FExtendedSearch;

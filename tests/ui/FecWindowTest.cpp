@@ -10,21 +10,28 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <semaphore>
 
 #include "DialogAnswers.h"
 #include "FecAccountAnswer.h"
 #include "FecAccountDialog.h"
+#include "FecReading.h"
 #include "FecSamples.h"
 #include "FecSession.h"
 #include "FileDialogAnswers.h"
 #include "FormDriver.h"
 #include "LetteringCommands.h"
+#include "ListItemIds.h"
 
 using namespace tallivo;
 using tallivo::test::TAccountAnswer;
@@ -92,6 +99,49 @@ void Letter(TRows& Rows, std::size_t Line, const std::string& Code, const std::s
   Rows[Line - 1][13] = Code;
   Rows[Line - 1][14] = Date;
 }
+
+// Holds the next FEC read on its thread before it starts, its progress
+// dialog shown at once; once the dialog is up, runs Action on it from the
+// window's event loop, then lets the read go. Whatever the file's size, the
+// dialog is up while the read waits.
+class THeldRead {
+ public:
+  explicit THeldRead(std::function<void(QProgressDialog&)> Action) {
+    SetFecProgressDelay(std::chrono::milliseconds(0));
+    SetFecReadStartHook([this] {
+      Started.release();
+      Gate.try_acquire_for(std::chrono::minutes(1));
+    });
+    QObject::connect(&Poll, &QTimer::timeout, [this, Action = std::move(Action)] {
+      for (QWidget* Window : QApplication::topLevelWidgets()) {
+        auto* Dialog = qobject_cast<QProgressDialog*>(Window);
+        if (Dialog == nullptr || Dialog->objectName() != "ProgressLectureFec" ||
+            !Dialog->isVisible() || !Started.try_acquire())
+          continue;
+        Poll.stop();
+        Seen = true;
+        Action(*Dialog);
+        Gate.release();
+        return;
+      }
+    });
+    Poll.start(10);
+  }
+  ~THeldRead() {
+    Poll.stop();
+    SetFecReadStartHook({});
+    SetFecProgressDelay(std::chrono::milliseconds(400));
+  }
+  THeldRead(const THeldRead&) = delete;
+  THeldRead& operator=(const THeldRead&) = delete;
+
+  bool Seen = false;  // the dialog was up while the read waited
+
+ private:
+  QTimer Poll;
+  std::binary_semaphore Started{0};
+  std::binary_semaphore Gate{0};
+};
 
 }  // namespace
 
@@ -241,6 +291,93 @@ class TFecWindowTest : public QObject, protected TFormFixture {
              QString("Ligne 10 · 15/02/2024 · journal BQ · pièce VIR02 · Règlement F001"));
     QCOMPARE(List()->item(0)->toolTip(),
              QString("Ligne 2 · 05/01/2024 · journal VE · pièce F001 · Facture F001"));
+  }
+
+  // A read long enough to show its progress: the dialog names the file and
+  // offers "Annuler"; once the read is over the dialog is gone, and the list
+  // is filled, or the refusal shown, as for a quick read.
+  void progressShownWhileReading_data() {
+    QTest::addColumn<bool>("Faulty");  // an amount of line 6 is not one
+    QTest::addColumn<QStringList>("Items");
+    QTest::addColumn<QString>("Said");  // the start of the one message shown
+    QTest::newRow("a FEC") << false << CustomerItems
+                           << "La liste des montants sera remplacée par les 7 lignes";
+    QTest::newRow("a FEC with a bad amount")
+        << true << QStringList{"5"} << "Le fichier « " + Folder.filePath("lent.txt");
+  }
+
+  void progressShownWhileReading() {
+    QFETCH(bool, Faulty);
+    QFETCH(QStringList, Items);
+    QFETCH(QString, Said);
+    TRows Rows = CustomerRows();
+    if (Faulty) Rows[5][11] = "48O,00";
+    TDialogAnswers Answers;
+    Answers.Queue(TDialogResult::Yes);
+    TAccountAnswer Account(u"C001");
+    AddAmounts(*Form, {"5"});
+    QString Label;
+    QStringList Buttons;
+    {
+      THeldRead Held([&](QProgressDialog& Dialog) {
+        Label = Dialog.labelText();
+        for (const QPushButton* Button : Dialog.findChildren<QPushButton*>())
+          Buttons << Button->text();
+      });
+      Open(Write("lent.txt", test::Render(Rows, {})));
+      QVERIFY(Held.Seen);
+    }
+    QCOMPARE(Label, QString("Lecture de « lent.txt »…"));
+    QCOMPARE(Buttons, QStringList{"Annuler"});
+    QVERIFY(!Find<QProgressDialog>("ProgressLectureFec"));
+    QCOMPARE(ItemTexts(*Form), Items);
+    QCOMPARE(Answers.Requests.size(), std::size_t{1});
+    QVERIFY2(Answers.Requests[0].Text.startsWith(Said), qPrintable(Answers.Requests[0].Text));
+    QCOMPARE(Action("ActEnregistrerFec")->isEnabled(), !Faulty);
+  }
+
+  // "Annuler" during the read leaves everything as it was: the list, the FEC
+  // open before and its account; nothing is asked.
+  void cancelledReadChangesNothing_data() {
+    QTest::addColumn<bool>("FecBefore");
+    QTest::newRow("over amounts typed") << false;
+    QTest::newRow("over a FEC open") << true;
+  }
+
+  void cancelledReadChangesNothing() {
+    QFETCH(bool, FecBefore);
+    TDialogAnswers Answers;
+    TAccountAnswer Account(u"C001");
+    const QString First = Write("premier.txt", test::Render(CustomerRows(), {}));
+    if (FecBefore)
+      Open(First);
+    else
+      AddAmounts(*Form, {"5", "6"});
+    auto* Session = Find<TFecSession>("FecSession");
+    const QStringList Items = ItemTexts(*Form);
+    const TFecFile* File = Session->File();
+    const std::size_t Chosen = Session->Account();
+    QList<QVariant> Lines;
+    for (int I = 0; I < List()->count(); ++I) Lines << List()->item(I)->data(FecLineRole);
+
+    {
+      THeldRead Held([](QProgressDialog& Dialog) {
+        QTest::mouseClick(Dialog.findChild<QPushButton*>(), Qt::LeftButton);
+      });
+      Open(Write("second.txt", test::Render(CustomerRows(), {.Separator = '|'})));
+      QVERIFY(Held.Seen);
+    }
+    QVERIFY(!Find<QProgressDialog>("ProgressLectureFec"));
+    QCOMPARE(ItemTexts(*Form), Items);
+    QList<QVariant> LinesAfter;
+    for (int I = 0; I < List()->count(); ++I) LinesAfter << List()->item(I)->data(FecLineRole);
+    QCOMPARE(LinesAfter, Lines);
+    QCOMPARE(Session->File(), File);
+    QCOMPARE(Session->Account(), Chosen);
+    QCOMPARE(Session->Path(), FecBefore ? First : QString());
+    QCOMPARE(Action("ActEnregistrerFec")->isEnabled(), FecBefore);
+    QCOMPARE(Account.Asked, FecBefore ? 1 : 0);
+    QVERIFY(Answers.Requests.empty());
   }
 
   void exportsCarryTheFecColumns_data() {
