@@ -7,8 +7,9 @@
 // its own thread, the account's lines listed); BM_FillFecAccount the list
 // filled from a file already read, beside BM_PasteSameAmounts. A 580 000-line
 // FEC: its lines counted (the disk cache's pace), read and its account dialog
-// shown on the window's thread, and opened as the user opens it up to its
-// account dialog, with the longest stand-still of the event loop.
+// shown on the window's thread, opened as the user opens it up to its
+// account dialog, with the longest stand-still of the event loop, and its
+// 290 000-line account put in the list.
 
 #include <benchmark/benchmark.h>
 
@@ -182,6 +183,32 @@ void BM_LargeFecAccountDialog(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_LargeFecAccountDialog)->Unit(benchmark::kMillisecond);
+
+// The large FEC's sales account, 290 000 lines, put in the list from the file
+// already read: how long the window's thread is busy once the user has
+// chosen an account of that size.
+void BM_FillLargeFecAccount(benchmark::State& State) {
+  FormatSettings = Settings;
+  const auto Owner = std::make_shared<const QByteArray>(LargeFec());
+  const TFecFile File = TFecFile::Parse(TFileBytes(
+      std::string_view(Owner->constData(), static_cast<std::size_t>(Owner->size())), Owner));
+  const std::optional<std::size_t> Account = File.FindAccount(u"706000");
+  TFormMain Form;
+  Form.show();
+  auto* List = Form.findChild<QListWidget*>(QStringLiteral("TheListeMontants"));
+  for (auto _ : State) {
+    List->setUpdatesEnabled(false);
+    AddFecAmountItems(*List, File.UnletteredEntries(Account.value()));
+    List->setUpdatesEnabled(true);
+    QCoreApplication::processEvents();
+    List->repaint();
+    State.PauseTiming();
+    List->clear();
+    State.ResumeTiming();
+  }
+  State.SetItemsProcessed(State.iterations() * 290000);
+}
+BENCHMARK(BM_FillLargeFecAccount)->Unit(benchmark::kMillisecond);
 
 // The longest time the window's event loop went without serving a timer
 // that ticks every 10 ms, from construction to Stop().

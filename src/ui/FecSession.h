@@ -37,8 +37,10 @@ class TFecSession : public QObject {
 
   // std::nullopt when Bytes are no FEC (the caller reads them as amounts);
   // otherwise true once the chosen account fills the list, false when the
-  // file is refused (a message names the faulty line) or the user gave up:
-  // the list is then as it was.
+  // file is refused (a message names the faulty line) or the user gave up
+  // (Annuler while it was read, or at a question): the list and the session
+  // are then as they were. The file is read on a thread of its own
+  // (FecReading.h); the window stays live meanwhile.
   std::optional<bool> OpenFile(const QString& Path, const QByteArray& Bytes);
 
   void EnregistrerFecClick();
