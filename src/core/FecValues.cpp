@@ -1,6 +1,7 @@
 #include "FecValues.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace tallivo {
@@ -100,14 +101,21 @@ TFecDecimal SubtractFec(const TFecDecimal& A, const TFecDecimal& B) {
 }
 
 std::string CanonicalText(const TFecDecimal& Value) {
-  TFecInt m = Value.Mantissa;
-  const bool negative = m < 0;
+  const bool negative = Value.Mantissa < 0;
+  // The magnitude, divided in 128 bits only while it does not fit in 64.
+  __extension__ using TUnsigned = unsigned __int128;
+  TUnsigned magnitude = static_cast<TUnsigned>(Value.Mantissa);
+  if (negative) magnitude = TUnsigned{0} - magnitude;
   std::string digits;  // least significant first
+  while (magnitude > UINT64_MAX) {
+    digits.push_back(static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+    magnitude /= 10;
+  }
+  auto narrow = static_cast<std::uint64_t>(magnitude);
   do {
-    const int d = static_cast<int>(m % 10);
-    digits.push_back(static_cast<char>('0' + (d < 0 ? -d : d)));
-    m /= 10;
-  } while (m != 0);
+    digits.push_back(static_cast<char>('0' + static_cast<int>(narrow % 10)));
+    narrow /= 10;
+  } while (narrow != 0);
   while (static_cast<int>(digits.size()) <= Value.Scale) digits.push_back('0');
   std::string text;
   if (negative) text.push_back('-');

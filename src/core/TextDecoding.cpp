@@ -1,5 +1,6 @@
 #include "TextDecoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -148,6 +149,10 @@ bool IsValidUtf8(std::string_view Bytes) {
 std::u16string DecodeAs(std::string_view Bytes, TTextEncoding Encoding) {
   switch (Encoding) {
     case TTextEncoding::Utf8: {
+      // ASCII (most fields of a file) is widened as it stands.
+      if (std::all_of(Bytes.begin(), Bytes.end(),
+                      [](char C) { return static_cast<unsigned char>(C) < 0x80; }))
+        return std::u16string(Bytes.begin(), Bytes.end());
       std::u16string out;
       out.reserve(Bytes.size());
       DecodeUtf8(Bytes, &out);
