@@ -195,11 +195,26 @@ std::optional<TFecDecimal> ReadFecAmountAnyForm(std::string_view Text) {
     }
     if (whole < count && runs[whole - 1].After == group) return std::nullopt;
   }
-  std::string digits;
-  for (std::size_t r = 0; r < whole; ++r) digits.append(runs[r].Digits);
-  if (whole < count) digits.append(",").append(runs[whole].Digits);
-  auto value = ReadFecAmount(digits);
-  if (value && negative) value->Mantissa = -value->Mantissa;
+  // The digits without their grouping, on the stack unless very long.
+  std::size_t length = whole < count ? 1 + runs[whole].Digits.size() : 0;
+  for (std::size_t r = 0; r < whole; ++r) length += runs[r].Digits.size();
+  std::array<char, 64> buffer;
+  std::string longer;
+  char* digits = buffer.data();
+  if (length > buffer.size()) {
+    longer.resize(length);
+    digits = longer.data();
+  }
+  char* out = digits;
+  for (std::size_t r = 0; r < whole; ++r)
+    out = std::copy(runs[r].Digits.begin(), runs[r].Digits.end(), out);
+  if (whole < count) {
+    *out++ = ',';
+    out = std::copy(runs[whole].Digits.begin(), runs[whole].Digits.end(), out);
+  }
+  TFecDecimal value;
+  if (!ReadPlainAmount({digits, length}, value)) return std::nullopt;
+  if (negative) value.Mantissa = -value.Mantissa;
   return value;
 }
 
