@@ -139,9 +139,12 @@ std::optional<TFecDecimal> ReadFecAmountAnyForm(std::string_view Text) {
   // Runs of digits and the separators between them: ',' '.' ' ' and the two
   // no-break spaces, each a kind of its own.
   enum TKind : std::uint8_t { Comma, Point, Space, NoBreak, NarrowNoBreak };
+  // Left unset until filled (no run past count is read).
   struct TRun {
-    std::string_view Digits;
-    TKind After = Comma;  // the separator that follows, when one does
+    const char* At;
+    std::size_t Size;
+    TKind After;  // the separator that follows, when one does
+    std::string_view Digits() const { return {At, Size}; }
   };
   std::array<TRun, 16> runs;
   std::size_t count = 0;
@@ -150,7 +153,8 @@ std::optional<TFecDecimal> ReadFecAmountAnyForm(std::string_view Text) {
     const std::size_t begin = i;
     while (i < Text.size() && IsDigit(Text[i])) ++i;
     if (i == begin || count == runs.size()) return std::nullopt;
-    runs[count].Digits = Text.substr(begin, i - begin);
+    runs[count].At = Text.data() + begin;
+    runs[count].Size = i - begin;
     ++count;
     if (i == Text.size()) break;
     const std::string_view rest = Text.substr(i);
@@ -188,16 +192,16 @@ std::optional<TFecDecimal> ReadFecAmountAnyForm(std::string_view Text) {
   // ones 3.
   if (whole > 1) {
     const TKind group = runs[0].After;
-    if (group == Comma || runs[0].Digits.size() > 3) return std::nullopt;
+    if (group == Comma || runs[0].Digits().size() > 3) return std::nullopt;
     for (std::size_t r = 1; r < whole; ++r) {
-      if (runs[r].Digits.size() != 3) return std::nullopt;
+      if (runs[r].Digits().size() != 3) return std::nullopt;
       if (r + 1 < whole && runs[r].After != group) return std::nullopt;
     }
     if (whole < count && runs[whole - 1].After == group) return std::nullopt;
   }
   // The digits without their grouping, on the stack unless very long.
-  std::size_t length = whole < count ? 1 + runs[whole].Digits.size() : 0;
-  for (std::size_t r = 0; r < whole; ++r) length += runs[r].Digits.size();
+  std::size_t length = whole < count ? 1 + runs[whole].Digits().size() : 0;
+  for (std::size_t r = 0; r < whole; ++r) length += runs[r].Digits().size();
   std::array<char, 64> buffer;
   std::string longer;
   char* digits = buffer.data();
@@ -207,10 +211,10 @@ std::optional<TFecDecimal> ReadFecAmountAnyForm(std::string_view Text) {
   }
   char* out = digits;
   for (std::size_t r = 0; r < whole; ++r)
-    out = std::copy(runs[r].Digits.begin(), runs[r].Digits.end(), out);
+    out = std::copy(runs[r].Digits().begin(), runs[r].Digits().end(), out);
   if (whole < count) {
     *out++ = ',';
-    out = std::copy(runs[whole].Digits.begin(), runs[whole].Digits.end(), out);
+    out = std::copy(runs[whole].Digits().begin(), runs[whole].Digits().end(), out);
   }
   TFecDecimal value;
   if (!ReadPlainAmount({digits, length}, value)) return std::nullopt;
