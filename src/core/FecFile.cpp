@@ -685,6 +685,38 @@ class TEncodingCheck {
   std::size_t FChecked = 0;
 };
 
+// The plainest amount of the law's form: up to 18 digits with at most one
+// "," or "." among them, nothing else. Read here, in the line's loop, as
+// ReadFecAmountAnyForm would read it; false for any other text, which that
+// reads (or refuses).
+struct TShortAmount {
+  std::int64_t Mantissa = 0;
+  int Scale = 0;
+};
+
+__attribute__((always_inline)) inline bool ReadShortAmount(std::string_view Text,
+                                                           TShortAmount& Amount) {
+  if (Text.empty() || Text.size() > 19) return false;
+  std::int64_t value = 0;
+  int scale = 0;
+  bool fraction = false;
+  std::size_t digits = 0;
+  for (const char c : Text) {
+    if (c >= '0' && c <= '9') {
+      value = value * 10 + (c - '0');
+      ++digits;
+      scale += fraction ? 1 : 0;
+    } else if ((c == ',' || c == '.') && !fraction && digits > 0) {
+      fraction = true;
+    } else {
+      return false;
+    }
+  }
+  if (digits > 18 || (fraction && scale == 0) || scale > 9) return false;
+  Amount = {value, scale};
+  return true;
+}
+
 // The fields' values a line is checked by, and its amount.
 class TLineReader {
  public:
@@ -709,25 +741,32 @@ class TLineReader {
   // Checks a date field; its form when it holds one.
   std::optional<TFecDateForm> Date(TFecField Which, bool Required, TFecDateForm Expected) const {
     const std::string_view raw = Trimmed(Which);
-    const auto name = [Which] { return std::string(FecFieldName(Which)); };
-    if (raw.empty()) {
-      if (Required) throw EFecError(FLine, "la date " + name() + " manque.");
-      return std::nullopt;
-    }
     // Most lines repeat the date of the field or line before.
-    if (raw.size() == FLastDateSize &&
+    if (!raw.empty() && raw.size() == FLastDateSize &&
         (raw.size() == 8    ? std::memcmp(raw.data(), FLastDate.data(), 8) == 0
          : raw.size() == 10 ? std::memcmp(raw.data(), FLastDate.data(), 10) == 0
                             : std::memcmp(raw.data(), FLastDate.data(), raw.size()) == 0))
       return FLastForm;
-    const auto date = ReadFecDate(raw);
+    return OtherDate(raw, Which, Required, Expected);
+  }
+
+  // Date for a field that does not repeat the last date read.
+  __attribute__((noinline)) std::optional<TFecDateForm> OtherDate(std::string_view Raw,
+                                                                  TFecField Which, bool Required,
+                                                                  TFecDateForm Expected) const {
+    const auto name = [Which] { return std::string(FecFieldName(Which)); };
+    if (Raw.empty()) {
+      if (Required) throw EFecError(FLine, "la date " + name() + " manque.");
+      return std::nullopt;
+    }
+    const auto date = ReadFecDate(Raw);
     if (!date) {
       static constexpr const char* Forms[] = {"AAAAMMJJ", "JJ/MM/AAAA", "AAAA-MM-JJ", "JJ/MM/AA"};
-      throw EFecError(FLine, "date " + name() + " incorrecte : " + Quoted(FEncoding->Known(), raw) +
+      throw EFecError(FLine, "date " + name() + " incorrecte : " + Quoted(FEncoding->Known(), Raw) +
                                  " (attendu " + Forms[static_cast<int>(Expected)] + ").");
     }
-    std::memcpy(FLastDate.data(), raw.data(), raw.size());
-    FLastDateSize = raw.size();
+    std::memcpy(FLastDate.data(), Raw.data(), Raw.size());
+    FLastDateSize = Raw.size();
     FLastForm = date->Form;
     return date->Form;
   }
@@ -744,6 +783,11 @@ class TLineReader {
       return *value;
     };
     if (FForm == TFecAmountForm::DebitCredit) {
+      TShortAmount debit;
+      TShortAmount credit;
+      if (ReadShortAmount(Raw(TFecField::Debit), debit) &&
+          ReadShortAmount(Raw(TFecField::Credit), credit) && debit.Scale == credit.Scale)
+        return {TFecInt{debit.Mantissa} - TFecInt{credit.Mantissa}, debit.Scale};
       return SubtractFec(amount(TFecField::Debit), amount(TFecField::Credit));
     }
     TFecDecimal value = amount(TFecField::Montant);

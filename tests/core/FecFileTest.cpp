@@ -654,6 +654,60 @@ const EncodingCase EncodingCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, FecEncodingTest, ::testing::ValuesIn(EncodingCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// A line's Debit − Credit, whatever the form of its two amounts: the same as
+// the amounts read one by one give, or the line refused when one of them is
+// not an amount.
+struct LineAmountCase {
+  const char* name;
+  const char* debit;
+  const char* credit;
+  friend void PrintTo(const LineAmountCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FecLineAmountTest : public ::testing::TestWithParam<LineAmountCase> {};
+
+TEST_P(FecLineAmountTest, IsDebitLessCredit) {
+  const auto& param = GetParam();
+  TRows rows = {test::HeaderDebitCredit,
+                {"VE", "Ventes", "1", "20240105", "411000", "Clients", "C1", "", "F", "20240105",
+                 "L", param.debit, param.credit, "", "", "20240105", "", ""}};
+  const auto debit = ReadFecAmountAnyForm(param.debit);
+  const auto credit = ReadFecAmountAnyForm(param.credit);
+  if (!debit || !credit) {
+    EXPECT_THROW(TFecFile::Parse(test::Render(rows, {})), EFecError);
+    return;
+  }
+  const TFecFile file = TFecFile::Parse(test::Render(rows, {}));
+  ASSERT_EQ(file.Accounts().size(), 1u);
+  EXPECT_EQ(file.Accounts()[0].UnletteredBalance, CanonicalText(SubtractFec(*debit, *credit)));
+  EXPECT_EQ(file.UnletteredEntries(0).at(0).Amount, CanonicalText(SubtractFec(*debit, *credit)));
+}
+
+const LineAmountCase LineAmountCases[] = {
+    {"SameScale", "1234,56", "0,00"},
+    {"CreditOnly", "0,00", "99,99"},
+    {"OtherScales", "12,5", "0,001"},
+    {"Whole", "350", "0"},
+    {"EmptyCredit", "12,00", ""},
+    {"BlanksAround", " 12,00", "0,00 "},
+    {"Points", "1.25", "0.50"},
+    {"EighteenDigits", "123456789012345678", "0"},
+    {"EighteenDigitsTwoDecimals", "1234567890123456,78", "0,01"},
+    {"NineteenDigits", "1234567890123456789", "0"},
+    {"LeadingZeros", "000000000000000000001,25", "0,25"},
+    {"NineDecimals", "0,123456789", "0,000000001"},
+    {"TenDecimals", "0,1234567890", "0"},
+    {"Signed", "-12,00", "+3,00"},
+    {"Grouped", "1 234,56", "0,00"},
+    {"NoDigitBeforeComma", ",5", "0"},
+    {"NoDigitAfterComma", "5,", "0"},
+    {"TwoCommas", "1,2,3", "0"},
+    {"Letter", "12a", "0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FecLineAmountTest, ::testing::ValuesIn(LineAmountCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 // Fields of every length put the separators, quotes and line ends at every
 // place of the blocks the reader scans, at the file's end as well as before
 // it: each field reads back as written.
