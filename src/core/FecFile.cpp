@@ -685,6 +685,15 @@ class TEncodingCheck {
   std::size_t FChecked = 0;
 };
 
+// AddFec, its common case (the same scale, no overflow) inline.
+__attribute__((always_inline)) inline TFecDecimal Added(const TFecDecimal& A,
+                                                        const TFecDecimal& B) {
+  TFecInt sum = 0;
+  if (A.Scale == B.Scale && !__builtin_add_overflow(A.Mantissa, B.Mantissa, &sum))
+    return {sum, A.Scale};
+  return AddFec(A, B);
+}
+
 // The plainest amount of the law's form: up to 18 digits with at most one
 // "," or "." among them, nothing else. Read here, in the line's loop, as
 // ReadFecAmountAnyForm would read it; false for any other text, which that
@@ -983,7 +992,7 @@ TFecFile TFecFile::Parse(TFileBytes Bytes, const TFecReadProgress& Progress) {
       inRun = true;
     }
     try {
-      run.Sum = AddFec(run.Sum, amount);
+      run.Sum = Added(run.Sum, amount);
     } catch (const std::overflow_error&) {
       throw EFecError(lineHere, "le solde de l'écriture " + Quoted(encoding.Known(), number) +
                                     " est trop grand.");
@@ -1010,7 +1019,7 @@ TFecFile TFecFile::Parse(TFileBytes Bytes, const TFecReadProgress& Progress) {
     if (letter.empty()) {
       ++tally.UnletteredCount;
       try {
-        tally.Balance = AddFec(tally.Balance, amount);
+        tally.Balance = Added(tally.Balance, amount);
       } catch (const std::overflow_error&) {
         throw EFecError(lineHere,
                         "le solde du compte " + Shown(encoding.Known(), key) + " est trop grand.");

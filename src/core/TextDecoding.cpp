@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace tallivo {
 
 namespace {
@@ -20,8 +24,13 @@ bool DecodeUtf8(std::string_view Bytes, std::u16string* Out) {
   const auto byte = [&](size_t At) { return static_cast<unsigned char>(Bytes[At]); };
   while (i < size) {
     if (!Out) {
-      // Validation only: ASCII runs eight bytes at a time, which is most of a
-      // large file.
+      // Validation only: ASCII runs sixteen then eight bytes at a time, which
+      // is most of a large file.
+#ifdef __SSE2__
+      while (i + 16 <= size && _mm_movemask_epi8(_mm_loadu_si128(
+                                   reinterpret_cast<const __m128i*>(Bytes.data() + i))) == 0)
+        i += 16;
+#endif
       while (i + 8 <= size) {
         std::uint64_t word;
         std::memcpy(&word, Bytes.data() + i, 8);
