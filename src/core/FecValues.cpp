@@ -209,12 +209,15 @@ std::optional<TFecDecimal> ReadFecAmountAnyForm(std::string_view Text) {
     longer.resize(length);
     digits = longer.data();
   }
+  // Byte by byte: the runs are a few digits each.
   char* out = digits;
-  for (std::size_t r = 0; r < whole; ++r)
-    out = std::copy(runs[r].Digits().begin(), runs[r].Digits().end(), out);
+  const auto append = [&out](const TRun& Run) {
+    for (std::size_t k = 0; k < Run.Size; ++k) *out++ = Run.At[k];
+  };
+  for (std::size_t r = 0; r < whole; ++r) append(runs[r]);
   if (whole < count) {
     *out++ = ',';
-    out = std::copy(runs[whole].Digits().begin(), runs[whole].Digits().end(), out);
+    append(runs[whole]);
   }
   TFecDecimal value;
   if (!ReadPlainAmount({digits, length}, value)) return std::nullopt;
