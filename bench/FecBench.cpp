@@ -296,6 +296,9 @@ FEC_BENCH(BM_WriteFewLettered);
 // repetitions) over the memchr line count and over `wc -l` of its shape.
 class TRatioReporter : public benchmark::ConsoleReporter {
  public:
+  // Colours only on a terminal.
+  TRatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
+
   void ReportRuns(const std::vector<Run>& Runs) override {
     ConsoleReporter::ReportRuns(Runs);
     for (const Run& run : Runs) {
