@@ -1228,12 +1228,21 @@ std::vector<TFecEntry> TFecFile::UnletteredEntries(std::size_t Account) const {
     std::u16string decoded = DecodeAs(reader.Trimmed(Which), FEncoding);
     return span.Quoted ? Unquoted(std::move(decoded)) : decoded;
   };
+  // Each record split only as far as the last of the columns read here.
+  std::size_t needed = 0;
+  for (const TFecField which :
+       {TFecField::EcritureLet, TFecField::EcritureDate, TFecField::PieceRef,
+        TFecField::EcritureLib, TFecField::JournalCode,
+        FAmountForm == TFecAmountForm::DebitCredit ? TFecField::Debit : TFecField::Montant,
+        FAmountForm == TFecAmountForm::DebitCredit ? TFecField::Credit : TFecField::Sens})
+    needed = std::max(needed, Column(which) + 1);
   for (std::size_t i = FAccountFirst[Account]; i < FAccountFirst[Account + 1]; ++i) {
     const std::size_t entry = FAccountEntries[i];
-    SplitRecord(Bytes(), FRecordStart[entry], FSeparator, spans.data(), spans.size(), false);
+    SplitRecord(Bytes(), FRecordStart[entry], FSeparator, spans.data(), needed, true);
+    reader.Set(spans.data(), 0);
+    if (!reader.Trimmed(TFecField::EcritureLet).empty()) continue;
     const std::size_t line = EntryLine(entry);
     reader.Set(spans.data(), line);
-    if (!reader.Trimmed(TFecField::EcritureLet).empty()) continue;
     const auto date = ReadFecDate(reader.Trimmed(TFecField::EcritureDate));
     entries.push_back({line, CanonicalText(reader.Amount()),
                        date ? std::string(date->CompactText()) : std::string(),
