@@ -81,6 +81,36 @@ __attribute__((always_inline)) inline bool ReadPlainAmount(std::string_view Text
   return true;
 }
 
+// "1 234 567,89" as spreadsheets write it: a first group of one to three
+// digits, groups of three each after a plain space, then a decimal comma and
+// digits or nothing; at most 18 digits in all. Reads such a text as
+// ReadFecAmountAnyForm's general way does, in one pass; false for any other.
+bool ReadSpaceGrouped(std::string_view Text, TFecDecimal& Value) {
+  const std::size_t size = Text.size();
+  const auto digitAt = [&](std::size_t At) { return At < size && IsDigit(Text[At]); };
+  std::uint64_t mantissa = 0;
+  std::size_t i = 0;
+  for (; i < 3 && digitAt(i); ++i) mantissa = mantissa * 10 + static_cast<unsigned>(Text[i] - '0');
+  if (i == 0 || digitAt(i)) return false;
+  std::size_t digits = i;
+  std::size_t groups = 0;
+  for (; i < size && Text[i] == ' '; i += 4, digits += 3, ++groups) {
+    if (!digitAt(i + 1) || !digitAt(i + 2) || !digitAt(i + 3) || digitAt(i + 4)) return false;
+    for (std::size_t k = i + 1; k <= i + 3; ++k)
+      mantissa = mantissa * 10 + static_cast<unsigned>(Text[k] - '0');
+  }
+  if (groups == 0) return false;
+  int scale = 0;
+  if (i < size && Text[i] == ',') {
+    for (++i; digitAt(i); ++i, ++scale, ++digits)
+      mantissa = mantissa * 10 + static_cast<unsigned>(Text[i] - '0');
+    if (scale == 0) return false;
+  }
+  if (i != size || digits > 18 || scale > MaxScale) return false;
+  Value = {static_cast<TFecInt>(mantissa), scale};
+  return true;
+}
+
 }  // namespace
 
 std::optional<TFecDecimal> ReadFecAmount(std::string_view Text) {
@@ -131,6 +161,7 @@ std::optional<TFecDecimal> ReadFecAmountAnyForm(std::string_view Text) {
   if (Text.empty()) return TFecDecimal{};
   // Fast path: the law's form.
   if (TFecDecimal plain; ReadPlainAmount(Text, plain)) return plain;
+  if (TFecDecimal grouped; ReadSpaceGrouped(Text, grouped)) return grouped;
   bool negative = false;
   if (Text.front() == '+' || Text.front() == '-') {
     negative = Text.front() == '-';

@@ -185,6 +185,30 @@ const AmountCase AnyFormCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ReadFecAmountAnyFormTest, ::testing::ValuesIn(AnyFormCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Grouped by plain spaces, the spreadsheet's usual form, at the edges of what
+// a group and a whole amount may be.
+const AmountCase SpaceGroupedCases[] = {
+    {"ThreeThenThree", "123 456", "123456"},
+    {"OneThenThreeDecimals", "1 000,5", "1000.5"},
+    {"LeadingZeroGroup", "0 123,00", "123.00"},
+    {"ManyGroups", "123 456 789 012 345 678", "123456789012345678"},
+    {"BeyondEighteenDigits", "1 234 567 890 123 456 789,12", "1234567890123456789.12"},
+    {"NineDecimals", "1 234,123456789", "1234.123456789"},
+    {"Negative", "-12 345,60", "-12345.60"},
+    {"SpaceThenPointDecimal", "12 345.6", "12345.6"},
+    {"GroupOfFour", "1 2345", nullptr},
+    {"GroupOfTwo", "1 23 456", nullptr},
+    {"FourFirst", "1234 567", nullptr},
+    {"SpaceAtEnd", "1 234 ", "1234"},
+    {"CommaThenGroup", "1 234,567 890", nullptr},
+    {"LetterAfter", "1 234,5x", nullptr},
+    {"SpaceBeforeComma", "1 234 ,5", nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(SpaceGrouped, ReadFecAmountAnyFormTest,
+                         ::testing::ValuesIn(SpaceGroupedCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 struct DateFormCase {
   const char* name;
   const char* text;
