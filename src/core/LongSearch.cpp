@@ -154,7 +154,11 @@ class TNearSearch {
 // found, then its positions in the result, in a block of the heap.
 double ListedBytes(int Size) {
   constexpr double HeapBlock = 16;  // the allocator's header and rounding
-  const double positions = std::ceil((Size * sizeof(int) + HeapBlock / 2) / HeapBlock) * HeapBlock;
+  const double positions =
+      std::ceil(
+          (static_cast<double>(static_cast<std::size_t>(Size) * sizeof(int)) + HeapBlock / 2) /
+          HeapBlock) *
+      HeapBlock;
   return sizeof(TMask) + sizeof(TCombination) + positions;
 }
 
