@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
@@ -110,18 +111,16 @@ void BM_OpenFecAccount(benchmark::State& State) {
 }
 BENCHMARK(BM_OpenFecAccount)->Unit(benchmark::kMillisecond);
 
-// The list filled with the account's 50 000 lines, from a file already read:
-// what the open adds to the paste's work once the user has chosen.
-void BM_FillFecAccount(benchmark::State& State) {
-  FormatSettings = Settings;
-  const TFecFile File = TFecFile::Parse(Sample().Fec);
-  const std::optional<std::size_t> Account = File.FindAccount(u"706000");
+// The list of a shown window filled with an account's open lines and drawn,
+// then emptied outside the timing, as many times as the benchmark asks.
+void FillAccount(benchmark::State& State, const TFecFile& File, std::size_t Account,
+                 std::int64_t Items) {
   TFormMain Form;
   Form.show();
   auto* List = Form.findChild<QListWidget*>(QStringLiteral("TheListeMontants"));
   for (auto _ : State) {
     List->setUpdatesEnabled(false);
-    AddFecAmountItems(*List, File.UnletteredEntries(Account.value()));
+    AddFecAmountItems(*List, File.UnletteredEntries(Account));
     List->setUpdatesEnabled(true);
     QCoreApplication::processEvents();
     List->repaint();
@@ -129,7 +128,16 @@ void BM_FillFecAccount(benchmark::State& State) {
     List->clear();
     State.ResumeTiming();
   }
-  State.SetItemsProcessed(State.iterations() * (Lines / 2));
+  State.SetItemsProcessed(State.iterations() * Items);
+}
+
+// The list filled with the account's 50 000 lines, from a file already read:
+// what the open adds to the paste's work once the user has chosen.
+void BM_FillFecAccount(benchmark::State& State) {
+  FormatSettings = Settings;
+  const TFecFile File = TFecFile::Parse(Sample().Fec);
+  const std::optional<std::size_t> Account = File.FindAccount(u"706000");
+  FillAccount(State, File, Account.value(), Lines / 2);
 }
 BENCHMARK(BM_FillFecAccount)->Unit(benchmark::kMillisecond);
 
@@ -193,20 +201,7 @@ void BM_FillLargeFecAccount(benchmark::State& State) {
   const TFecFile File = TFecFile::Parse(TFileBytes(
       std::string_view(Owner->constData(), static_cast<std::size_t>(Owner->size())), Owner));
   const std::optional<std::size_t> Account = File.FindAccount(u"706000");
-  TFormMain Form;
-  Form.show();
-  auto* List = Form.findChild<QListWidget*>(QStringLiteral("TheListeMontants"));
-  for (auto _ : State) {
-    List->setUpdatesEnabled(false);
-    AddFecAmountItems(*List, File.UnletteredEntries(Account.value()));
-    List->setUpdatesEnabled(true);
-    QCoreApplication::processEvents();
-    List->repaint();
-    State.PauseTiming();
-    List->clear();
-    State.ResumeTiming();
-  }
-  State.SetItemsProcessed(State.iterations() * 290000);
+  FillAccount(State, File, Account.value(), 290000);
 }
 BENCHMARK(BM_FillLargeFecAccount)->Unit(benchmark::kMillisecond);
 
