@@ -17,12 +17,7 @@
 namespace tallivo {
 namespace {
 
-std::string Cents(int64_t Units) {
-  const int64_t a = Units < 0 ? -Units : Units;
-  std::string s =
-      std::to_string(a / 100) + "." + (a % 100 < 10 ? "0" : "") + std::to_string(a % 100);
-  return Units < 0 ? "-" + s : s;
-}
+using reference::Cents;
 
 struct TNearCase {
   const char* Name;

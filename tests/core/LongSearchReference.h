@@ -18,6 +18,14 @@ struct TNaiveResult {
   std::optional<__int128> Below, Above;
 };
 
+// Cents as a decimal text with two decimals ("-12.05").
+inline std::string Cents(int64_t Units) {
+  const int64_t a = Units < 0 ? -Units : Units;
+  std::string s =
+      std::to_string(a / 100) + "." + (a % 100 < 10 ? "0" : "") + std::to_string(a % 100);
+  return Units < 0 ? "-" + s : s;
+}
+
 // A decimal text ("-12.5") in units of 10^-Scale; decimals past Scale must be zeros.
 inline __int128 Scaled(const std::string& Text, int Scale) {
   __int128 value = 0;
