@@ -24,7 +24,6 @@ class TAmountListTest : public QObject, protected TFormFixture {
   Q_OBJECT
 
   QLineEdit* AmountField() { return Find<QLineEdit>("Ed_AjoutMontant"); }
-  QListWidget* List() { return Find<QListWidget>("TheListeMontants"); }
 
  private slots:
   void initTestCase() { TPanelAnimation::SetTimeScale(0.1); }

@@ -5,13 +5,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 
@@ -25,6 +23,7 @@
 #include "FileDialogAnswers.h"
 #include "FormDriver.h"
 #include "LetteringCommands.h"
+#include "TestFolder.h"
 
 using namespace tallivo;
 using tallivo::test::TRows;
@@ -82,23 +81,10 @@ constexpr int LinesColumn = 2;
 class TAutoLetteringTest : public QObject, protected TFormFixture {
   Q_OBJECT
 
-  QTemporaryDir Folder;
+  TTestFolder Folder;
 
-  QAction* Action(const char* Name) { return Find<QAction>(Name); }
   TAutoLetteringDialog* Dialog() { return Find<TAutoLetteringDialog>("DlgLettrageAuto"); }
   QTableWidget* Table() { return Dialog()->findChild<QTableWidget*>("TableGroupes"); }
-
-  QString Write(const QString& Name, const std::string& Bytes) {
-    const QString Path = Folder.filePath(Name);
-    QFile File(Path);
-    if (!File.open(QIODevice::WriteOnly)) return {};
-    File.write(Bytes.data(), static_cast<qint64>(Bytes.size()));
-    return Path;
-  }
-  static QByteArray Read(const QString& Path) {
-    QFile File(Path);
-    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
-  }
 
   void OpenCustomer(const QString& Path) {
     test::TAccountAnswer Account(u"C001");
@@ -154,7 +140,7 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
   // checked; every group to review is unchecked, with its competitors.
   void rowsOfTheDialog() {
     TDialogAnswers Answers;
-    OpenCustomer(Write("rows.txt", test::Render(CustomerRows(), {})));
+    OpenCustomer(Folder.Write("rows.txt", test::Render(CustomerRows(), {})));
     QCOMPARE(ItemTexts(*Form), CustomerItems);
     QVERIFY(RunAutoLettering());
     QVERIFY(Dialog()->isVisible());
@@ -199,7 +185,7 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
   void letterTheCheckedGroupsAndUndoThemAtOnce() {
     TDialogAnswers Answers;
     const std::string Source = test::Render(CustomerRows(), {});
-    const QString SourcePath = Write("FEC2024.txt", Source);
+    const QString SourcePath = Folder.Write("FEC2024.txt", Source);
     OpenCustomer(SourcePath);
     QVERIFY(RunAutoLettering());
     // Every group to review whose lines are among the four of 250,00.
@@ -258,8 +244,8 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
       Expected[Line - 1][13] = Code;
       Expected[Line - 1][14] = Today;
     }
-    QCOMPARE(Read(CopyPath), QByteArray::fromStdString(test::Render(Expected, {})));
-    QCOMPARE(Read(SourcePath), QByteArray::fromStdString(Source));
+    QCOMPARE(TTestFolder::Read(CopyPath), QByteArray::fromStdString(test::Render(Expected, {})));
+    QCOMPARE(TTestFolder::Read(SourcePath), QByteArray::fromStdString(Source));
     QVERIFY(Answers.Requests.empty());
   }
 
@@ -316,7 +302,7 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
   // that is not a positive amount is named and proposes nothing.
   void toleranceProposesAgain() {
     TDialogAnswers Answers;
-    OpenCustomer(Write("tolerance.txt", test::Render(CustomerRows(), {})));
+    OpenCustomer(Folder.Write("tolerance.txt", test::Render(CustomerRows(), {})));
     QVERIFY(RunAutoLettering());
     QVERIFY(!Rows().contains("13\n14"));
     auto* Ecart = Dialog()->findChild<QLineEdit*>("Ed_EcartTolere");
@@ -356,7 +342,7 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
   void nearGroupGetsItsAdjustingEntry() {
     TDialogAnswers Answers;
     const std::string Source = test::Render(CustomerRows(), {});
-    const QString SourcePath = Write("FEC-ecart.txt", Source);
+    const QString SourcePath = Folder.Write("FEC-ecart.txt", Source);
     OpenCustomer(SourcePath);
     QVERIFY(!Action("ActEnregistrerEcarts")->isVisible());
     QVERIFY(RunAutoLettering());
@@ -389,7 +375,7 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
     const QString CopyPath = Folder.filePath("FEC-ecart-lettre.txt");
     Files.Queue(CopyPath);
     Action("ActEnregistrerFec")->trigger();
-    const QByteArray Copy = Read(CopyPath);
+    const QByteArray Copy = TTestFolder::Read(CopyPath);
     const TFecFile Lettered = TFecFile::Parse(Copy.toStdString());
     for (const std::size_t Line : {13u, 14u})
       QCOMPARE(QString::fromStdU16String(
@@ -402,8 +388,8 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
       Action("ActEnregistrerEcarts")->trigger();
       QVERIFY(Answers.Requests.back().Text.contains("un autre fichier"));
     }
-    QCOMPARE(Read(SourcePath), QByteArray::fromStdString(Source));
-    QCOMPARE(Read(CopyPath), Copy);
+    QCOMPARE(TTestFolder::Read(SourcePath), QByteArray::fromStdString(Source));
+    QCOMPARE(TTestFolder::Read(CopyPath), Copy);
 
     const QString AdjustingPath = Folder.filePath("FEC-ecart-ecarts.txt");
     Files.Queue(AdjustingPath);
@@ -411,7 +397,7 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
     Action("ActEnregistrerEcarts")->trigger();
     QCOMPARE(Answers.Requests.size(), Warnings);
     QCOMPARE(Files.Requests.back().ProposedName, QString("FEC-ecart-ecarts.txt"));
-    const TFecFile Adjusting = TFecFile::Parse(Read(AdjustingPath).toStdString());
+    const TFecFile Adjusting = TFecFile::Parse(TTestFolder::Read(AdjustingPath).toStdString());
     QCOMPARE(Adjusting.EntryCount(), std::size_t{2});
     const auto Text = [&Adjusting](std::size_t Entry, TFecField Field) {
       return QString::fromStdU16String(Adjusting.FieldText(Entry, Field));

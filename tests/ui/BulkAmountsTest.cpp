@@ -52,9 +52,23 @@ void WriteFile(const QString& Path, const QByteArray& Bytes) {
 class TBulkAmountsTest : public QObject, protected TFormFixture {
   Q_OBJECT
 
-  QListWidget* List() { return Find<QListWidget>("TheListeMontants"); }
   QLineEdit* Field() { return Find<QLineEdit>("Ed_AjoutMontant"); }
-  QAction* Action(const char* Name) { return Form->findChild<QAction*>(Name); }
+
+  // Pastes into Edit through its context menu's Paste, or with Ctrl+V; false
+  // when the menu has no Paste.
+  bool PasteInto(QLineEdit* Edit, bool FromMenu) {
+    if (!FromMenu) {
+      QTest::keyClick(Edit, Qt::Key_V, Qt::ControlModifier);
+      return true;
+    }
+    const std::unique_ptr<QMenu> Menu = TContextMenu::Of(*Edit).Build(QPoint(2, 2));
+    QAction* Paste = nullptr;
+    for (QAction* Entry : Menu->actions())
+      if (Entry->text().startsWith("&Paste")) Paste = Entry;
+    if (Paste == nullptr) return false;
+    Paste->trigger();
+    return true;
+  }
 
   // Ctrl+V with the list focused.
   void PasteIntoList(const QString& Text) {
@@ -183,16 +197,7 @@ class TBulkAmountsTest : public QObject, protected TFormFixture {
     QApplication::clipboard()->setText(Clipboard);
     Field()->setFocus();
 
-    if (FromMenu) {
-      const std::unique_ptr<QMenu> Menu = TContextMenu::Of(*Field()).Build(QPoint(2, 2));
-      QAction* Paste = nullptr;
-      for (QAction* Entry : Menu->actions())
-        if (Entry->text().startsWith("&Paste")) Paste = Entry;
-      QVERIFY(Paste != nullptr);
-      Paste->trigger();
-    } else {
-      QTest::keyClick(Field(), Qt::Key_V, Qt::ControlModifier);
-    }
+    QVERIFY(PasteInto(Field(), FromMenu));
 
     QCOMPARE(Field()->text().trimmed(), FieldAfter);
     QCOMPARE(ItemTexts(*Form), Items);
@@ -238,16 +243,7 @@ class TBulkAmountsTest : public QObject, protected TFormFixture {
     auto* Sum = Find<QLineEdit>("Ed_Cible");
     Sum->setFocus();
 
-    if (FromMenu) {
-      const std::unique_ptr<QMenu> Menu = TContextMenu::Of(*Sum).Build(QPoint(2, 2));
-      QAction* Paste = nullptr;
-      for (QAction* Entry : Menu->actions())
-        if (Entry->text().startsWith("&Paste")) Paste = Entry;
-      QVERIFY(Paste != nullptr);
-      Paste->trigger();
-    } else {
-      QTest::keyClick(Sum, Qt::Key_V, Qt::ControlModifier);
-    }
+    QVERIFY(PasteInto(Sum, FromMenu));
 
     QCOMPARE(Sum->text(), FieldAfter);
     QCOMPARE(ItemTexts(*Form), QStringList{});

@@ -8,12 +8,10 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -32,6 +30,7 @@
 #include "FormDriver.h"
 #include "LetteringCommands.h"
 #include "ListItemIds.h"
+#include "TestFolder.h"
 
 using namespace tallivo;
 using tallivo::test::TAccountAnswer;
@@ -150,30 +149,7 @@ Q_DECLARE_METATYPE(TFecForm)
 class TFecWindowTest : public QObject, protected TFormFixture {
   Q_OBJECT
 
-  QTemporaryDir Folder;
-
-  QListWidget* List() { return Find<QListWidget>("TheListeMontants"); }
-  QPlainTextEdit* Memo() { return Find<QPlainTextEdit>("memoResultat"); }
-  QAction* Action(const char* Name) { return Find<QAction>(Name); }
-
-  QString Write(const QString& Name, const std::string& Bytes) {
-    const QString Path = Folder.filePath(Name);
-    QFile File(Path);
-    if (!File.open(QIODevice::WriteOnly)) return {};
-    File.write(Bytes.data(), static_cast<qint64>(Bytes.size()));
-    return Path;
-  }
-  static QByteArray Read(const QString& Path) {
-    QFile File(Path);
-    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
-  }
-
-  // "Ouvrir un fichier de montants…" answered with Path.
-  void Open(const QString& Path) {
-    TFileDialogAnswers Files;
-    Files.Queue(Path);
-    Action("ActOuvrirFichier")->trigger();
-  }
+  TTestFolder Folder;
 
   // Selects the item Text and searches for its counterpart.
   bool SearchCounterpart(const QString& Text) {
@@ -214,7 +190,7 @@ class TFecWindowTest : public QObject, protected TFormFixture {
     QFETCH(TFecForm, Shape);
     TDialogAnswers Answers;
     TAccountAnswer Account(u"C001");
-    Open(Write("forms.txt", test::Render(CustomerRows(), Shape)));
+    Open(Folder.Write("forms.txt", test::Render(CustomerRows(), Shape)));
     QCOMPARE(Account.Asked, 1);
     QCOMPARE(ItemTexts(*Form), CustomerItems);
     QVERIFY(Answers.Requests.empty());  // an empty list is replaced unasked
@@ -257,7 +233,7 @@ class TFecWindowTest : public QObject, protected TFormFixture {
     TDialogAnswers Answers;
     TAccountAnswer Account(u"C001");
     AddAmounts(*Form, {"5"});
-    Open(Write("malformed.txt", test::Render(Rows, {})));
+    Open(Folder.Write("malformed.txt", test::Render(Rows, {})));
     QCOMPARE(ItemTexts(*Form), QStringList{"5"});
     QCOMPARE(Account.Asked, 0);
     QCOMPARE(Answers.Requests.size(), std::size_t{1});
@@ -269,7 +245,7 @@ class TFecWindowTest : public QObject, protected TFormFixture {
   void replacingTheListAsksFirst() {
     TDialogAnswers Answers;
     TAccountAnswer Account(u"C001");
-    const QString Path = Write("ask.txt", test::Render(CustomerRows(), {}));
+    const QString Path = Folder.Write("ask.txt", test::Render(CustomerRows(), {}));
     AddAmounts(*Form, {"5", "6"});
     Answers.Queue(TDialogResult::No);
     Open(Path);
@@ -285,7 +261,7 @@ class TFecWindowTest : public QObject, protected TFormFixture {
   void itemToolTip() {
     TDialogAnswers Answers;
     TAccountAnswer Account(u"C001");
-    Open(Write("tooltip.txt", test::Render(CustomerRows(), {})));
+    Open(Folder.Write("tooltip.txt", test::Render(CustomerRows(), {})));
     // Rows: lines 2, 6, 8, 10, 12, 13, 14.
     QCOMPARE(List()->item(3)->toolTip(),
              QString("Ligne 10 · 15/02/2024 · journal BQ · pièce VIR02 · Règlement F001"));
@@ -324,7 +300,7 @@ class TFecWindowTest : public QObject, protected TFormFixture {
         for (const QPushButton* Button : Dialog.findChildren<QPushButton*>())
           Buttons << Button->text();
       });
-      Open(Write("lent.txt", test::Render(Rows, {})));
+      Open(Folder.Write("lent.txt", test::Render(Rows, {})));
       QVERIFY(Held.Seen);
     }
     QCOMPARE(Label, QString("Lecture de « lent.txt »…"));
@@ -348,7 +324,7 @@ class TFecWindowTest : public QObject, protected TFormFixture {
     QFETCH(bool, FecBefore);
     TDialogAnswers Answers;
     TAccountAnswer Account(u"C001");
-    const QString First = Write("premier.txt", test::Render(CustomerRows(), {}));
+    const QString First = Folder.Write("premier.txt", test::Render(CustomerRows(), {}));
     if (FecBefore)
       Open(First);
     else
@@ -364,7 +340,7 @@ class TFecWindowTest : public QObject, protected TFormFixture {
       THeldRead Held([](QProgressDialog& Dialog) {
         QTest::mouseClick(Dialog.findChild<QPushButton*>(), Qt::LeftButton);
       });
-      Open(Write("second.txt", test::Render(CustomerRows(), {.Separator = '|'})));
+      Open(Folder.Write("second.txt", test::Render(CustomerRows(), {.Separator = '|'})));
       QVERIFY(Held.Seen);
     }
     QVERIFY(!Find<QProgressDialog>("ProgressLectureFec"));
@@ -418,7 +394,7 @@ class TFecWindowTest : public QObject, protected TFormFixture {
     Rows[9][10] = Label.toStdString();
     TDialogAnswers Answers;
     TAccountAnswer Account(u"C001");
-    Open(Write("columns.txt", test::Render(Rows, {})));
+    Open(Folder.Write("columns.txt", test::Render(Rows, {})));
 
     // The payment alone is the first of the counterpart's combinations.
     QVERIFY(SearchCounterpart("1200,00"));
@@ -433,7 +409,7 @@ class TFecWindowTest : public QObject, protected TFormFixture {
     TFileDialogAnswers Files;
     Files.Queue(Folder.filePath("resultats.csv"));
     Action("ActEnregistrerResultats")->trigger();
-    const QString Saved = QString::fromUtf8(Read(Folder.filePath("resultats.csv")));
+    const QString Saved = QString::fromUtf8(TTestFolder::Read(Folder.filePath("resultats.csv")));
     QVERIFY2(Saved.startsWith("\uFEFFCombinaison;Montant;Date;Pièce;Libellé;Ligne\r\n"
                               "1;-1200,00;2024-02-15;" +
                               PieceCell + ";" + LabelCsv + ";10\r\n2;"),
@@ -455,7 +431,7 @@ class TFecWindowTest : public QObject, protected TFormFixture {
   void unbalancedGroupIsRefused() {
     TDialogAnswers Answers;
     TAccountAnswer Account(u"C001");
-    Open(Write("unbalanced.txt", test::Render(CustomerRows(), {})));
+    Open(Folder.Write("unbalanced.txt", test::Render(CustomerRows(), {})));
     Find<QLineEdit>("Ed_Cible")->setText("1200");
     QTest::mouseClick(Find<QPushButton>("Btn_Rechercher"), Qt::LeftButton);
     QVERIFY(WaitForResults(*Form));
@@ -476,7 +452,7 @@ class TFecWindowTest : public QObject, protected TFormFixture {
     TDialogAnswers Answers;
     TAccountAnswer Account(u"C001");
     const std::string Source = test::Render(CustomerRows(), {});
-    const QString SourcePath = Write("FEC2024.txt", Source);
+    const QString SourcePath = Folder.Write("FEC2024.txt", Source);
     Open(SourcePath);
 
     QVERIFY(SearchCounterpart("1200,00"));
@@ -507,9 +483,9 @@ class TFecWindowTest : public QObject, protected TFormFixture {
     const std::string Today = FecToday();
     Letter(Expected, 2, "AAC", Today);
     Letter(Expected, 10, "AAC", Today);
-    const QByteArray Copy = Read(CopyPath);
+    const QByteArray Copy = TTestFolder::Read(CopyPath);
     QCOMPARE(Copy, QByteArray::fromStdString(test::Render(Expected, {})));
-    QCOMPARE(Read(SourcePath), QByteArray::fromStdString(Source));
+    QCOMPARE(TTestFolder::Read(SourcePath), QByteArray::fromStdString(Source));
 
     // Saved: the usual question again.
     Answers.Queue(TDialogResult::No);
@@ -532,7 +508,7 @@ class TFecWindowTest : public QObject, protected TFormFixture {
     TDialogAnswers Answers;
     TAccountAnswer Account(u"C001");
     const std::string Source = test::Render(CustomerRows(), {});
-    const QString SourcePath = Write("source.txt", Source);
+    const QString SourcePath = Folder.Write("source.txt", Source);
     QVERIFY(QDir(Folder.path()).mkpath("sub"));
     const std::filesystem::path Target = SourcePath.toStdString();
     QString Chosen = SourcePath;
@@ -558,7 +534,7 @@ class TFecWindowTest : public QObject, protected TFormFixture {
     QCOMPARE(Answers.Requests.size(), std::size_t{1});
     QCOMPARE(Answers.Requests[0].Text,
              QString("Le FEC lettré est une copie : choisissez un autre fichier que l'original."));
-    QCOMPARE(Read(SourcePath), QByteArray::fromStdString(Source));
+    QCOMPARE(TTestFolder::Read(SourcePath), QByteArray::fromStdString(Source));
     if (Kind.startsWith("symlink")) QVERIFY(QFileInfo(Chosen).isSymLink());
     std::filesystem::remove(Chosen.toStdString());
     std::filesystem::remove(Target);
@@ -594,7 +570,7 @@ class TFecWindowTest : public QObject, protected TFormFixture {
     Rows.resize(Rows.size() - static_cast<std::size_t>(CutLines));
     TDialogAnswers Answers;
     TAccountAnswer Account(u"C001");
-    Open(Write("cut.txt", test::Render(Rows, {})));
+    Open(Folder.Write("cut.txt", test::Render(Rows, {})));
     QCOMPARE(Account.Asked, 1);
     QCOMPARE(Account.Warnings, QStringList{Warning});
     // The user may go on: the account's lines are in the list either way.

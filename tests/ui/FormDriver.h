@@ -3,6 +3,7 @@
 // for one test, amounts typed, the panels waited on, and a look inside a run
 // through the engine's progress handler.
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include <memory>
 
 #include "AmountText.h"
+#include "FileDialogAnswers.h"
 #include "PanelAnimation.h"
 #include "UMain.h"
 
@@ -62,6 +64,15 @@ class TFormFixture {
   template <typename T = QWidget>
   T* Find(const QString& Name) {
     return Form->findChild<T*>(Name);
+  }
+  QListWidget* List() { return Find<QListWidget>("TheListeMontants"); }
+  QPlainTextEdit* Memo() { return Find<QPlainTextEdit>("memoResultat"); }
+  QAction* Action(const char* Name) { return Find<QAction>(Name); }
+  // "Ouvrir un fichier de montants…" answered with Path.
+  void Open(const QString& Path) {
+    TFileDialogAnswers Files;
+    Files.Queue(Path);
+    Action("ActOuvrirFichier")->trigger();
   }
 
   std::unique_ptr<TFormatSettingsScope> Settings;

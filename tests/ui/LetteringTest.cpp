@@ -46,10 +46,6 @@ Q_DECLARE_METATYPE(QList<TUiStep>)
 class TLetteringTest : public QObject, protected TFormFixture {
   Q_OBJECT
 
-  QListWidget* List() { return Find<QListWidget>("TheListeMontants"); }
-  QPlainTextEdit* Memo() { return Find<QPlainTextEdit>("memoResultat"); }
-  QAction* Action(const char* Name) { return Find<QAction>(Name); }
-
   bool Search(const QStringList& Amounts, const QString& Sum) {
     AddAmounts(*Form, Amounts);
     Find<QLineEdit>("Ed_Cible")->setText(Sum);

@@ -7,8 +7,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 
@@ -19,6 +17,7 @@
 #include "FileDialogAnswers.h"
 #include "FormDriver.h"
 #include "LetteringCommands.h"
+#include "TestFolder.h"
 
 using namespace tallivo;
 using tallivo::test::TRows;
@@ -65,26 +64,7 @@ Q_DECLARE_METATYPE(QList<tallivo::TDialogResult>)
 class TListChangeTest : public QObject, protected TFormFixture {
   Q_OBJECT
 
-  QTemporaryDir Folder;
-
-  QListWidget* List() { return Find<QListWidget>("TheListeMontants"); }
-  QPlainTextEdit* Memo() { return Find<QPlainTextEdit>("memoResultat"); }
-  QAction* Action(const char* Name) { return Find<QAction>(Name); }
-
-  QString Write(const QString& Name, const std::string& Bytes) {
-    const QString Path = Folder.filePath(Name);
-    QFile File(Path);
-    if (!File.open(QIODevice::WriteOnly)) return {};
-    File.write(Bytes.data(), static_cast<qint64>(Bytes.size()));
-    return Path;
-  }
-
-  // "Ouvrir un fichier de montants…" answered with Path.
-  void Open(const QString& Path) {
-    TFileDialogAnswers Files;
-    Files.Queue(Path);
-    Action("ActOuvrirFichier")->trigger();
-  }
+  TTestFolder Folder;
 
   bool Search(const QString& Sum) {
     Find<QLineEdit>("Ed_Cible")->setText(Sum);
@@ -179,7 +159,7 @@ class TListChangeTest : public QObject, protected TFormFixture {
     const QStringList Results = MemoLines(*Form);
     QVERIFY(!Results.isEmpty());
     Answers.Queue(Answer);
-    Open(Write("amounts.csv", File.toStdString()));
+    Open(Folder.Write("amounts.csv", File.toStdString()));
     QCOMPARE(ItemTexts(*Form), After);
     if (Asked.isEmpty()) {
       QVERIFY(Answers.Requests.empty() || Answers.Requests[0].Kind == TDialogKind::Warning);
@@ -226,7 +206,7 @@ class TListChangeTest : public QObject, protected TFormFixture {
       ClearAll();
       AddAmounts(*Form, {"10", "20", "30"});
     } else if (Gesture == u"file") {
-      Open(Write("new.csv", "10\n20\n30\n"));
+      Open(Folder.Write("new.csv", "10\n20\n30\n"));
     } else {
       QTest::mouseClick(Find<QPushButton>("Btn_Aide"), Qt::LeftButton);
       QTRY_VERIFY_WITH_TIMEOUT(PanelInView(*Form, "FA_Aide"), 30000);
@@ -277,7 +257,7 @@ class TListChangeTest : public QObject, protected TFormFixture {
     QFETCH(bool, Ended);
     TDialogAnswers Dialogs;
     test::TAccountAnswer Account(u"C001");
-    Open(Write("FEC.txt", CustomerFec({"1200,00", "480,00", "-1200,00", "99,90"})));
+    Open(Folder.Write("FEC.txt", CustomerFec({"1200,00", "480,00", "-1200,00", "99,90"})));
     QCOMPARE(ItemTexts(*Form), (QStringList{"1200,00", "480,00", "-1200,00", "99,90"}));
     QVERIFY(SearchCounterpart("1200,00"));
     LetterLine("-1 200,00 = -1 200,00");
@@ -295,7 +275,7 @@ class TListChangeTest : public QObject, protected TFormFixture {
       ClearAll();
       AddAmounts(*Form, {"10", "20", "5"});
     } else {
-      Open(Write("bank.csv", "10\n20\n5\n"));
+      Open(Folder.Write("bank.csv", "10\n20\n5\n"));
     }
     QCOMPARE(Texts(Dialogs.Requests, Before), Asked);
     QCOMPARE(Action("ActEnregistrerFec")->isEnabled(), !Ended);
@@ -325,7 +305,7 @@ class TListChangeTest : public QObject, protected TFormFixture {
     test::TAccountAnswer Account(u"C001");
     QStringList Amounts{"96,00", "1200,00", "-1740,00", "234,00", "3150,00", "540,00"};
     for (int I = 1; I <= 18; ++I) Amounts << QString::number(5000 + I) + ",00";
-    Open(Write("FEC24.txt", CustomerFec(Amounts)));
+    Open(Folder.Write("FEC24.txt", CustomerFec(Amounts)));
     QCOMPARE(ItemTexts(*Form), Amounts);
     QVERIFY(SearchCounterpart("-1740,00"));
     QCOMPARE(MemoLines(*Form),

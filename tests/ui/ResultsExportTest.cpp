@@ -80,9 +80,6 @@ const QByteArray ExampleCsv = QByteArrayLiteral(
 class TResultsExportTest : public QObject, protected TFormFixture {
   Q_OBJECT
 
-  QPlainTextEdit* Memo() { return Find<QPlainTextEdit>("memoResultat"); }
-  QAction* Action(const char* Name) { return Form->findChild<QAction*>(Name); }
-
   // "Charger l'exemple" and its search, up to the results panel in view.
   bool SearchExample() {
     if (!ShowHelpPanel(*Form)) return false;
