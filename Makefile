@@ -37,7 +37,7 @@ format-check: bootstrap
 # Fails when a local variable in src/core breaks the naming of src/core/.clang-tidy
 # (the compiler's own warnings are the build's business, so -w here).
 naming-check: build
-	git ls-files -z 'src/core/*.cpp' | xargs -0 clang-tidy --quiet -p $(BUILD) --extra-arg=-w --header-filter='.*/src/core/.*'
+	git ls-files -z ':(glob)src/core/**/*.cpp' | xargs -0 clang-tidy --quiet -p $(BUILD) --extra-arg=-w --header-filter='.*/src/core/.*'
 
 # The same tests, the window's included, under AddressSanitizer and
 # UndefinedBehaviorSanitizer.

@@ -5,9 +5,9 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include "FormatSettings.h"
 #include "StartupFile.h"
 #include "UMain.h"
+#include "amounts/FormatSettings.h"
 
 int main(int argc, char* argv[]) {
   // The number settings come first: the window reads them as it is built.

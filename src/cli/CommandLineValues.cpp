@@ -2,9 +2,9 @@
 
 #include <iostream>
 
-#include "AmountCell.h"
-#include "FormatSettings.h"
-#include "TextDecoding.h"
+#include "amounts/AmountCell.h"
+#include "amounts/FormatSettings.h"
+#include "amounts/TextDecoding.h"
 
 namespace tallivo::cli {
 

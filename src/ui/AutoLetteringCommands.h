@@ -19,7 +19,7 @@
 #include <functional>
 #include <vector>
 
-#include "LetteringBook.h"
+#include "lettering/LetteringBook.h"
 
 class QAction;
 class QListWidget;

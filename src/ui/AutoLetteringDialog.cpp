@@ -14,10 +14,10 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "AmountTextRead.h"
 #include "AutoLetteringRun.h"
-#include "FormatSettings.h"
-#include "TypedAmount.h"
+#include "amounts/AmountTextRead.h"
+#include "amounts/FormatSettings.h"
+#include "amounts/TypedAmount.h"
 
 namespace tallivo {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "AutoLettering.h"
+#include "lettering/AutoLettering.h"
 
 class QLabel;
 class QLineEdit;

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "FormatSettings.h"
+#include "amounts/FormatSettings.h"
 
 namespace tallivo {
 

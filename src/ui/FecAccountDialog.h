@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "FecFile.h"
+#include "ledger/FecFile.h"
 
 class QDialogButtonBox;
 class QTableWidget;

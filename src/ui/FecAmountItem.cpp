@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "AmountItem.h"
-#include "FecDateText.h"
-#include "FormatSettings.h"
 #include "ListItemIds.h"
+#include "amounts/FormatSettings.h"
+#include "ledger/FecDateText.h"
 
 namespace tallivo {
 

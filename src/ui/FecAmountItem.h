@@ -10,7 +10,7 @@
 #include <QListWidgetItem>
 #include <vector>
 
-#include "FecFile.h"
+#include "ledger/FecFile.h"
 
 class QListWidget;
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <utility>
 
-#include "FecFile.h"
+#include "ledger/FecFile.h"
 
 namespace tallivo {
 

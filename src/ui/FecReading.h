@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "FileBytes.h"
+#include "ledger/FileBytes.h"
 
 class QWidget;
 

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "LetteredMemo.h"
-#include "LetteringBook.h"
+#include "lettering/LetteringBook.h"
 
 class QAction;
 class QLineEdit;

@@ -8,7 +8,7 @@
 #include <QObject>
 #include <cstdint>
 
-#include "LetteringBook.h"
+#include "lettering/LetteringBook.h"
 
 class QListWidget;
 class QListWidgetItem;

@@ -1,8 +1,8 @@
 #include "LongSearchLines.h"
 
-#include "ExactAmountText.h"
-#include "LongSearchReport.h"
-#include "ResultNotices.h"
+#include "amounts/ExactAmountText.h"
+#include "search/LongSearchReport.h"
+#include "search/ResultNotices.h"
 
 namespace tallivo {
 

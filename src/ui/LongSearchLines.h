@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "FormatSettings.h"
-#include "LongSearchResult.h"
+#include "amounts/FormatSettings.h"
+#include "search/LongSearchResult.h"
 
 namespace tallivo {
 

@@ -4,7 +4,7 @@
 #include <new>
 #include <utility>
 
-#include "LongSearch.h"
+#include "search/LongSearch.h"
 
 namespace tallivo {
 

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "LongSearchResult.h"
+#include "search/LongSearchResult.h"
 
 namespace tallivo {
 

@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "ResultNotices.h"
+#include "search/ResultNotices.h"
 
 namespace tallivo {
 

@@ -13,14 +13,14 @@
 
 #include "ContextMenus.h"
 #include "ErrorDisplay.h"
-#include "FecDateText.h"
 #include "FileDialogs.h"
-#include "FormatSettings.h"
-#include "LetteringBook.h"
 #include "MessageDialogs.h"
 #include "PanelAnimation.h"
 #include "ResultsMemoFiller.h"
-#include "SpreadsheetCells.h"
+#include "amounts/FormatSettings.h"
+#include "amounts/SpreadsheetCells.h"
+#include "ledger/FecDateText.h"
+#include "lettering/LetteringBook.h"
 
 namespace tallivo {
 

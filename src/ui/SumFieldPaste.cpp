@@ -7,10 +7,10 @@
 #include <QMenu>
 
 #include "AmountImport.h"
-#include "AmountReader.h"
 #include "ContextMenus.h"
 #include "ErrorDisplay.h"
-#include "FormatSettings.h"
+#include "amounts/AmountReader.h"
+#include "amounts/FormatSettings.h"
 
 namespace tallivo {
 

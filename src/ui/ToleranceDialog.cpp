@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "AmountTextRead.h"
-#include "FormatSettings.h"
-#include "TypedAmount.h"
+#include "amounts/AmountTextRead.h"
+#include "amounts/FormatSettings.h"
+#include "amounts/TypedAmount.h"
 
 namespace tallivo {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "Class_Lettrage.h"
-#include "LongSearchResult.h"
 #include "LongSearchRun.h"
+#include "search/Class_Lettrage.h"
+#include "search/LongSearchResult.h"
 
 class QKeyEvent;
 class QLabel;

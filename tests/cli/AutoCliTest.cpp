@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "CliRun.h"
-#include "FecFile.h"
-#include "FecValues.h"
+#include "ledger/FecFile.h"
+#include "ledger/FecValues.h"
 
 namespace {
 

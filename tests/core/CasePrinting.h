@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "AmountTextRead.h"
-#include "DecimalAmount.h"
-#include "FormatSettings.h"
-#include "TextEncoding.h"
+#include "amounts/AmountTextRead.h"
+#include "amounts/DecimalAmount.h"
+#include "amounts/FormatSettings.h"
+#include "amounts/TextEncoding.h"
 
 namespace tallivo::test {
 

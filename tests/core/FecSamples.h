@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "AmountText.h"
-#include "FecFile.h"
+#include "amounts/AmountText.h"
+#include "ledger/FecFile.h"
 
 namespace tallivo::test {
 

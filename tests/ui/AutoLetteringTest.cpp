@@ -19,11 +19,11 @@
 #include "FecAccountDialog.h"
 #include "FecSamples.h"
 #include "FecSession.h"
-#include "FecValues.h"
 #include "FileDialogAnswers.h"
 #include "FormDriver.h"
 #include "LetteringCommands.h"
 #include "TestFolder.h"
+#include "ledger/FecValues.h"
 
 using namespace tallivo;
 using tallivo::test::TRows;

@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "AmountText.h"
 #include "DialogAnswers.h"
 #include "ErrorDisplay.h"
 #include "MessageDialogs.h"
+#include "amounts/AmountText.h"
 
 using namespace tallivo;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FecAccountDialog.h"
-#include "FecFile.h"
+#include "ledger/FecFile.h"
 
 namespace tallivo::test {
 

@@ -13,10 +13,10 @@
 #include <functional>
 #include <memory>
 
-#include "AmountText.h"
 #include "FileDialogAnswers.h"
 #include "PanelAnimation.h"
 #include "UMain.h"
+#include "amounts/AmountText.h"
 
 // Sets the process-wide number settings and puts the previous ones back when
 // it goes out of scope.

@@ -16,8 +16,8 @@
 #include "DialogAnswers.h"
 #include "FileDialogAnswers.h"
 #include "FormDriver.h"
-#include "LetteringBook.h"
 #include "ResultsExport.h"
+#include "lettering/LetteringBook.h"
 
 using namespace tallivo;
 
