@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two everyday commands: `make run` and `make test`.
 BUILD ?= build
 BUILD_ASAN ?= build-asan
@@ -30,9 +31,12 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 	lintian --fail-on error $(BUILD)/tallivo_*.deb
 
-# Fails when a C++ source differs from what clang-format (.clang-format) makes of it.
+# Fails when a C++ source differs from what clang-format (.clang-format) makes of it,
+# or does not open with the licence's SPDX line.
 format-check: bootstrap
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+	@missing=$$(git ls-files -z '*.cpp' '*.h' | xargs -0 awk 'FNR == 1 && $$0 != "// SPDX-License-Identifier: GPL-3.0-or-later" { print FILENAME }'); \
+	if [ -n "$$missing" ]; then echo "no SPDX line in:" $$missing >&2; exit 1; fi
 
 # Fails when a local variable in src/core breaks the naming of src/core/.clang-tidy
 # (the compiler's own warnings are the build's business, so -w here).

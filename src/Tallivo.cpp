@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tallivo: finds which amounts of a list add up to a given sum.
 
 #include <QApplication>

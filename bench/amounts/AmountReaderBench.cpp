@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading amounts in bulk: a pasted column and exported CSV files, each beside
 // a baseline measured in the same run (reading the same amounts one by one as
 // typed, decoding the file alone).

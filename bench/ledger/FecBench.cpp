@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A 500 000-line FEC (3 000 customer accounts), in the law's shape and in a
 // spreadsheet's (";", quoted labels, JJ/MM/AAAA, grouped amounts, CRLF,
 // Windows-1252): opened and its accounts listed, one account's open lines

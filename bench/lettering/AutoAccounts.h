@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Realistic customer and supplier accounts with planted groups, for measuring
 // automatic lettering (precision, recall) and its cost; the tests include it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Automatic lettering's cost beside reading the file it letters:
 // - a 100 000-line FEC read and its accounts listed, against the same read
 //   followed by the automatic lettering of every third-party account (on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures automatic lettering on generated accounts with planted groups:
 // precision of the sure groups, the share of true groups lettered as sure and
 // found (sure or to review), near groups proposed with their gap; for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine against the plain per-mask loop, on the same amounts, in one run.
 //   make bench
 // Compare the ratios of the rows, not their absolute times.

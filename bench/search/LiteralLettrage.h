@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The matching loop written the plain way: every mask sums its amounts in
 // 32-bit floating point, in list order, and builds its description whether or

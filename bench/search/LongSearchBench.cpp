@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The long-list search on random accounts: amounts from 0,01 to 5 000,00,
 // the target the sum of five of them. Side by side in one run: the 20-amount
 // engine at N = 20 and a plain meet-in-the-middle at N = 40 on the same

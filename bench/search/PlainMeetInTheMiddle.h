@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Meet-in-the-middle written the plain way: every sum of each half, sorted,
 // then walked against each other. No window, no order of the matches beyond

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A 100 000-line FEC opened in the window: read, its 50 000-line sales
 // account chosen and put in the amount list, shown; beside the paste of the
 // same 50 000 amounts as a column, in one run. Runs on the offscreen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pasting a long column into the amount list: the reading alone (core) beside
 // the whole paste into the window's list, items built, on the same 10 000
 // lines, in one run. Runs on the offscreen platform, no display needed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's worst case: 20 zeros and the sum 0, every combination a
 // match. Measures the longest time the event loop went without turning
 // (what the user feels as a freeze) from "Rechercher" until every line is in

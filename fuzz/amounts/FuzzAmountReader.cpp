@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the amount reader, as a file and, once decoded, as
 // pasted text and as a single cell, and checks what it gives against the
 // other reading functions. Input: one byte choosing the settings, then the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary UTF-16 text to the reading functions and to the engine's
 // Add(text), and arbitrary floats to writing, checking that they agree with
 // each other. Input: one byte choosing the separators, then UTF-16 units

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary lines under a FEC header to the FEC reader and checks what
 // it reads against a plain field split of the same bytes, then the copies it
 // writes. Input: one byte choosing the header (separator, amount columns,

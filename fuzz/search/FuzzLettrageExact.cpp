@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Differential target: random lists of 3 to 13 amounts (mixed signs,
 // duplicates and opposites, huge, tiny and many-digit values, floats of any
 // bit pattern) searched by TLettrage, whose matches (MatchPositions) must be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tallivo-cli: the long-list search from the command line.
 //   tallivo-cli --target SUM [--tolerance T] [--limit N] [--max-size M]
 //               [--nearest] [--json] [--account NUM] [FILE]

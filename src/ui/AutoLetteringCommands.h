@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TAutoLetteringCommands: automatic lettering in the window. ActLettrageAuto
 // "Lettrage automatique…" (Ctrl+L, and the amount list's context menu) opens

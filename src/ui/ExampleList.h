@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The built-in example of "Charger l'exemple": eighteen amounts whose sum to
 // find is 145 and 88 hundredths.

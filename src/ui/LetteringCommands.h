@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TLetteringCommands: lettering in the window. A combination line of the
 // results memo is lettered by a double-click on it or by ActLettrer "Lettrer

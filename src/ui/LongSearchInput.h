@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the long-list searches take from the window: the amounts and the sum
 // as exact decimals, and the items a search of the near sums goes over.

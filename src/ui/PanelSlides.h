@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's four panels slide in from the right edge of the client area
 // and out of it again: where a panel stands in view and out of view, how long

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TFormMain: Tallivo's one window. The controls come from UMain.ui; this class
 // holds the engine and the event handlers, each named after its control and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the cases of the test tables print in GoogleTest's listings
 // (--gtest_list_tests shows each case's GetParam()) and failure messages: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test helpers that drive the window as a user would: number settings pinned
 // for one test, amounts typed, the panels waited on, and a look inside a run

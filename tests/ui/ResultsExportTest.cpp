@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results, out of the window: the rows taken from the result lines, the
 // text "Copier pour un tableur" puts on the clipboard, the CSV file and a
 // save that fails.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One cell of a spreadsheet or an accounting export to one amount, in the
 // forms French spreadsheets and exports write ("1 234,56 €", "(12,50)",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Many amounts at once, from text pasted out of a spreadsheet or from an
 // exported file: one amount per line, a Débit / Crédit pair of cells, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text <-> amount rules shared by the engine and the window, and the
 // process-wide number settings they read: one include for callers that use

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The exact decimal a text writes, as one plain ASCII string, so that
 // amounts read from cells and amounts typed by hand can be compared and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Records and cells of delimited text as RFC 4180 writes them: cells
 // separated by one character, records by line ends, a cell in double quotes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Exact decimal values of amounts, so that sums can be compared in integers
 // rather than in 32-bit floating point.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Exact amounts written for people: the result lines of the long-list search,
 // shared by tallivo-cli and the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two number separators, and the process-wide settings filled from the
 // user's locale at start.

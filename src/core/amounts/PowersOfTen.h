@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The powers of ten that reading scales by, each rounded to nearest (ties to
 // even) to the 64-bit significand of long double. Repeated multiplication

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text cells bound for a spreadsheet: the CSV files and tab-separated copies
 // Tallivo writes. Labels and references come from the user's files, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bytes from a file or a clipboard to UTF-16 text, for the encodings French
 // spreadsheets and accounting exports write: UTF-8 (with or without a byte

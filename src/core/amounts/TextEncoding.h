@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // UTF-16 to UTF-8, for the texts the core hands to the C library, to files
 // and to exception messages. Decoding bytes to UTF-16 is TextDecoding.h.

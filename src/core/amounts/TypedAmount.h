@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules for amounts typed by hand in the window: the amount field's
 // normalisation before an amount is added, the sum field's rewrite before a

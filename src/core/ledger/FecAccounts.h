@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The FEC reader's accounts and entries (internal to the ledger room): the
 // accounts met as the lines are read, found again by the bytes of their key,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A FEC's dates (AAAAMMJJ, as EcritureDate holds them) written for a
 // spreadsheet and for a person.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TFecFile: a FEC (Fichier des Écritures Comptables) read from its bytes,
 // with the byte offset of every record, so that a copy can be written byte

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The FEC reader's header (internal to the ledger room): the column names,
 // matched whatever their case, accents and the variants exports write, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The FEC reader's values of a line (internal to the ledger room): the file's
 // encoding found as the records go by, the fields' dates and the line's

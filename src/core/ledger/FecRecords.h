@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The FEC reader's records (internal to the ledger room, for FecFile.cpp and
 // its parts): a record split into the spans of its fields, RFC 4180 quotes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values inside a FEC's fields: amounts as exact decimals, their
 // canonical text, and dates. Pure byte work: every character these read is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a FEC that was read still says to check: its entries that do not
 // balance, written for people.

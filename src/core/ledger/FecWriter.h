@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lettered copy of a FEC: the source's bytes with the EcritureLet and
 // DateLet fields of some lines replaced, and nothing else changed (encoding,

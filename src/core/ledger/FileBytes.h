@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TFileBytes: a file's bytes held once, read-only, for readers that keep
 // views into them (TFecFile). The bytes come from a memory map of the file,

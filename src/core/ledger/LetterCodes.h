@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lettering codes: three capital letters taken in order, AAA, AAB, …, AAZ,
 // ABA, …, AZZ, BAA, …, ZZZ (17 576 codes). ZZZ is the last one: asking for a

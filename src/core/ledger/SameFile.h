@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether two paths name the same file: the file itself is compared (device
 // and inode), so a symbolic link, a hard link, "..", or another spelling of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Adjusting entries (écarts de règlement) for near groups that were lettered:
 // the small difference between what was owed and what was paid, booked so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Automatic lettering of an account's open lines: the groups that balance,
 // each either sure (nothing else in the account could compete with it) or to

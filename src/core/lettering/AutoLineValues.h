@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The open lines of an automatic lettering as integers: amounts at one common
 // scale (so that every sum is exact), dates as day numbers.

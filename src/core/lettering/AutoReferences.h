@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lines of an account linked by document references: a line's PieceRef
 // that holds a digit ("FA2026-00012"), quoted as a whole word in another

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TLetteringBook: the lettering of one session, kept apart from any window.
 // A search ran over some items (position i of its result lines is item

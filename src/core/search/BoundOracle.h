@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A TSuffixOracle from bounds alone: the least and the most that Size amounts
 // from a position on can sum to, and an exact look-up for a single amount.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/Class_Lettrage.h"
 
 #include <algorithm>

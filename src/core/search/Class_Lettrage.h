@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TLettrage: finds every combination of a list of amounts whose sum is the
 // target, trying all 2^N of them (N at most 20).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Combinations of up to 127 amounts as bit masks (bit J: position J), their
 // two orders, and the first few of a stream of them.

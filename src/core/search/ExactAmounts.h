@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The amounts and the target of a long-list search as integers at one common
 // scale, so that every sum is exact.

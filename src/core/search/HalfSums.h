@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sums of every combination of one half of the list (up to 32 amounts),
 // generated in sorted order by merging, one amount at a time, and kept to the

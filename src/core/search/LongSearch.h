@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TLongSearch: the exact search of a long list of amounts (up to 126) for the
 // combinations whose sum is a target, beside TLettrage's 20-amount run.

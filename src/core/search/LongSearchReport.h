@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A long-list search's result written out as tallivo-cli writes it: result
 // lines for people, or one JSON object for programs.

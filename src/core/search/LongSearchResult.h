@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a long-list search is asked and what it returns. Plain data; the
 // search itself is TLongSearch (LongSearch.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tests runs of combination masks against a target without summing each mask
 // anew: what TLettrage needs to enumerate 2^20 combinations quickly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The long-list search by meeting in the middle: the sorted sums of each half
 // of the list (THalfSums), by number of amounts, are walked against each other

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lists the combinations that make a sum, in size order or in position order,
 // by a depth-first walk over positions that a TSuffixOracle prunes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The long-list search by trying every combination in Gray-code order: one
 // addition per combination. For short lists, and as the reference of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The long-list search by counting over reachable sums. Each half of the list
 // counts, for every sum it makes that can still reach the target, how many of

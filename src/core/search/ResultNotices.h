@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The notices a search writes as a result line in place of combinations. The
 // window reads some of them back to offer what comes next (the long-list

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Progress reports and stop requests for a long-list search, checked from its
 // inner loops.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Chooses the long-list search method by its estimated cost, and refuses at
 // once where none fits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The common face of the long-list search methods: each counts and lists the
 // combinations that make a sum, and finds the nearest sums made.

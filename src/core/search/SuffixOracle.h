@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the ordered listing asks of a search method: could the amounts from a
 // position on still make a given sum?

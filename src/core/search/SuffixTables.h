@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The exact TSuffixOracle of the reachable-sums method: for each position,
 // the sums that the amounts from there on can make, kept to the window of

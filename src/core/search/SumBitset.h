@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A set of sums confined to a window [Lo, Hi], one bit per sum.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The windows of partial sums that can still end within a wanted interval:
 // what keeps the reachable-sums tables and the half-sum lists small.

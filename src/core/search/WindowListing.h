@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lists every combination whose sum lies in a window of sums, by a depth-first
 // walk over positions that the reachable-sums tables of that window prune.

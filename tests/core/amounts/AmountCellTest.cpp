@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One cell to one amount: every accepted form, every refused one, the exact
 // decimal kept as written and the text shown for it.
 

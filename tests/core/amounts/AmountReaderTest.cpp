@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Many amounts at once: pasted columns, Débit / Crédit pairs, headers, the
 // line numbers of faults, all or nothing, the separator of a file and its
 // encoding.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading amounts: the scan of a text, its value in the 80-bit extended
 // format (digit by digit, then up to three power-of-ten steps), narrowing to
 // 32 bits, the errors and their messages, and the floating-point mode.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing amounts (ffNumber, 8 significant digits, 2 decimals) and counts.
 //
 // Besides the tables, writing is checked against a model built on exact

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Records and cells of delimited text: RFC 4180 quoting, line ends of every
 // kind, the line each record starts on, and the leniencies for hand-made
 // files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exact decimal values: normalisation of scanned texts, the shortest decimal
 // of a float, and scaling to a common number of decimals, in int64 and in
 // arbitrary precision.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exact amounts written for people, and the result lines built from them.
 
 #include <gtest/gtest.h>

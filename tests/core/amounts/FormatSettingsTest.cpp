@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number settings: how the locale's two strings become separators, and
 // loading them from the environment's locale.
 

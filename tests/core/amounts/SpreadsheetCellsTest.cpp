@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text cells for spreadsheets: a formula-like start is guarded with an
 // apostrophe, tabs and line breaks inside a tab-separated cell become spaces;
 // FEC dates written for a spreadsheet and for a person.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding bytes to UTF-16: the guess between UTF-8 and Windows-1252, the byte
 // order mark, malformed UTF-8, and the single-byte tables where they differ
 // from Latin-1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The typed-amount rules: trimming, the amount field's rewrite of "." and
 // ",", the sum field's rewrite of "." alone, the minimum of three amounts,
 // and the exact decimal of a typed amount.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a FEC: the same sample in every form a package writes it (amount
 // columns, separators, encodings, BOM, line ends), its accounts and their
 // unlettered lines; and each kind of malformed file, refused with its line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A FEC's field values: amounts with a decimal comma read exactly, their
 // canonical text, sums at the larger scale, and AAAAMMJJ dates.
 

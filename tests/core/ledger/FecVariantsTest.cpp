@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FEC files as accounting software and spreadsheets write them: each variant
 // of the sample (separator, quoting, header names, date form, amount form,
 // encoding, line ends) reads to the same accounts, amounts and lines as the

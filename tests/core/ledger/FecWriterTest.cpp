@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lettered copy: byte for byte the source but the EcritureLet and DateLet
 // of the lines lettered, in every form the source can take; and the requests
 // that cannot be met.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lettering codes: the AAA … ZZZ sequence, its end, and the codes of one
 // account's session (after the highest code already used, freed on undo).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A written file must never land on its source through another name for it.
 #include <gtest/gtest.h>
 

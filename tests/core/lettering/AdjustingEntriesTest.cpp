@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adjusting entries for near groups: the gap's sign decides the side and the
 // account (658000 for a loss, 758000 for a gain); the file written reads back
 // as a FEC of the source's form, every entry balanced and each group with its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Automatic lettering: the rules on small accounts, and random accounts
 // against a brute force that enumerates every group of the combination form.
 

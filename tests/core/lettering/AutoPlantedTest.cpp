@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Automatic lettering on generated customer and supplier accounts with
 // planted groups (bench/AutoAccounts.h): every sure group is a true group or
 // a union of true groups; with a tolerance, near groups are proposed with

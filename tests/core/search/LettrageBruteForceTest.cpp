@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's matches on random lists with extreme values (tiny, huge, many
 // digits, opposites, duplicates) against a brute force that sums every
 // combination in big integers at the common scale.

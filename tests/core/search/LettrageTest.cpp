@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The matching engine: what a run finds, the notices, the notifications, and
 // how it reacts to what a progress handler does.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small lists with known answers, each searched by every method: what counts
 // as a combination, exact decimal sums, sums the common divisor cannot reach,
 // and the nearest sums.

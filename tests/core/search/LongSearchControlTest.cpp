@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The long-list search's refusals, its progress reports and its stop request.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The long-list search's methods against each other on lists too long for a
 // naive check, and the order of the listing when the size order is searched
 // for directly or given up.

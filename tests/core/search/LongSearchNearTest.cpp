@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The long-list search with a tolerance: every method against the naive
 // search on lists short enough for it (counts, the exact matches first, then
 // by distance, each listed with its gap), and the tolerance's own errors.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The long-list search done the obvious way, for the tests: every one of the
 // 2^N combinations summed in 128-bit integers from the decimal texts.

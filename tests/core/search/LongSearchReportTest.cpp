@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The long-list search's result as tallivo-cli writes it, text and JSON.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The long-list search against a naive enumeration, its methods against each
 // other, its listing order and limit, refusals, progress and stop.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mask search on its own: which integer width it sums in, at the edges
 // of each width, and that every width finds the same exact matches.
 
