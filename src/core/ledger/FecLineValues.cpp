@@ -27,7 +27,6 @@ std::string Quoted(TTextEncoding Encoding, std::string_view Raw) {
   return "\xC2\xAB " + Shown(Encoding, Raw) + " \xC2\xBB";
 }
 
-// Whether Bytes holds a byte from 80 to 9F, sixteen at a time.
 bool HasC1Byte(std::string_view Bytes) {
   std::size_t i = 0;
 #ifdef __SSE2__
@@ -45,27 +44,18 @@ bool HasC1Byte(std::string_view Bytes) {
   return false;
 }
 
+namespace {
+
 // A file that is not UTF-8: Windows-1252 when it uses the bytes that
 // ISO-8859-15 leaves to control characters, which no text holds.
 TTextEncoding SingleByteEncoding(std::string_view Bytes) {
   return HasC1Byte(Bytes) ? TTextEncoding::Windows1252 : TTextEncoding::Iso8859_15;
 }
 
+}  // namespace
+
 TTextEncoding EncodingOf(std::string_view Bytes) {
   return IsValidUtf8(Bytes) ? TTextEncoding::Utf8 : SingleByteEncoding(Bytes);
-}
-
-void TEncodingCheck::Check(std::size_t End) {
-  if (FKnown || End <= FChecked) return;
-  const std::size_t end = std::min(End, FBytes.size());
-  const std::string_view part = FBytes.substr(FChecked, end - FChecked);
-  if (FUtf8SoFar && !IsValidUtf8(part)) {
-    FUtf8SoFar = false;
-    // What was valid UTF-8 may still hold bytes from 80 to 9F.
-    if (HasC1Byte(FBytes.substr(0, FChecked))) Settle(TTextEncoding::Windows1252);
-  }
-  if (!FKnown && !FUtf8SoFar && HasC1Byte(part)) Settle(TTextEncoding::Windows1252);
-  FChecked = end;
 }
 
 std::optional<TFecDateForm> TLineReader::OtherDate(std::string_view Raw, TFecField Which,

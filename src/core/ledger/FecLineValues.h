@@ -4,6 +4,7 @@
 // encoding found as the records go by, the fields' dates and the line's
 // amount checked, the texts its messages quote.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,9 @@ std::string Shown(TTextEncoding Encoding, std::string_view Raw);
 // Shown between French quotes: "« 12,3x »".
 std::string Quoted(TTextEncoding Encoding, std::string_view Raw);
 
+// Whether Bytes holds a byte from 80 to 9F, sixteen at a time.
+bool HasC1Byte(std::string_view Bytes);
+
 // The encoding of a whole file: UTF-8 when it is valid UTF-8, else
 // Windows-1252 when it holds a byte from 80 to 9F, else ISO-8859-15.
 TTextEncoding EncodingOf(std::string_view Bytes);
@@ -41,8 +45,19 @@ class TEncodingCheck {
   explicit TEncodingCheck(std::string_view Bytes) : FBytes(Bytes) {}
 
   // Checks the bytes from where the last check ended (or the file's start)
-  // to End.
-  void Check(std::size_t End);
+  // to End. Inline: called for every record.
+  void Check(std::size_t End) {
+    if (FKnown || End <= FChecked) return;
+    const std::size_t end = std::min(End, FBytes.size());
+    const std::string_view part = FBytes.substr(FChecked, end - FChecked);
+    if (FUtf8SoFar && !IsValidUtf8(part)) {
+      FUtf8SoFar = false;
+      // What was valid UTF-8 may still hold bytes from 80 to 9F.
+      if (HasC1Byte(FBytes.substr(0, FChecked))) Settle(TTextEncoding::Windows1252);
+    }
+    if (!FKnown && !FUtf8SoFar && HasC1Byte(part)) Settle(TTextEncoding::Windows1252);
+    FChecked = end;
+  }
 
   // The file's encoding, from all of its bytes.
   TTextEncoding Known() {
