@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AutoCommand.h"
 
 #include <unistd.h>
@@ -14,15 +15,15 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "AdjustingEntries.h"
-#include "AutoLettering.h"
 #include "CommandLineValues.h"
-#include "FecFile.h"
-#include "FecWriter.h"
-#include "LetterCodes.h"
-#include "SameFile.h"
-#include "TextDecoding.h"
-#include "TextEncoding.h"
+#include "amounts/TextDecoding.h"
+#include "amounts/TextEncoding.h"
+#include "ledger/FecFile.h"
+#include "ledger/FecWriter.h"
+#include "ledger/LetterCodes.h"
+#include "ledger/SameFile.h"
+#include "lettering/AdjustingEntries.h"
+#include "lettering/AutoLettering.h"
 
 namespace tallivo::cli {
 

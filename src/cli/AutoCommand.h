@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // tallivo-cli --auto: automatic lettering of a FEC's accounts.
 //   tallivo-cli --auto (--account NUM ... | --all) [--days W] [--max-lines K]

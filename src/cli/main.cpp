@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tallivo-cli: the long-list search from the command line.
 //   tallivo-cli --target SUM [--tolerance T] [--limit N] [--max-size M]
 //               [--nearest] [--json] [--account NUM] [FILE]
@@ -20,18 +21,18 @@
 #include <string>
 #include <vector>
 
-#include "AmountReader.h"
 #include "AutoCommand.h"
 #include "CommandLineValues.h"
-#include "FecFile.h"
-#include "FecWarnings.h"
-#include "FileBytes.h"
-#include "FormatSettings.h"
-#include "LongSearch.h"
-#include "LongSearchReport.h"
-#include "LongSearchResult.h"
-#include "TextDecoding.h"
-#include "TextEncoding.h"
+#include "amounts/AmountReader.h"
+#include "amounts/FormatSettings.h"
+#include "amounts/TextDecoding.h"
+#include "amounts/TextEncoding.h"
+#include "ledger/FecFile.h"
+#include "ledger/FecWarnings.h"
+#include "ledger/FileBytes.h"
+#include "search/LongSearch.h"
+#include "search/LongSearchReport.h"
+#include "search/LongSearchResult.h"
 
 namespace {
 

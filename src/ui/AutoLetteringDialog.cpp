@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AutoLetteringDialog.h"
 
 #include <QDialogButtonBox>
@@ -14,10 +15,10 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "AmountTextRead.h"
 #include "AutoLetteringRun.h"
-#include "FormatSettings.h"
-#include "TypedAmount.h"
+#include "amounts/AmountTextRead.h"
+#include "amounts/FormatSettings.h"
+#include "amounts/TypedAmount.h"
 
 namespace tallivo {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tallivo-cli --auto as its users run it: the built program on a small FEC,
 // its JSON and text, its exit statuses, the lettered copy and the adjusting
 // entries it writes.
@@ -12,8 +13,8 @@
 #include <vector>
 
 #include "CliRun.h"
-#include "FecFile.h"
-#include "FecValues.h"
+#include "ledger/FecFile.h"
+#include "ledger/FecValues.h"
 
 namespace {
 

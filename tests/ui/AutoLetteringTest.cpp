@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Automatic lettering in the window: the dialog's proposals (sure groups
 // checked, groups to review unchecked), the checked groups lettered in one
 // step that one Ctrl+Z takes back whole, the lettered copy, a plain list of
@@ -19,11 +20,11 @@
 #include "FecAccountDialog.h"
 #include "FecSamples.h"
 #include "FecSession.h"
-#include "FecValues.h"
 #include "FileDialogAnswers.h"
 #include "FormDriver.h"
 #include "LetteringCommands.h"
 #include "TestFolder.h"
+#include "ledger/FecValues.h"
 
 using namespace tallivo;
 using tallivo::test::TRows;
