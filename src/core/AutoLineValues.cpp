@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AutoLineValues.h"
 
 #include <chrono>
@@ -112,6 +113,7 @@ TAutoValues ReadAutoValues(const std::vector<TAutoLine>& Lines, const std::strin
   for (const TAutoLine& line : Lines) {
     values.PieceRefs.push_back(line.PieceRef);
     values.Labels.push_back(line.Label);
+    values.Journals.push_back(line.Journal);
   }
   return values;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The open lines of an automatic lettering as integers: amounts at one common
 // scale (so that every sum is exact), dates as day numbers.
@@ -16,7 +17,7 @@ struct TAutoValues {
   std::vector<int32_t> Days;     // days since 1970-01-01; all 0 without dates
   bool HasDates = false;         // every line has a date
   int64_t Tolerance = 0;         // Tolerance * 10^Scale
-  std::vector<std::u16string> PieceRefs, Labels;
+  std::vector<std::u16string> PieceRefs, Labels, Journals;
 };
 
 // Throws std::invalid_argument (French what()) for an amount or tolerance
