@@ -59,6 +59,15 @@ TScore Run(const std::vector<TPlantedAccount>& Planted, const TAutoOptions& Opti
           std::printf("  %10s %s %-14s %-40s group %d\n", lines[m].Amount.c_str(),
                       lines[m].Date.c_str(), ToUtf8(lines[m].PieceRef).c_str(),
                       ToUtf8(lines[m].Label).c_str(), account.Lines[planted[m]].Group);
+        for (int pg : planted_) {
+          if (pg < 0) continue;
+          std::printf("  planted group %d:\n", pg);
+          for (const auto& l : account.Lines)
+            if (l.Group == pg)
+              std::printf("    %10s %s %-14s %-40s%s\n", l.Line.Amount.c_str(), l.Line.Date.c_str(),
+                          ToUtf8(l.Line.PieceRef).c_str(), ToUtf8(l.Line.Label).c_str(),
+                          l.Lettered ? " (lettered)" : "");
+        }
       }
     }
     total += score;
@@ -99,7 +108,8 @@ int main(int argc, char** argv) {
   // --busy SEEDS: busy accounts (300 open lines and more) with the harder
   // shapes and traps, one line per seed and the total.
   if (argc == 3 && std::string(argv[1]) == "--busy") {
-    const TAutoOptions defaults;
+    TAutoOptions defaults;
+    if (std::getenv("EXTRA")) defaults.ExtraLines = std::atoi(std::getenv("EXTRA"));
     TScore total;
     for (unsigned seed = 1; seed <= static_cast<unsigned>(std::atoi(argv[2])); ++seed) {
       const auto busy = Accounts(20, seed, 0.0, true);

@@ -347,7 +347,7 @@ class TSolver {
 
   void CountExact(std::size_t Pivot) {
     const int64_t target = Magnitude(Pivot);
-    Count(Pivot, FPivots[Pivot], TCountSpec{target, target, -1, Slots()});
+    Count(Pivot, FPivots[Pivot], TCountSpec{target, target, -1, Slots() + FOptions.ExtraLines});
   }
 
   // Rule 2, repeated until it letters nothing more.
@@ -468,12 +468,8 @@ class TSolver {
     const std::vector<std::size_t> pair =
         A < B ? std::vector<std::size_t>{A, B} : std::vector<std::size_t>{B, A};
     if (!LinksInside(pair)) return false;
-    const auto plausible = [&](const std::vector<std::size_t>& Group) {
-      for (std::size_t m : Group)
-        if (m != A && m != B && FPartner[m] != NoSet &&
-            !std::binary_search(Group.begin(), Group.end(), FPartner[m]))
-          return false;
-      return true;
+    const auto plausible = [&](const std::vector<std::size_t>& Reading) {
+      return !BreaksUniquePair(Reading, pair);
     };
     for (std::size_t pivot : pair) {
       const int64_t target = Magnitude(pivot);
@@ -543,8 +539,8 @@ class TSolver {
   }
 
   // A many-to-many settlement that takes Line: Line and another open line Q
-  // of its sign (within Days of Line) balanced by up to MaxLines open lines
-  // of the other side within Days of Line, that does not hold the whole of
+  // of its sign (within Days of Line) balanced by open lines of the other
+  // side within Days of Line, MaxLines lines in all at most, that does not hold the whole of
   // Group (Group, pivot included, ascending; else it is the group and
   // another one). True when one is found that Plausible accepts (given its
   // lines, ascending), or when the search was cut short.
@@ -578,7 +574,8 @@ class TSolver {
     uint64_t budget = std::min(FOptions.PivotBudget, FRunLeft);
     const uint64_t start = budget;
     bool cut = false, found = false;
-    const std::size_t slots = FOptions.MaxLines;
+    // Settlements of at most MaxLines lines, as combinations.
+    const std::size_t slots = FOptions.MaxLines > 2 ? FOptions.MaxLines - 2 : 0;
     std::vector<std::size_t> chosen;
     std::size_t takenInGroup = 0;
     const auto holdsGroup = [&](std::size_t Q) {
@@ -619,6 +616,17 @@ class TSolver {
     return found || cut;
   }
 
+  // A reading that takes a line of a unique pair (outside Kept) without its
+  // partner: less plausible than the pair it breaks.
+  bool BreaksUniquePair(const std::vector<std::size_t>& Reading,
+                        const std::vector<std::size_t>& Kept) const {
+    for (std::size_t m : Reading)
+      if (FPartner[m] != NoSet && !std::binary_search(Kept.begin(), Kept.end(), m) &&
+          !std::binary_search(Reading.begin(), Reading.end(), FPartner[m]))
+        return true;
+    return false;
+  }
+
   // Rule 2 c: around each line of the group, no other group of up to
   // MaxLines + ExtraLines lines and no many-to-many settlement.
   bool NoWiderGroup(const std::vector<std::size_t>& Group) {
@@ -633,7 +641,9 @@ class TSolver {
         std::sort(solution.begin(), solution.end());
         if (solution != Group) return false;
       }
-      if (ManyToMany(line, Group, [](const std::vector<std::size_t>&) { return true; }))
+      if (ManyToMany(line, Group, [&](const std::vector<std::size_t>& Settlement) {
+            return !BreaksUniquePair(Settlement, Group);
+          }))
         return false;
     }
     return true;
@@ -753,7 +763,8 @@ class TSolver {
     std::vector<TCandidate> exact;
     for (std::size_t p = 0; p < n; ++p) {
       if (!FOpen[p] || FValues.Amounts[p] == 0) continue;
-      for (const auto& solution : FPivots[p].Solutions) exact.push_back(MakeCandidate(p, solution));
+      for (const auto& solution : FPivots[p].Solutions)
+        if (solution.size() <= Slots()) exact.push_back(MakeCandidate(p, solution));
     }
     const auto byDates = [](const TCandidate& A, const TCandidate& B) {
       if (A.Members.size() != B.Members.size()) return A.Members.size() < B.Members.size();

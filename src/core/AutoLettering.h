@@ -15,20 +15,31 @@
 //    the user's to read).
 // 2. Combination: one line (the pivot) balanced by one or more lines of the
 //    other sign, all dated within Days of each other, at most MaxLines lines
-//    in all. Every such group is counted exactly; a group is sure only when
-//    a) none of its lines belongs to any other group of that form;
+//    in all. Every such group is counted exactly, and so are those of up to
+//    MaxLines + ExtraLines lines, which compete but are never proposed; a
+//    group is sure only when
+//    a) none of its lines belongs to any other counted group;
 //    b) no other open line of the account, whatever its date, has the
 //       amount of one of its lines (that line could take its place: a
 //       competitor of the same amount does not stop being one because it is
 //       old);
-//    c) its pivot has no other group of up to MaxLines + ExtraLines lines
-//       (a true group past the largest size would share its lines), and no
-//       line of the pivot's sign joins it in a many-to-many settlement
-//       with other lines of the group's other side;
+//    c) around each of its lines there is no other group of up to
+//       MaxLines + ExtraLines lines (a true group past the largest size
+//       would share its lines), and no many-to-many settlement (two lines
+//       of one sign against lines of the other, MaxLines lines in all at
+//       most) takes the line without holding the whole group, unless that
+//       settlement breaks a unique pair (see below);
 //    d) the reference sets of its lines lie wholly inside it;
 //    e) nothing was left uncounted: a pivot whose candidates are too many
 //       to count within the budget, or whose groups pass SolutionCap,
 //       makes every line of its window contested.
+//    A unique pair, two lines of opposite amounts within Days of each other
+//    whose amounts no other open line of the account has, is the simplest
+//    reading: it is sure when b) and d) hold and every other reading that
+//    takes one of its lines (the counted groups, the larger groups and the
+//    settlements of c)) breaks another unique pair, that is takes one of
+//    its lines without the other. A chance sum of three lines or more
+//    competes with a unique pair only when it is itself that plausible.
 //    Lettering the sure groups can make others unique: the rule is
 //    repeated until nothing changes.
 // 3. Review: of what is left, groups of the same form chosen by fewest

@@ -277,7 +277,7 @@ std::set<TSet> PivotGroups(const std::vector<TBruteLine>& Lines, const std::vect
 }
 
 // A settlement of P and another open line Q of its sign (within Days of P)
-// against 1..MaxLines open lines of the other side within Days of P, that
+// against open lines (MaxLines lines in all at most) of the other side within Days of P, that
 // does not hold the whole of Group, and that Plausible accepts.
 bool HasManyToMany(const std::vector<TBruteLine>& Lines, const std::vector<char>& Open,
                    std::size_t P, const TSet& Group, int Days, std::size_t MaxLines,
@@ -291,7 +291,7 @@ bool HasManyToMany(const std::vector<TBruteLine>& Lines, const std::vector<char>
   }
   for (std::size_t q : same)
     for (uint32_t mask = 1; mask < (1u << other.size()); ++mask) {
-      if (static_cast<std::size_t>(__builtin_popcount(mask)) > MaxLines) continue;
+      if (static_cast<std::size_t>(__builtin_popcount(mask)) + 2 > MaxLines) continue;
       int64_t sum = Lines[P].Cents + Lines[q].Cents;
       TSet set{P, q};
       for (std::size_t k = 0; k < other.size(); ++k)
@@ -320,7 +320,9 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
     if (l.Cents != 0) ++count[l.Cents];
   for (;;) {
     const std::vector<char> start = open;
-    const auto groups = FormGroups(Lines, start, Days, MaxLines, 0, true);
+    // Counted up to MaxLines + ExtraLines: a true group past the largest
+    // size competes, though it is never proposed.
+    const auto groups = FormGroups(Lines, start, Days, MaxLines + ExtraLines, 0, true);
     std::map<std::size_t, int> cover;
     for (const auto& g : groups)
       for (std::size_t m : g) ++cover[m];
