@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Automatic lettering: the rules on small accounts, and random accounts
 // against a brute force that enumerates every group of the combination form.
 
@@ -199,6 +200,34 @@ INSTANTIATE_TEST_SUITE_P(
         {"some lines without a date", {L("1.00"), L("-1.00", "")}, "0"},
         {"amounts too large to add", {L("3000000000000000000"), L("-3000000000000000000")}, "0"},
     }));
+
+// An account past the bound is given up at once, saying why; a stop asked
+// before the run ends it with what was found and never reports the run done.
+TEST(AutoBounds, GivenUpPastTheBound) {
+  TAutoOptions options;
+  options.MaxOpenLines = 3;
+  const std::vector<TAutoLine> lines = {L("1.00"), L("-1.00"), L("2.00"), L("-2.00")};
+  const TAutoResult result = LettrerAutomatiquement(lines, options);
+  EXPECT_EQ(result.GivenUp, "trop de lignes pour un lettrage sûr : 4 lignes ouvertes");
+  EXPECT_TRUE(result.Groups.empty());
+  EXPECT_EQ(result.Unmatched, (std::vector<std::size_t>{0, 1, 2, 3}));
+  options.MaxOpenLines = 4;
+  EXPECT_EQ(LettrerAutomatiquement(lines, options).GivenUp, "");
+}
+
+TEST(AutoBounds, StopBeforeTheEnd) {
+  std::vector<TAutoLine> lines;
+  for (int i = 0; i < 400; ++i) lines.push_back(L(i % 2 ? "-100.00" : "100.00"));
+  TAutoControl control;
+  double last = 0;
+  control.OnProgress = [&](double Share) {
+    last = Share;
+    control.Stop = true;
+  };
+  const TAutoResult result = LettrerAutomatiquement(lines, TAutoOptions{}, &control);
+  EXPECT_TRUE(result.Stopped);
+  EXPECT_LT(last, 1.0);
+}
 
 // ---- Brute force -----------------------------------------------------------
 
