@@ -219,10 +219,25 @@ class TSolver {
       for (const auto& s : State.Solutions) FStoreLeft += s.size();
     State = TPivotState{};
     State.Done = true;
-    const std::vector<std::size_t> order =
-        OpenAround(OtherSide(Pivot), Pivot, &State.WindowFirst, &State.WindowLast);
-    const std::size_t n = order.size();
     uint64_t budget = std::min(FOptions.PivotBudget, FRunLeft);
+    {
+      // Gathering and ordering the window is paid for first: a window past
+      // the budget is not even gathered.
+      const auto [first, last] = Around(OtherSide(Pivot), FValues.Days[Pivot]);
+      State.WindowFirst = first;
+      State.WindowLast = last;
+      const uint64_t gather = 2 * static_cast<uint64_t>(last - first) + 1;
+      if (gather > budget) {
+        State.Cut = true;
+        FRunLeft -= std::min(FRunLeft, budget);
+        if (FRunLeft == 0) FBudgetOut = true;
+        return;
+      }
+      budget -= gather;
+      FRunLeft -= gather;
+    }
+    const std::vector<std::size_t> order = OpenAround(OtherSide(Pivot), Pivot);
+    const std::size_t n = order.size();
     const uint64_t start = budget;
     uint64_t sinceLook = 0;
     bool stop = false;
@@ -471,17 +486,17 @@ class TSolver {
     const auto plausible = [&](const std::vector<std::size_t>& Reading) {
       return !BreaksUniquePair(Reading, pair);
     };
+    // Each line's own groups (the larger ones included), and the
+    // settlements that take it.
     for (std::size_t pivot : pair) {
-      const int64_t target = Magnitude(pivot);
-      TPivotState wider;
-      Count(pivot, wider,
-            TCountSpec{target, target, -1, Slots() + FOptions.ExtraLines, true, false});
-      if (wider.Cut || wider.Overflow) return false;
-      for (auto& solution : wider.Solutions) {
-        if (solution.size() == 1) continue;  // the pair itself
-        solution.push_back(pivot);
-        std::sort(solution.begin(), solution.end());
-        if (plausible(solution)) return false;
+      for (const auto& solution : FPivots[pivot].Solutions) {
+        if (solution.size() == 1 || !std::all_of(solution.begin(), solution.end(),
+                                                 [&](std::size_t M) { return FOpen[M] != 0; }))
+          continue;
+        std::vector<std::size_t> group(solution);
+        group.push_back(pivot);
+        std::sort(group.begin(), group.end());
+        if (plausible(group)) return false;
       }
       if (ManyToMany(pivot, pair, plausible)) return false;
     }
@@ -556,6 +571,13 @@ class TSolver {
       else
         ++otherInGroup;
     }
+    {
+      const auto [sameFirst, sameLast] = Around(SameSide(Line), FValues.Days[Line]);
+      const auto [otherFirst, otherLast] = Around(OtherSide(Line), FValues.Days[Line]);
+      const uint64_t gather =
+          2 * static_cast<uint64_t>(sameLast - sameFirst + otherLast - otherFirst);
+      if (!Spend(gather + 1)) return true;
+    }
     std::vector<std::pair<int64_t, std::size_t>> targets;  // |Line| + |Q|, Q
     for (std::size_t q : OpenAround(SameSide(Line), Line))
       targets.emplace_back(Magnitude(Line) + Magnitude(q), q);
@@ -568,8 +590,8 @@ class TSolver {
     std::vector<char> inGroup(n, 0);
     for (std::size_t i = 0; i < n; ++i)
       inGroup[i] = std::binary_search(Group.begin(), Group.end(), others[i]);
-    std::vector<int64_t> suffix(n + 1, 0);
-    for (std::size_t i = n; i-- > 0;) suffix[i] = suffix[i + 1] + values[i];
+    std::vector<int64_t> prefix(n + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + values[i];
     const int64_t lowest = targets.front().first, highest = targets.back().first;
     uint64_t budget = std::min(FOptions.PivotBudget, FRunLeft);
     const uint64_t start = budget;
@@ -583,15 +605,21 @@ class TSolver {
       return same && takenInGroup == otherInGroup;
     };
     std::function<void(std::size_t, int64_t)> walk = [&](std::size_t From, int64_t Sum) {
-      for (std::size_t j = From; j < n && !found && !cut; ++j) {
+      const std::size_t left = slots - chosen.size();
+      // Values are largest first: skip those that pass the highest target.
+      const auto first = static_cast<std::size_t>(
+          std::lower_bound(values.begin() + static_cast<std::ptrdiff_t>(From), values.end(),
+                           highest - Sum, std::greater<int64_t>()) -
+          values.begin());
+      for (std::size_t j = first; j < n && !found && !cut; ++j) {
         if (budget == 0) {
           cut = true;
           return;
         }
         --budget;
-        if (Sum + suffix[j] < lowest) return;
+        // The largest sum still reachable falls short of every target.
+        if (Sum + prefix[std::min(n, j + left)] - prefix[j] < lowest) return;
         const int64_t next = Sum + values[j];
-        if (next > highest) continue;
         chosen.push_back(others[j]);
         takenInGroup += inGroup[j];
         if (next >= lowest) {
@@ -627,25 +655,14 @@ class TSolver {
     return false;
   }
 
-  // Rule 2 c: around each line of the group, no other group of up to
-  // MaxLines + ExtraLines lines and no many-to-many settlement.
-  bool NoWiderGroup(const std::vector<std::size_t>& Group) {
-    for (std::size_t line : Group) {
-      const int64_t target = Magnitude(line);
-      TPivotState wider;
-      Count(line, wider,
-            TCountSpec{target, target, -1, Slots() + FOptions.ExtraLines, true, false});
-      if (wider.Cut || wider.Overflow) return false;
-      for (auto& solution : wider.Solutions) {
-        solution.push_back(line);
-        std::sort(solution.begin(), solution.end());
-        if (solution != Group) return false;
-      }
+  // Rule 2 c. The larger groups are counted with the others (Alone sees
+  // them); the many-to-many settlements are sought here, around each line.
+  bool NoSettlement(const std::vector<std::size_t>& Group) {
+    for (std::size_t line : Group)
       if (ManyToMany(line, Group, [&](const std::vector<std::size_t>& Settlement) {
             return !BreaksUniquePair(Settlement, Group);
           }))
         return false;
-    }
     return true;
   }
 
@@ -653,7 +670,7 @@ class TSolver {
     std::vector<std::size_t> members(Solution);
     members.push_back(Pivot);
     std::sort(members.begin(), members.end());
-    return NoTwin(members) && LinksInside(members) && NoWiderGroup(members);
+    return NoTwin(members) && LinksInside(members) && NoSettlement(members);
   }
 
   // The pivots whose window held a line just lettered.

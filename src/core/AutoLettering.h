@@ -104,11 +104,14 @@ struct TAutoOptions {
   // uncounted, and steps for the whole run (then every pivot left is
   // uncounted). Deterministic bounds on time, whatever the account.
   std::uint64_t PivotBudget = 20000;
-  std::uint64_t RunBudget = 50000000;
-  std::uint64_t StoreBudget = 4000000;
-  // Lines past MaxLines that the sure rule still looks for around a pivot
-  // (rule 2 c).
-  std::size_t ExtraLines = 2;
+  std::uint64_t RunBudget = 20000000;
+  std::uint64_t StoreBudget = 1000000;
+  // Lines past MaxLines that the counts still look for (rule 2): groups of
+  // six lines compete, which held a unique pair inside a true group of six
+  // from being sure on generated accounts; a seventh line doubles the count
+  // and, every line more letting chance sums compete, cut the sure share of
+  // busy accounts from 49 % to 46 % with no wrong group found either way.
+  std::size_t ExtraLines = 1;
   // Accounts with more open lines are given up: no group is sure there, and
   // the few seconds a bound allows would not count them.
   std::size_t MaxOpenLines = 20000;
