@@ -46,6 +46,12 @@ struct TAccountShape {
   double LetteredShare = 0.0;
   bool Customer = true;
   int Year = 2026;
+  // The harder year-end shapes and an accountant's traps beside the usual
+  // groups: payments months late, two invoices paid in two instalments,
+  // credit notes equal to payments, round prices shared by many invoices,
+  // payments naming an open invoice they do not match, piece numbers that
+  // are small numbers.
+  bool Hard = false;
 };
 
 inline std::string Cents(int64_t C) {
@@ -92,6 +98,10 @@ class TAccountGenerator {
     FAccount.Customer = Shape.Customer;
     FShape = Shape;
     for (int g = 0; g < Shape.Groups; ++g) {
+      if (Shape.Hard && Uniform() < 0.1) {
+        HardGroup(Int(0, 340));
+        continue;
+      }
       const bool near = Uniform() < Shape.NearShare;
       const double kind = Uniform();
       const int day = Int(0, 340);
@@ -268,6 +278,68 @@ class TAccountGenerator {
       const int d = Day + 20 * k;
       const std::string ref = Invoice(d, amount, g);
       Payment(d + Int(10, 40), amount, g, PaymentLabel({ref}));
+    }
+  }
+
+  void HardGroup(int Day) {
+    const double kind = Uniform();
+    if (kind < 0.2) {
+      // Paid three to five months later: outside any date window.
+      const int64_t amount = Amount();
+      const int g = NewGroup();
+      const std::string ref = Invoice(Day, amount, g);
+      Payment(Day + Int(90, 150), amount, g, PaymentLabel({ref}));
+    } else if (kind < 0.4) {
+      // Two invoices paid in two instalments that match neither.
+      const int64_t a = Amount(), b = Amount();
+      const int64_t first = (a + b) * Int(30, 70) / 100;
+      const int g = NewGroup();
+      Invoice(Day, a, g);
+      Invoice(Day + Int(0, 10), b, g);
+      Payment(Day + Int(20, 40), first, g, "Virement " + FAccount.Label);
+      Payment(Day + Int(41, 60), a + b - first, g, "Virement " + FAccount.Label);
+    } else if (kind < 0.55) {
+      // A credit note whose amount is that of a payment nearby.
+      const int64_t amount = Amount();
+      const int64_t credit = std::max<int64_t>(100, amount / 4);
+      const int g = NewGroup();
+      Invoice(Day, amount, g);
+      char note[32];
+      std::snprintf(note, sizeof note, "AV%d-%05d", FShape.Year, ++FNotes);
+      Add(Day + 5, -InvoiceSign() * credit, g, note, std::string("Avoir ") + note);
+      Payment(Day + Int(25, 50), amount - credit, g, "Virement " + FAccount.Label);
+      const int h = NewGroup();
+      Invoice(Day + Int(0, 20), credit, h);
+      Payment(Day + Int(10, 40), credit, h, "Virement " + FAccount.Label);
+    } else if (kind < 0.75) {
+      // A round price many invoices share, each paid.
+      const int64_t price = 100 * (Uniform() < 0.5 ? 100 : 250);
+      for (int k = 0; k < Int(2, 4); ++k) {
+        const int g = NewGroup();
+        const int d = Day + Int(0, 40);
+        Invoice(d, price, g);
+        Payment(d + Int(5, 45), price, g, "Virement " + FAccount.Label);
+      }
+    } else if (kind < 0.9) {
+      // A payment naming an open invoice it does not match (short by a few
+      // cents), and two later invoices that happen to sum to it.
+      const int64_t amount = Amount();
+      const int64_t paid = amount - Int(1, 99);
+      const std::string ref = Invoice(Day, amount, -1);
+      Payment(Day + Int(20, 40), paid, -1, "Règlement " + ref);
+      const int64_t part = paid * Int(30, 70) / 100;
+      Invoice(Day + Int(41, 50), part, -1);
+      Invoice(Day + Int(41, 50), paid - part, -1);
+    } else {
+      // Piece numbers that are small numbers, a cheque naming a day.
+      const int64_t amount = 100 * Int(100, 400);
+      const int g = NewGroup();
+      const int d = Day % 300;
+      Add(d, InvoiceSign() * amount, -1, std::to_string(Int(10, 28)), "Facture");
+      Add(d + 3, InvoiceSign() * amount, g, std::to_string(Int(10, 28)), "Facture");
+      char label[64];
+      std::snprintf(label, sizeof label, "Chèque remis le %d juin", Int(10, 28));
+      Add(d + Int(20, 50), -InvoiceSign() * amount, g, "CHQ", label);
     }
   }
 

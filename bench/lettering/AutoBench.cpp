@@ -3,17 +3,21 @@
 // - a 100 000-line FEC read and its accounts listed, against the same read
 //   followed by the automatic lettering of every third-party account (on the
 //   machine's cores, and on one);
-// - one account of 20 000 open lines.
+// - one account of 20 000 open lines, a one-sided 20 000-line account (the
+//   VAT collected over a year) and 5 000 equal amounts: bounded, whatever
+//   their shape.
 // Compare the rows' ratios, measured in one run.
 
 #include <benchmark/benchmark.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "AutoAccounts.h"
-#include "ledger/FecFile.h"
 #include "lettering/AutoLettering.h"
+#include "ledger/FecFile.h"
+#include "lettering/ThirdPartyAccounts.h"
 
 namespace {
 
@@ -22,17 +26,6 @@ using namespace tallivo;
 const std::string& Fec() {
   static const std::string bytes = bench::GenerateFec(100000, 2026);
   return bytes;
-}
-
-std::vector<std::size_t> ThirdParties(const TFecFile& File) {
-  std::vector<std::size_t> out;
-  for (std::size_t a = 0; a < File.Accounts().size(); ++a) {
-    const auto& account = File.Accounts()[a];
-    if (account.UnletteredCount > 0 && !account.Key.empty() &&
-        (account.Key[0] == u'C' || account.Key[0] == u'F'))
-      out.push_back(a);
-  }
-  return out;
 }
 
 void BM_ReadAndList(benchmark::State& State) {
@@ -48,7 +41,8 @@ void BM_ReadAndLetterAll(benchmark::State& State) {
   std::size_t groups = 0;
   for (auto _ : State) {
     const TFecFile file = TFecFile::Parse(Fec());
-    const auto results = LettrerComptes(file, ThirdParties(file), TAutoOptions{}, nullptr, threads);
+    const auto results =
+        LettrerComptes(file, ThirdPartyAccounts(file), TAutoOptions{}, nullptr, threads);
     groups = 0;
     for (const auto& r : results) groups += r.Groups.size();
     benchmark::DoNotOptimize(groups);
@@ -80,6 +74,35 @@ void BM_OneAccountOf20000Lines(benchmark::State& State) {
   State.counters["sure"] = static_cast<double>(sure);
 }
 BENCHMARK(BM_OneAccountOf20000Lines)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Credits only but for twelve monthly payments, as VAT collected is booked;
+// and 5 000 lines of one amount, half of each sign.
+std::vector<TAutoLine> Shaped(bool OneSided) {
+  std::vector<TAutoLine> lines;
+  std::mt19937 rng(7);
+  const std::size_t n = OneSided ? 20000 : 5000;
+  for (std::size_t i = 0; i < n; ++i) {
+    int64_t cents =
+        OneSided ? -static_cast<int64_t>(100 + rng() % 200000) : (i % 2 ? -10000 : 10000);
+    if (OneSided && i % (n / 12) == 0) cents = 1000000 + static_cast<int64_t>(rng() % 9000000);
+    lines.push_back(TAutoLine{
+        i + 1, bench::Cents(cents), bench::DateText(2026, static_cast<int>(rng() % 360)), {}, {}});
+  }
+  return lines;
+}
+
+void BM_Shaped(benchmark::State& State) {
+  const std::vector<TAutoLine> lines = Shaped(State.range(0) == 1);
+  std::size_t groups = 0;
+  for (auto _ : State) {
+    const TAutoResult result = LettrerAutomatiquement(lines, TAutoOptions{});
+    groups = result.Groups.size();
+    benchmark::DoNotOptimize(groups);
+  }
+  State.counters["lines"] = static_cast<double>(lines.size());
+  State.counters["groups"] = static_cast<double>(groups);
+}
+BENCHMARK(BM_Shaped)->Arg(1)->Arg(0)->ArgNames({"one_sided"})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ using namespace tallivo::bench;
 
 namespace {
 
-std::vector<TPlantedAccount> Accounts(int Count, unsigned Seed, double NearShare) {
+std::vector<TPlantedAccount> Accounts(int Count, unsigned Seed, double NearShare,
+                                      bool Busy = false) {
   TAccountGenerator generator(Seed);
   std::vector<TPlantedAccount> out;
   for (int a = 0; a < Count; ++a) {
@@ -28,6 +30,10 @@ std::vector<TPlantedAccount> Accounts(int Count, unsigned Seed, double NearShare
     // Most accounts are small, a few hold hundreds of groups.
     shape.Groups = a % 10 == 0 ? generator.Int(100, 250) : generator.Int(5, 60);
     shape.NearShare = NearShare;
+    if (Busy) {
+      shape.Groups = generator.Int(120, 250);
+      shape.Hard = true;
+    }
     char key[16];
     std::snprintf(key, sizeof key, "%c%04d", shape.Customer ? 'C' : 'F', a);
     out.push_back(generator.Account(key, std::string("Tiers ") + key, shape));
@@ -40,7 +46,32 @@ TScore Run(const std::vector<TPlantedAccount>& Planted, const TAutoOptions& Opti
   for (const auto& account : Planted) {
     std::vector<std::size_t> planted;
     const auto lines = OpenLines(account, &planted);
-    total += Score(account, planted, LettrerAutomatiquement(lines, Options));
+    const TAutoResult result = LettrerAutomatiquement(lines, Options);
+    const TScore score = Score(account, planted, result);
+    if (score.SureWrong != 0 && std::getenv("TALLIVO_SHOW_WRONG") != nullptr) {
+      // Each sure group with its lines and the groups they were planted in.
+      for (const auto& g : result.Groups) {
+        if (!g.Sure) continue;
+        std::set<int> planted_;
+        for (std::size_t m : g.Members) planted_.insert(account.Lines[planted[m]].Group);
+        if (planted_.size() == 1 && *planted_.begin() >= 0) continue;
+        std::printf("%s rule %d:\n", account.Key.c_str(), static_cast<int>(g.Rule));
+        for (std::size_t m : g.Members)
+          std::printf("  %10s %s %-14s %-40s group %d\n", lines[m].Amount.c_str(),
+                      lines[m].Date.c_str(), ToUtf8(lines[m].PieceRef).c_str(),
+                      ToUtf8(lines[m].Label).c_str(), account.Lines[planted[m]].Group);
+        for (int pg : planted_) {
+          if (pg < 0) continue;
+          std::printf("  planted group %d:\n", pg);
+          for (const auto& l : account.Lines)
+            if (l.Group == pg)
+              std::printf("    %10s %s %-14s %-40s%s\n", l.Line.Amount.c_str(), l.Line.Date.c_str(),
+                          ToUtf8(l.Line.PieceRef).c_str(), ToUtf8(l.Line.Label).c_str(),
+                          l.Lettered ? " (lettered)" : "");
+        }
+      }
+    }
+    total += score;
   }
   return total;
 }
@@ -74,6 +105,23 @@ int main(int argc, char** argv) {
     FILE* out = std::fopen(argv[3], "wb");
     if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) return 1;
     return std::fclose(out) == 0 ? 0 : 1;
+  }
+  // --busy SEEDS: busy accounts (300 open lines and more) with the harder
+  // shapes and traps, one line per seed and the total.
+  if (argc == 3 && std::string(argv[1]) == "--busy") {
+    TAutoOptions defaults;
+    if (std::getenv("EXTRA")) defaults.ExtraLines = std::atoi(std::getenv("EXTRA"));
+    TScore total;
+    for (unsigned seed = 1; seed <= static_cast<unsigned>(std::atoi(argv[2])); ++seed) {
+      const auto busy = Accounts(20, seed, 0.0, true);
+      const TScore s = Run(busy, defaults);
+      char what[32];
+      std::snprintf(what, sizeof what, "busy, seed %u", seed);
+      Print(what, defaults, s);
+      total += s;
+    }
+    Print("busy, all seeds", defaults, total);
+    return 0;
   }
   const int count = argc > 1 ? std::atoi(argv[1]) : 200;
   const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 7;

@@ -175,8 +175,15 @@ int main(int argc, char** argv) {
                "Lettrage automatique des comptes d'un FEC : les groupes sûrs, puis ceux à "
                "vérifier.");
   app.add_flag("--all", autoArgs.All,
-               "Avec --auto : tous les comptes de tiers (CompteNum commençant par 4) ayant des "
-               "lignes non lettrées.");
+               "Avec --auto : tous les comptes de tiers ayant des lignes non lettrées (ceux qui "
+               "ont un CompAuxNum, sinon CompteNum 40… et 41… ; jamais 42 à 47, l'État et la TVA "
+               "compris, sauf s'ils sont nommés).");
+  std::string comptes;
+  auto* comptesOption =
+      app.add_option("--comptes", comptes,
+                     "Avec --auto : les comptes dont le numéro commence par l'un de ces débuts "
+                     "(par exemple 401,411,467), quelle que soit leur classe.")
+          ->type_name("PREFIXE,…");
   auto* daysOption = app.add_option("--days", days,
                                     "Avec --auto : fenêtre de dates d'un groupe, en jours (70 par "
                                     "défaut).")
@@ -222,6 +229,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
       throw TUsageError{std::string("ligne de commande incorrecte (") + e.what() + ")."};
     }
+    if (!autoMode && comptesOption->count() > 0)
+      throw TUsageError{"--comptes demande --auto (le lettrage automatique des comptes)."};
     if (autoMode) {
       if (!target.empty()) throw TUsageError{"--auto et --target ne vont pas ensemble."};
       autoArgs.Accounts = accounts;
@@ -231,6 +240,7 @@ int main(int argc, char** argv) {
         return Option->count() > 0 ? std::optional<std::string>(Value) : std::nullopt;
       };
       autoArgs.Days = given(daysOption, days);
+      autoArgs.Prefixes = given(comptesOption, comptes);
       autoArgs.MaxLines = given(maxLinesOption, maxLines);
       autoArgs.Tolerance = given(toleranceOption, tolerance);
       autoArgs.ChargeAccount = given(chargeOption, charge);

@@ -1,35 +1,68 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Automatic lettering of an account's open lines: the groups that balance,
-// each either sure (nothing else in the account could compete with it) or to
-// review (proposed, never lettered without the user).
+// each either sure (no reading of the account an accountant would accept
+// competes with it) or to review (proposed, never lettered without the user).
 //
 // The rules, in this order, each on the lines not yet in a group:
-// 1. Reference: lines linked by a document reference — a line whose PieceRef
-//    holds a digit, quoted as a whole word in another line's PieceRef or
-//    label — form a set; a set whose amounts sum to zero is a sure group. A
-//    set that does not balance is left to the next rules.
+// 1. Reference: lines linked by a document reference (AutoReferences.h: a
+//    PieceRef that looks like a document number, "FA2026-00012", quoted as
+//    a whole word in another line's PieceRef or label) form a set; a set
+//    whose amounts sum to zero is a sure group. A set that does not balance
+//    is left to the next rules, and binds its lines: a line that quotes
+//    another open line, or is quoted by one, is never sure in a group
+//    without that line (a payment naming an invoice it does not match is
+//    the user's to read).
 // 2. Combination: one line (the pivot) balanced by one or more lines of the
-//    other sign, all dated within Days of each other (the group's first and
-//    last dates at most Days apart), at most MaxLines lines in all. Every
-//    such group is counted exactly; a group is sure only when none of its
-//    lines belongs to any other group of that form — near groups included
-//    when Tolerance > 0, since the user accepts those as balancing. Where a
-//    pivot's candidates are too many to count within the budget, the groups
-//    touching them are never sure (Uncounted). Lettering the sure groups can
-//    make others unique: the rule is repeated until nothing changes.
-// 3. Review: of what is left, groups of the same form chosen by fewest lines,
-//    then closest dates (chance sums need more lines than true groups), each
-//    with the number of other groups that compete for its lines; then, when
-//    Tolerance > 0, near groups (sum within Tolerance of zero, not zero):
-//    first the reference sets of rule 1 that balance within Tolerance (lines
-//    of both signs; rule Reference, to review), then combinations by fewest
-//    lines, then smallest gap. An exact group always wins over a near one:
-//    near groups are sought among the lines no exact group took.
+//    other sign, all dated within Days of each other, at most MaxLines lines
+//    in all. Every such group is counted exactly, and so are those of up to
+//    MaxLines + ExtraLines lines, which compete but are never proposed; a
+//    group is sure only when
+//    a) none of its lines belongs to any other counted group;
+//    b) no other open line of the account, whatever its date, has the
+//       amount of one of its lines (that line could take its place: a
+//       competitor of the same amount does not stop being one because it is
+//       old);
+//    c) around each of its lines there is no other group of up to
+//       MaxLines + ExtraLines lines (a true group past the largest size
+//       would share its lines), and no many-to-many settlement (two lines
+//       of one sign against lines of the other, MaxLines lines in all at
+//       most) takes the line without holding the whole group, unless that
+//       settlement breaks a unique pair (see below);
+//    d) the reference sets of its lines lie wholly inside it;
+//    e) nothing was left uncounted: a pivot whose candidates are too many
+//       to count within the budget, or whose groups pass SolutionCap,
+//       makes every line of its window contested.
+//    A unique pair, two lines of opposite amounts within Days of each other
+//    whose amounts no other open line of the account has, is the simplest
+//    reading: it is sure when b) and d) hold and every other reading that
+//    takes one of its lines (the counted groups, the larger groups and the
+//    settlements of c)) breaks another unique pair, that is takes one of
+//    its lines without the other. A chance sum of three lines or more
+//    competes with a unique pair only when it is itself that plausible.
+//    Lettering the sure groups can make others unique: the rule is
+//    repeated until nothing changes.
+// 3. Review: of what is left, groups of the same form chosen by fewest
+//    lines, then closest dates (chance sums need more lines than true
+//    groups), each with the number of other groups that compete for its
+//    lines. Then, when Tolerance > 0, near groups (sum within Tolerance of
+//    zero, not zero), sought only among the lines that no exact group took,
+//    so that a tolerance never changes what the exact rules decide: first
+//    the reference sets of rule 1 that balance within Tolerance, then
+//    combinations by fewest lines, then smallest gap. A near group is
+//    Acceptable (the caller may letter it with an adjusting entry) when it
+//    is such a reference set, or when it would be sure by rule 2 if its gap
+//    were zero.
 //
 // Lines of amount zero join no combination (they would make any group
 // ambiguous). Everything is counted in steps, never timed: the same lines and
-// options give the same result on any machine.
+// options give the same result on any machine. Bounds: an account of more
+// than MaxOpenLines open lines is given up at once (GivenUp says so); the
+// whole run takes at most RunBudget counting steps and keeps at most
+// StoreBudget members of counted groups (about 8 bytes each), after which
+// nothing more is made sure, what was decided stays, and GivenUp says the
+// bound was reached. A stop asked through TAutoControl is seen within a few
+// thousand steps.
 
 #include <atomic>
 #include <cstddef>
@@ -47,8 +80,9 @@ struct TAutoLine {
   std::size_t Line = 0;  // 1-based file line; for a plain list, the 1-based position
   std::string Amount;  // Debit − Credit, canonical exact decimal ("-1200.00", CanonicalDecimal.h)
   std::string Date;    // AAAAMMJJ; "" for a plain list (no date window then)
-  std::u16string PieceRef;  // "" for a plain list
-  std::u16string Label;     // EcritureLib; "" for a plain list
+  std::u16string PieceRef;   // "" for a plain list
+  std::u16string Label;      // EcritureLib; "" for a plain list
+  std::u16string Journal{};  // JournalCode; "" for a plain list
 };
 
 enum class TAutoRule : std::uint8_t { Reference, Combination, Review };
@@ -70,7 +104,17 @@ struct TAutoOptions {
   // uncounted, and steps for the whole run (then every pivot left is
   // uncounted). Deterministic bounds on time, whatever the account.
   std::uint64_t PivotBudget = 20000;
-  std::uint64_t RunBudget = 50000000;
+  std::uint64_t RunBudget = 20000000;
+  std::uint64_t StoreBudget = 1000000;
+  // Lines past MaxLines that the counts still look for (rule 2): groups of
+  // six lines compete, which held a unique pair inside a true group of six
+  // from being sure on generated accounts; a seventh line doubles the count
+  // and, every line more letting chance sums compete, cut the sure share of
+  // busy accounts from 49 % to 46 % with no wrong group found either way.
+  std::size_t ExtraLines = 1;
+  // Accounts with more open lines are given up: no group is sure there, and
+  // the few seconds a bound allows would not count them.
+  std::size_t MaxOpenLines = 20000;
 };
 
 struct TAutoGroup {
@@ -80,12 +124,16 @@ struct TAutoGroup {
   std::size_t Competitors = 0;  // other balancing groups that compete for its lines
   bool Uncounted = false;       // too many candidates to count within the budget: never sure
   std::string Gap = "0";        // the members' sum, canonical; non-zero only for a near group
+  bool Acceptable = false;      // a near group that may be lettered with an adjusting entry
 };
 
 struct TAutoResult {
   std::vector<TAutoGroup> Groups;      // disjoint; sure groups first in date order, then to review
   std::vector<std::size_t> Unmatched;  // indices of the lines in no group, ascending
   bool Stopped = false;                // the run was stopped: Groups hold what was found so far
+  // Why the account was given up or left part-counted (French, UTF-8), "" when the run was whole:
+  // "trop de lignes pour un lettrage sûr : 16 320 lignes ouvertes".
+  std::string GivenUp;
 };
 
 // Stop flag and progress (0..1, never decreasing); may be omitted.

@@ -113,6 +113,7 @@ TAutoValues ReadAutoValues(const std::vector<TAutoLine>& Lines, const std::strin
   for (const TAutoLine& line : Lines) {
     values.PieceRefs.push_back(line.PieceRef);
     values.Labels.push_back(line.Label);
+    values.Journals.push_back(line.Journal);
   }
   return values;
 }

@@ -17,7 +17,7 @@ struct TAutoValues {
   std::vector<int32_t> Days;     // days since 1970-01-01; all 0 without dates
   bool HasDates = false;         // every line has a date
   int64_t Tolerance = 0;         // Tolerance * 10^Scale
-  std::vector<std::u16string> PieceRefs, Labels;
+  std::vector<std::u16string> PieceRefs, Labels, Journals;
 };
 
 // Throws std::invalid_argument (French what()) for an amount or tolerance

@@ -52,18 +52,30 @@ struct TUnion {
   }
 };
 
+bool IsDigit(char16_t C) {
+  return C >= u'0' && C <= u'9';
+}
+
 }  // namespace
 
+bool IsDocumentReference(const std::u16string& Word) {
+  const auto digits = std::count_if(Word.begin(), Word.end(), IsDigit);
+  const bool letters = std::any_of(Word.begin(), Word.end(),
+                                   [](char16_t C) { return IsWordChar(C) && !IsDigit(C); });
+  return digits > 0 && (letters || digits >= 5);
+}
+
 std::vector<std::vector<std::size_t>> ReferenceSets(const std::vector<std::u16string>& PieceRefs,
-                                                    const std::vector<std::u16string>& Labels) {
+                                                    const std::vector<std::u16string>& Labels,
+                                                    const std::vector<std::u16string>& Journals) {
   const std::size_t n = PieceRefs.size();
   std::unordered_map<std::u16string, std::vector<std::size_t>> quoting;
   std::vector<std::u16string> keys(n);
+  std::vector<std::u16string> ownPiece(n);  // the PieceRef as one word, upper-cased
   for (std::size_t i = 0; i < n; ++i) {
     std::vector<std::u16string> words = Words(PieceRefs[i]);
-    if (words.size() == 1 && std::any_of(words[0].begin(), words[0].end(),
-                                         [](char16_t C) { return C >= u'0' && C <= u'9'; }))
-      keys[i] = words[0];
+    if (words.size() == 1) ownPiece[i] = words[0];
+    if (words.size() == 1 && IsDocumentReference(words[0])) keys[i] = words[0];
     if (i < Labels.size())
       for (auto& w : Words(Labels[i])) words.push_back(std::move(w));
     std::sort(words.begin(), words.end());
@@ -76,8 +88,14 @@ std::vector<std::vector<std::size_t>> ReferenceSets(const std::vector<std::u16st
     if (keys[i].empty()) continue;
     const auto it = quoting.find(keys[i]);
     if (it == quoting.end()) continue;
+    const bool digitsOnly = std::all_of(keys[i].begin(), keys[i].end(),
+                                        [](char16_t C) { return !IsWordChar(C) || IsDigit(C); });
     for (std::size_t j : it->second)
       if (j != i) {
+        // Two journals' own piece numbers that happen to be equal.
+        if (digitsOnly && ownPiece[j] == keys[i] && i < Journals.size() && j < Journals.size() &&
+            Journals[i] != Journals[j])
+          continue;
         sets.Join(i, j);
         linked[i] = linked[j] = 1;
       }

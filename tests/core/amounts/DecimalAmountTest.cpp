@@ -37,35 +37,50 @@ TEST_P(DecimalFromScannedTest, Normalises) {
   EXPECT_EQ(got, GetParam().expected) << Show(got);
 }
 
-const ScannedCase ScannedCases[] = {
-    {"LeadingAndTrailingZeros", {false, "00012500", -3}, TDecimalAmount{125, -1}},
-    {"Negative", {true, "1250", -2}, TDecimalAmount{-125, -1}},
-    {"SeparatorAloneIsZero", {false, "", 0}, TDecimalAmount{0, 0}},
-    {"MinusZeroIsZero", {true, "000", 5}, TDecimalAmount{0, 0}},
-    {"EighteenDigitsFit",
-     {false, "999999999999999999", -2},
-     TDecimalAmount{999999999999999999, -2}},
-    // Past int64 the mantissa only grows.
-    {"NineteenDigits",
-     {false, "1234567890123456789", -2},
-     TDecimalAmount{TBigInt{"1234567890123456789"}, -2}},
-    {"TwentyFiveDigitsNegative",
-     {true, "1234567890123456789012345", -7},
-     TDecimalAmount{TBigInt{"-1234567890123456789012345"}, -7}},
-    // A chunk boundary (eighteen digits) falling on inner zeros.
-    {"ZerosAcrossChunks",
-     {false, "100000000000000000000000000000000000001", 0},
-     TDecimalAmount{TBigInt{"100000000000000000000000000000000000001"}, 0}},
-    {"ManyDigitsAndTinyExponent",
-     {false, "9" + std::string(300, '8'), -500},
-     TDecimalAmount{TBigInt{"9" + std::string(300, '8')}, -500}},
-    // Zeros after the significant digits do not count against the limit.
-    {"TrailingZerosMoveToExponent", {false, "1000000000000000000000", 0}, TDecimalAmount{1, 21}},
-    {"ThousandsOfZeroDecimals", {false, "1" + std::string(5000, '0'), -5000}, TDecimalAmount{1, 0}},
-    {"TinyExponent", {false, "1", -50}, TDecimalAmount{1, -50}},
-};
+// GCC 12 at -O3 takes the strings of this table for uninitialised on the
+// path that unwinds a half-built row (TBigInt's constructor may throw): a
+// false maybe-uninitialized, silenced for the table alone.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+std::vector<ScannedCase> ScannedCases() {
+  return {
+      {"LeadingAndTrailingZeros", {false, "00012500", -3}, TDecimalAmount{125, -1}},
+      {"Negative", {true, "1250", -2}, TDecimalAmount{-125, -1}},
+      {"SeparatorAloneIsZero", {false, "", 0}, TDecimalAmount{0, 0}},
+      {"MinusZeroIsZero", {true, "000", 5}, TDecimalAmount{0, 0}},
+      {"EighteenDigitsFit",
+       {false, "999999999999999999", -2},
+       TDecimalAmount{999999999999999999, -2}},
+      // Past int64 the mantissa only grows.
+      {"NineteenDigits",
+       {false, "1234567890123456789", -2},
+       TDecimalAmount{TBigInt{"1234567890123456789"}, -2}},
+      {"TwentyFiveDigitsNegative",
+       {true, "1234567890123456789012345", -7},
+       TDecimalAmount{TBigInt{"-1234567890123456789012345"}, -7}},
+      // A chunk boundary (eighteen digits) falling on inner zeros.
+      {"ZerosAcrossChunks",
+       {false, "100000000000000000000000000000000000001", 0},
+       TDecimalAmount{TBigInt{"100000000000000000000000000000000000001"}, 0}},
+      {"ManyDigitsAndTinyExponent",
+       {false, "9" + std::string(300, '8'), -500},
+       TDecimalAmount{TBigInt{"9" + std::string(300, '8')}, -500}},
+      // Zeros after the significant digits do not count against the limit.
+      {"TrailingZerosMoveToExponent", {false, "1000000000000000000000", 0}, TDecimalAmount{1, 21}},
+      {"ThousandsOfZeroDecimals",
+       {false, "1" + std::string(5000, '0'), -5000},
+       TDecimalAmount{1, 0}},
+      {"TinyExponent", {false, "1", -50}, TDecimalAmount{1, -50}},
+  };
+}
 
-INSTANTIATE_TEST_SUITE_P(Cases, DecimalFromScannedTest, ::testing::ValuesIn(ScannedCases),
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+INSTANTIATE_TEST_SUITE_P(Cases, DecimalFromScannedTest, ::testing::ValuesIn(ScannedCases()),
                          [](const auto& row) { return std::string(row.param.name); });
 
 struct FloatCase {

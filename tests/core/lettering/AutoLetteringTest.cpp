@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -65,12 +66,13 @@ const std::vector<TRuleCase> RuleCases = {
       L("-700.00", "20260301", "BQ7", "Règlement FA2026-00012 FA2026-00015.")},
      {{{0, 1, 2, 3}, true, Ref}},
      {}},
-    // "FA2026-000123" and "FA2026-00012-2" do not quote FA2026-00012; the
-    // window keeps the payment from the pair.
+    // "FA2026-000123" and "FA2026-00012-2" do not quote FA2026-00012. The
+    // window keeps the January invoice from the pair, not from competing:
+    // either invoice of 80,00 could be the one paid.
     {"reference quoted only as a whole word",
      {L("80.00", "20260110", "FA2026-00012"), L("-80.00", "20260801", "X", "FA2026-000123"),
       L("80.00", "20260802", "Y", "FA2026-00012-2")},
-     {{{1, 2}, true, Comb}},
+     {{{1, 2}, false, Rev, 0}},
      {0}},
     {"unique pair",
      {L("100.00"), L("250.00"), L("-100.00", "20260120")},
@@ -110,12 +112,12 @@ const std::vector<TRuleCase> RuleCases = {
      {{{0, 1}, false, Rev, 0, "4.56"}},
      {},
      "5.00"},
-    // The exact pairs compete with each other and with the near one; the
-    // exact one wins, then the near group takes what is left.
+    // The exact pairs compete with each other; the closest wins, then the
+    // near group takes what is left, with no exact group left to compete.
     {"exact group before a near one",
      {L("100.00", "20260101"), L("100.00", "20260110"), L("-100.00", "20260111"),
       L("-98.00", "20260120")},
-     {{{0, 3}, false, Rev, 1, "2.00"}, {{1, 2}, false, Rev, 1, "0.00"}},
+     {{{0, 3}, false, Rev, 0, "2.00"}, {{1, 2}, false, Rev, 1, "0.00"}},
      {},
      "5.00"},
     // Six lines over four months: too many lines and too far apart for a
@@ -199,6 +201,34 @@ INSTANTIATE_TEST_SUITE_P(
         {"amounts too large to add", {L("3000000000000000000"), L("-3000000000000000000")}, "0"},
     }));
 
+// An account past the bound is given up at once, saying why; a stop asked
+// before the run ends it with what was found and never reports the run done.
+TEST(AutoBounds, GivenUpPastTheBound) {
+  TAutoOptions options;
+  options.MaxOpenLines = 3;
+  const std::vector<TAutoLine> lines = {L("1.00"), L("-1.00"), L("2.00"), L("-2.00")};
+  const TAutoResult result = LettrerAutomatiquement(lines, options);
+  EXPECT_EQ(result.GivenUp, "trop de lignes pour un lettrage sûr : 4 lignes ouvertes");
+  EXPECT_TRUE(result.Groups.empty());
+  EXPECT_EQ(result.Unmatched, (std::vector<std::size_t>{0, 1, 2, 3}));
+  options.MaxOpenLines = 4;
+  EXPECT_EQ(LettrerAutomatiquement(lines, options).GivenUp, "");
+}
+
+TEST(AutoBounds, StopBeforeTheEnd) {
+  std::vector<TAutoLine> lines;
+  for (int i = 0; i < 400; ++i) lines.push_back(L(i % 2 ? "-100.00" : "100.00"));
+  TAutoControl control;
+  double last = 0;
+  control.OnProgress = [&](double Share) {
+    last = Share;
+    control.Stop = true;
+  };
+  const TAutoResult result = LettrerAutomatiquement(lines, TAutoOptions{}, &control);
+  EXPECT_TRUE(result.Stopped);
+  EXPECT_LT(last, 1.0);
+}
+
 // ---- Brute force -----------------------------------------------------------
 
 struct TBruteLine {
@@ -244,10 +274,172 @@ std::set<TSet> FormGroups(const std::vector<TBruteLine>& Lines, const std::vecto
   return out;
 }
 
+// The groups whose single line of its sign is P (its other lines open and
+// within Days of P, the group's dates at most Days apart), of at most
+// MaxLines lines; pairs only on a positive P unless KeepPairs.
+std::set<TSet> PivotGroups(const std::vector<TBruteLine>& Lines, const std::vector<char>& Open,
+                           std::size_t P, int Days, std::size_t MaxLines, bool KeepPairs) {
+  std::set<TSet> out;
+  std::vector<std::size_t> other;
+  for (std::size_t j = 0; j < Lines.size(); ++j)
+    if (Open[j] && j != P && Lines[j].Cents != 0 && (Lines[j].Cents > 0) != (Lines[P].Cents > 0) &&
+        std::abs(Lines[j].Day - Lines[P].Day) <= Days)
+      other.push_back(j);
+  for (uint32_t mask = 1; mask < (1u << other.size()); ++mask) {
+    const auto size = static_cast<std::size_t>(__builtin_popcount(mask)) + 1;
+    if (size > MaxLines || (size == 2 && !KeepPairs && Lines[P].Cents < 0)) continue;
+    int64_t sum = Lines[P].Cents;
+    TSet set{P};
+    int first = Lines[P].Day, last = Lines[P].Day;
+    for (std::size_t k = 0; k < other.size(); ++k)
+      if (mask >> k & 1) {
+        sum += Lines[other[k]].Cents;
+        set.push_back(other[k]);
+        first = std::min(first, Lines[other[k]].Day);
+        last = std::max(last, Lines[other[k]].Day);
+      }
+    if (sum != 0 || last - first > Days) continue;
+    std::sort(set.begin(), set.end());
+    out.insert(set);
+  }
+  return out;
+}
+
+// A settlement of P and another open line Q of its sign (within Days of P)
+// against open lines (MaxLines lines in all at most) of the other side within Days of P, that
+// does not hold the whole of Group, and that Plausible accepts.
+bool HasManyToMany(const std::vector<TBruteLine>& Lines, const std::vector<char>& Open,
+                   std::size_t P, const TSet& Group, int Days, std::size_t MaxLines,
+                   const std::function<bool(const TSet&)>& Plausible) {
+  const bool positive = Lines[P].Cents > 0;
+  std::vector<std::size_t> same, other;
+  for (std::size_t j = 0; j < Lines.size(); ++j) {
+    if (!Open[j] || j == P || Lines[j].Cents == 0 || std::abs(Lines[j].Day - Lines[P].Day) > Days)
+      continue;
+    ((Lines[j].Cents > 0) == positive ? same : other).push_back(j);
+  }
+  for (std::size_t q : same)
+    for (uint32_t mask = 1; mask < (1u << other.size()); ++mask) {
+      if (static_cast<std::size_t>(__builtin_popcount(mask)) + 2 > MaxLines) continue;
+      int64_t sum = Lines[P].Cents + Lines[q].Cents;
+      TSet set{P, q};
+      for (std::size_t k = 0; k < other.size(); ++k)
+        if (mask >> k & 1) {
+          sum += Lines[other[k]].Cents;
+          set.push_back(other[k]);
+        }
+      if (sum != 0) continue;
+      std::sort(set.begin(), set.end());
+      if (std::includes(set.begin(), set.end(), Group.begin(), Group.end())) continue;
+      if (Plausible(set)) return true;
+    }
+  return false;
+}
+
+// The sure groups as the rules define them, round after round, in the
+// order of the pivots.
+std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std::size_t MaxLines,
+                            std::size_t ExtraLines) {
+  const std::size_t n = Lines.size();
+  constexpr std::size_t None = SIZE_MAX;
+  std::vector<char> open(n, 1);
+  std::set<TSet> sure;
+  std::map<int64_t, std::size_t> count;
+  for (const auto& l : Lines)
+    if (l.Cents != 0) ++count[l.Cents];
+  for (;;) {
+    const std::vector<char> start = open;
+    // Counted up to MaxLines + ExtraLines: a true group past the largest
+    // size competes, though it is never proposed.
+    const auto groups = FormGroups(Lines, start, Days, MaxLines + ExtraLines, 0, true);
+    std::map<std::size_t, int> cover;
+    for (const auto& g : groups)
+      for (std::size_t m : g) ++cover[m];
+    // Unique pairs: no other line of either amount, within Days.
+    std::vector<std::size_t> partner(n, None);
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t j = 0; j < n; ++j)
+        if (start[i] && start[j] && Lines[i].Cents > 0 && Lines[j].Cents == -Lines[i].Cents &&
+            count[Lines[i].Cents] == 1 && count[Lines[j].Cents] == 1 &&
+            std::abs(Lines[i].Day - Lines[j].Day) <= Days) {
+          partner[i] = j;
+          partner[j] = i;
+        }
+    bool took = false;
+    const auto take = [&](const TSet& G) {
+      sure.insert(G);
+      for (std::size_t m : G) {
+        open[m] = 0;
+        --count[Lines[m].Cents];
+      }
+      took = true;
+    };
+    const auto noTwin = [&](const TSet& G) {
+      for (std::size_t m : G) {
+        const auto inside = static_cast<std::size_t>(std::count_if(
+            G.begin(), G.end(), [&](std::size_t O) { return Lines[O].Cents == Lines[m].Cents; }));
+        if (count[Lines[m].Cents] > inside) return false;
+      }
+      return true;
+    };
+    for (std::size_t p = 0; p < n; ++p) {
+      if (!open[p] || Lines[p].Cents == 0) continue;
+      const std::size_t b = partner[p];
+      if (b != None && Lines[p].Cents > 0 && open[b]) {
+        const TSet pair = {std::min(p, b), std::max(p, b)};
+        const auto plausible = [&](const TSet& H) {
+          for (std::size_t m : H)
+            if (m != p && m != b && partner[m] != None &&
+                !std::count(H.begin(), H.end(), partner[m]))
+              return false;
+          return true;
+        };
+        bool contested = false;
+        for (std::size_t line : pair) {
+          for (const auto& h : PivotGroups(Lines, open, line, Days, MaxLines + ExtraLines, true))
+            if (h != pair && plausible(h)) contested = true;
+          if (HasManyToMany(Lines, open, line, pair, Days, MaxLines, plausible)) contested = true;
+          for (const auto& h : groups)
+            if (h != pair && std::count(h.begin(), h.end(), line) &&
+                std::all_of(h.begin(), h.end(), [&](std::size_t M) { return open[M] != 0; }) &&
+                plausible(h))
+              contested = true;
+        }
+        if (!contested) {
+          take(pair);
+          continue;
+        }
+      }
+      for (const auto& g : groups) {
+        // p's own group: p alone of its sign (a pair on its positive line).
+        const auto sameSign = std::count_if(g.begin(), g.end(), [&](std::size_t M) {
+          return (Lines[M].Cents > 0) == (Lines[p].Cents > 0);
+        });
+        if (!std::count(g.begin(), g.end(), p) || sameSign != 1 ||
+            (g.size() == 2 && Lines[p].Cents < 0))
+          continue;
+        if (!std::all_of(g.begin(), g.end(), [&](std::size_t M) { return cover[M] == 1; }))
+          continue;
+        bool provable = noTwin(g);
+        for (std::size_t line : g) {
+          for (const auto& h : PivotGroups(Lines, open, line, Days, MaxLines + ExtraLines, true))
+            if (h != g) provable = false;
+          if (HasManyToMany(Lines, open, line, g, Days, MaxLines, [](const TSet&) { return true; }))
+            provable = false;
+        }
+        if (provable) take(g);
+        break;
+      }
+    }
+    if (!took) break;
+  }
+  return sure;
+}
+
 class AutoBruteForce : public ::testing::TestWithParam<int> {};
 
 // Small accounts with few distinct amounts, so that groups compete often.
-TEST_P(AutoBruteForce, SureGroupsAreExactlyTheUncontestedOnes) {
+TEST_P(AutoBruteForce, SureGroupsAreExactlyTheProvableOnes) {
   std::mt19937 rng(static_cast<unsigned>(GetParam()));
   const std::vector<int64_t> amounts = {100, 200, 300, 500, 150, 250, 1000};
   for (int round = 0; round < 60; ++round) {
@@ -284,29 +476,13 @@ TEST_P(AutoBruteForce, SureGroupsAreExactlyTheUncontestedOnes) {
     SCOPED_TRACE("round " + std::to_string(round));
     const TAutoResult result = LettrerAutomatiquement(autoLines, options);
 
-    // The sure groups, round after round, as the rule defines them.
+    // The sure groups, round after round, as the rules define them; a
+    // tolerance changes none of them.
+    const std::set<TSet> expectedSure =
+        ExpectedSure(lines, options.Days, options.MaxLines, options.ExtraLines);
     std::vector<char> open(n, 1);
-    std::set<TSet> expectedSure;
-    for (;;) {
-      const auto groups = FormGroups(lines, open, options.Days, options.MaxLines, 0, true);
-      std::map<std::size_t, int> cover;
-      for (const auto& g : groups)
-        for (std::size_t m : g) ++cover[m];
-      // With a tolerance, near groups compete for their lines too.
-      if (tolerance > 0)
-        for (const auto& g :
-             FormGroups(lines, open, options.Days, options.MaxLines, tolerance, false))
-          for (std::size_t m : g) ++cover[m];
-      std::vector<TSet> sure;
-      for (const auto& g : groups)
-        if (std::all_of(g.begin(), g.end(), [&](std::size_t M) { return cover[M] == 1; }))
-          sure.push_back(g);
-      if (sure.empty()) break;
-      for (const auto& g : sure) {
-        expectedSure.insert(g);
-        for (std::size_t m : g) open[m] = 0;
-      }
-    }
+    for (const auto& g : expectedSure)
+      for (std::size_t m : g) open[m] = 0;
     std::set<TSet> gotSure;
     std::vector<char> seen(n, 0);
     for (const TAutoGroup& g : result.Groups) {

@@ -43,15 +43,13 @@ TEST_P(AutoPlanted, SureGroupsAreTrueAndNearOnesNeverSure) {
     EXPECT_EQ(t.SureWrong, 0u);
     EXPECT_EQ(t.NearSure, 0u);
     EXPECT_EQ(t.TrueFound, s.TrueFound);
-    // Near groups compete too: with the tolerance a group may be left to
-    // review, never made sure.
-    std::set<std::vector<std::size_t>> sureExact;
+    // A tolerance never changes what the exact rules decide.
+    std::set<std::vector<std::size_t>> sureExact, sureNear;
     for (const auto& g : exact.Groups)
       if (g.Sure) sureExact.insert(g.Members);
     for (const auto& g : near.Groups)
-      if (g.Sure) {
-        EXPECT_TRUE(sureExact.count(g.Members));
-      }
+      if (g.Sure) sureNear.insert(g.Members);
+    EXPECT_EQ(sureNear, sureExact);
     for (const auto& g : near.Groups)
       if (g.Gap != "0.00") {
         EXPECT_FALSE(g.Sure);
@@ -61,6 +59,41 @@ TEST_P(AutoPlanted, SureGroupsAreTrueAndNearOnesNeverSure) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AutoPlanted, ::testing::Values(11u, 12u, 13u));
+
+// Busy accounts (300 open lines and more) with the harder shapes and an
+// accountant's traps (bench/AutoAccounts.h, Hard): no sure group is wrong.
+// Two seeds here; the long run over twenty is opt-in
+// (--gtest_also_run_disabled_tests), as is tallivo_auto_measure --busy 20.
+class AutoPlantedBusy : public ::testing::TestWithParam<unsigned> {};
+
+void NoWrongSureGroup(unsigned Seed) {
+  TAccountGenerator generator(Seed);
+  for (int a = 0; a < 20; ++a) {
+    TAccountShape shape;
+    shape.Customer = a % 3 != 2;
+    shape.Groups = generator.Int(120, 250);
+    shape.Hard = true;
+    const TPlantedAccount account = generator.Account("B" + std::to_string(a), "Tiers", shape);
+    std::vector<std::size_t> planted;
+    const auto lines = OpenLines(account, &planted);
+    SCOPED_TRACE("account " + std::to_string(a));
+    EXPECT_EQ(Score(account, planted, LettrerAutomatiquement(lines, TAutoOptions{})).SureWrong, 0u);
+  }
+}
+
+TEST_P(AutoPlantedBusy, NoWrongSureGroup) {
+  NoWrongSureGroup(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoPlantedBusy, ::testing::Values(1u, 2u));
+
+class DISABLED_AutoPlantedBusyLong : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(DISABLED_AutoPlantedBusyLong, NoWrongSureGroup) {
+  NoWrongSureGroup(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DISABLED_AutoPlantedBusyLong, ::testing::Range(1u, 21u));
 
 }  // namespace
 }  // namespace tallivo
