@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "AutoAccounts.h"
-#include "lettering/AutoLettering.h"
 #include "ledger/FecFile.h"
+#include "lettering/AutoLettering.h"
 #include "lettering/ThirdPartyAccounts.h"
 
 namespace {

@@ -15,15 +15,15 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "lettering/AdjustingEntries.h"
-#include "lettering/AutoLettering.h"
 #include "CommandLineValues.h"
+#include "amounts/TextDecoding.h"
+#include "amounts/TextEncoding.h"
 #include "ledger/FecFile.h"
 #include "ledger/FecWriter.h"
 #include "ledger/LetterCodes.h"
 #include "ledger/SameFile.h"
-#include "amounts/TextDecoding.h"
-#include "amounts/TextEncoding.h"
+#include "lettering/AdjustingEntries.h"
+#include "lettering/AutoLettering.h"
 #include "lettering/ThirdPartyAccounts.h"
 
 namespace tallivo::cli {
@@ -240,8 +240,7 @@ int Run(const TAutoArgs& Args) {
     std::vector<std::size_t> lettered;
     for (std::size_t g = 0; g < groups.size(); ++g) {
       const bool near = !IsZero(groups[g].Gap);
-      if (groups[g].Sure ||
-          (Args.AcceptGaps && near && groups[g].Acceptable))
+      if (groups[g].Sure || (Args.AcceptGaps && near && groups[g].Acceptable))
         lettered.push_back(g);
     }
     const auto firstDate = [&](std::size_t G) {

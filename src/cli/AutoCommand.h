@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // tallivo-cli --auto: automatic lettering of a FEC's accounts.
-//   tallivo-cli --auto (--account NUM ... | --all | --comptes PREFIX,...) [--days W] [--max-lines K]
+//   tallivo-cli --auto (--account NUM ... | --all | --comptes PREFIX,...) [--days W] [--max-lines
+//   K]
 //               [--tolerance T] [--accept-gaps] [--compte-charge C]
 //               [--compte-produit P] [--journal J] [--json] [--write OUT]
 //               [--adjustments FILE] FEC

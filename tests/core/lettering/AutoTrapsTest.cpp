@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "lettering/AutoLettering.h"
 #include "FecSamples.h"
+#include "lettering/AutoLettering.h"
 
 namespace tallivo {
 namespace {
