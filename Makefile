@@ -4,7 +4,7 @@ BUILD ?= build
 BUILD_ASAN ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test test-sanitize bench bootstrap build package format-check naming-check
+.PHONY: run test test-sanitize test-release bench bootstrap build package format-check naming-check
 
 bootstrap:
 	bash scripts/bootstrap
@@ -48,6 +48,12 @@ naming-check: build
 test-sanitize: bootstrap
 	$(call configure,$(BUILD_ASAN),-DCMAKE_BUILD_TYPE=Debug -DTALLIVO_SANITIZE=ON)
 	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS)
+
+# The same tests built as a release is (-O3, GCC's warnings at that level
+# differ) and run.
+test-release: bootstrap
+	$(call configure,build-release,-DCMAKE_BUILD_TYPE=Release)
+	cd build-release && ctest --output-on-failure -j $(JOBS)
 
 bench: bootstrap
 	$(call configure,build-bench,-DCMAKE_BUILD_TYPE=Release -DTALLIVO_BUILD_BENCH=ON -DTALLIVO_BUILD_TESTS=OFF)
