@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include "FormatSettings.h"
+#include "JournalRecovery.h"
 #include "StartupFile.h"
 #include "UMain.h"
 
@@ -28,8 +29,10 @@ int main(int argc, char* argv[]) {
   tallivo::TFormMain FormMain;
   FormMain.show();
   // A file named on the command line opens once the window is up, so that
-  // its questions and warnings come over the window.
+  // its questions and warnings come over the window; so does the offer of a
+  // journal left by a session that did not end, first.
   QTimer::singleShot(0, &FormMain, [&FormMain] {
+    tallivo::StartWorkJournal(FormMain);
     tallivo::OpenStartupFile(FormMain, QApplication::arguments().mid(1));
   });
   return QApplication::exec();
