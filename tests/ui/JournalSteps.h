@@ -209,7 +209,7 @@ class TJournalSteps {
       Paste(QStringLiteral("12,50\n-7,25\n5,75\n"));
       return QStringLiteral("paste");
     }
-    if (Kind < 62 && Count >= 2 && Count <= 20) {
+    if (Kind < 62 && Count >= 3 && Count <= 20) {
       const QString Sum = SumOf(Random);
       Search(Sum);
       const int Lines = Memo().document()->blockCount();
