@@ -116,6 +116,15 @@ class TWorkJournalTest : public QObject, protected TFormFixture {
     QCOMPARE(ReplayJournal(*Window, Records()), QString());
     QCOMPARE(WindowState(*Window), WindowState(*Form));
     QCOMPARE(MemoLines(*Window), MemoLines(*Form));
+    // The lettered copy is the one the live window writes, byte for byte.
+    if (Form->Fec().HasFile()) {
+      const QString LiveCopy = Folder.filePath(QStringLiteral("live-copy.txt"));
+      const QString ReplayedCopy = Folder.filePath(QStringLiteral("replayed-copy.txt"));
+      TJournalSteps(*Form).Save(LiveCopy);
+      TJournalSteps(*Window).Save(ReplayedCopy);
+      QCOMPARE(TTestFolder::Read(ReplayedCopy), TTestFolder::Read(LiveCopy));
+      QVERIFY(!TTestFolder::Read(LiveCopy).isEmpty());
+    }
     // The undo steps are the same ones: each takes the same groups back.
     TJournalSteps Live(*Form);
     TJournalSteps Replayed(*Window);
