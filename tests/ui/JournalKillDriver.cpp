@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window driven by a seed, for the kill test (JournalKillTest.cpp):
-//   tallivo_journal_driver DATA SEED STEPS     makes STEPS random steps
-//   tallivo_journal_driver DATA recover        answers "Reprendre" at start
+//   tallivo_journal_driver DATA SEED STEPS        makes STEPS random steps
+//   tallivo_journal_driver DATA recover [COPY]    answers "Reprendre" at start
+//   tallivo_journal_driver DATA tengroups COPY [hold]
 // with DATA as the user's data folder. After each step, once the window has
 // handled it, it writes "done N DIGEST WORK" on standard output (WORK: 1 when
 // the state holds work a restart would lose); "start DIGEST WORK" before the
-// first. In recover mode it writes "recovered DIGEST ASKED" and ends cleanly.
+// first. In recover mode it writes "recovered DIGEST ASKED", saves the
+// lettered copy in COPY when given, and ends cleanly. "tengroups" opens a FEC
+// of ten invoices and their payments, letters three pairs by hand and the
+// rest automatically, writes "ready DIGEST GROUPS", then saves the lettered
+// copy in COPY and ends, or with "hold" waits to be killed.
 
 #include <QApplication>
 #include <QDir>
@@ -74,17 +79,40 @@ int main(int argc, char* argv[]) {
 
   TFormMain Form;
   Form.show();
-  if (!QTest::qWaitForWindowActive(&Form)) return 2;
+  Form.activateWindow();
+  if (!QTest::qWaitForWindowExposed(&Form)) return 2;
+  // Under Xvfb with no window manager the window may never be active; the
+  // steps do not need it.
+  static_cast<void>(QTest::qWaitForWindowActive(&Form, 2000));
   StartWorkJournal(Form);
 
-  if (QString::fromLatin1(argv[2]) == u"recover") {
+  const QString Mode = QString::fromLatin1(argv[2]);
+  test::TJournalSteps Driver(Form);
+  if (Mode == u"recover") {
     Report("recovered", {}, Form, Asked ? 1 : 0);
+    if (argc > 3 && Form.Fec().HasFile()) Driver.Save(QString::fromLocal8Bit(argv[3]));
+    return 0;
+  }
+  if (Mode == u"tengroups" && argc > 3) {
+    const QString TenPath = Data + QStringLiteral("/dix-groupes.txt");
+    QFile File(TenPath);
+    if (!File.open(QIODevice::WriteOnly)) return 2;
+    const std::string Bytes = test::Render(test::TenGroupsFecRows(), test::TFecForm{});
+    File.write(Bytes.data(), static_cast<qint64>(Bytes.size()));
+    File.close();
+    Driver.OpenFec(TenPath);
+    for (int Pair = 0; Pair < 3; ++Pair)
+      if (!Driver.LetterAPair()) return 3;
+    if (!Driver.AutoLetter()) return 3;
+    QCoreApplication::processEvents();
+    Report("ready", {}, Form, static_cast<int>(Form.Lettering().Book().Groups().size()));
+    if (argc > 4) return QApplication::exec();
+    Driver.Save(QString::fromLocal8Bit(argv[3]));
     return 0;
   }
   if (argc < 4) return 2;
   std::mt19937 Random(static_cast<std::mt19937::result_type>(std::strtoul(argv[2], nullptr, 10)));
   const int Steps = std::atoi(argv[3]);
-  test::TJournalSteps Driver(Form);
   Report("start", {}, Form, HasWork(Form) ? 1 : 0);
   for (int Step = 1; Step <= Steps; ++Step) {
     const QString Done = Driver.RandomStep(Random, FecPath, Data);

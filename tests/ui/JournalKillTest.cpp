@@ -8,9 +8,13 @@
 // a mix. When nothing was offered, the last step reported must have left
 // nothing to lose (a saved FEC, an empty list).
 //
+// Then the user's own try: ten groups lettered, kill -9, Reprendre, and the
+// lettered copy compared with one from a session never killed.
+//
 // TALLIVO_KILLS sets the number of kills (100 by default) and
 // TALLIVO_KILL_SEED the first seed (printed; random by default).
 
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -137,6 +141,47 @@ class TJournalKillTest : public QObject {
     qInfo("%d kills, %d resumed with Reprendre, %d states of the step under way", Kills, Resumed,
           Pending);
     QVERIFY(Resumed > Kills / 3);
+  }
+
+  // As a new user would try it: a FEC opened, ten groups lettered by hand
+  // and automatically, kill -9, Reprendre; the ten groups are back and the
+  // lettered copy is the one a session never killed writes.
+  void tenGroupsComeBackAfterKill() {
+    const QString Data = Folder.filePath(QStringLiteral("ten"));
+    QProcess Process;
+    Process.start(Driver,
+                  {Data, QStringLiteral("tengroups"), QStringLiteral("-"), QStringLiteral("hold")});
+    QVERIFY(Process.waitForStarted());
+    QByteArray Output;
+    while (!Output.contains("ready")) {
+      QVERIFY2(Process.state() == QProcess::Running,
+               qPrintable(QStringLiteral("the driver ended with %1").arg(Process.exitCode())));
+      Process.waitForReadyRead(100);
+      Output += Process.readAllStandardOutput();
+    }
+    Process.kill();
+    Process.waitForFinished();
+    const QList<QByteArray> Ready = Output.trimmed().split('\n').back().split(' ');
+    QCOMPARE(Ready.size(), 3);
+    QCOMPARE(Ready[2], QByteArray("10"));
+
+    const QString Copy = Folder.filePath(QStringLiteral("recovered-copy.txt"));
+    const QList<QByteArray> Recovered =
+        RunToEnd({Data, QStringLiteral("recover"), Copy}).trimmed().split(' ');
+    QCOMPARE(Recovered.size(), 3);
+    QCOMPARE(Recovered[1], Ready[1]);
+    QCOMPARE(Recovered[2], QByteArray("1"));
+
+    const QString Unkilled = Folder.filePath(QStringLiteral("unkilled-copy.txt"));
+    RunToEnd(
+        {Folder.filePath(QStringLiteral("ten-unkilled")), QStringLiteral("tengroups"), Unkilled});
+    QFile Left(Copy);
+    QFile Right(Unkilled);
+    QVERIFY(Left.open(QIODevice::ReadOnly));
+    QVERIFY(Right.open(QIODevice::ReadOnly));
+    const QByteArray Lettered = Left.readAll();
+    QVERIFY(Lettered.contains("AAJ"));
+    QCOMPARE(Lettered, Right.readAll());
   }
 };
 

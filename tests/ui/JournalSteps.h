@@ -74,6 +74,24 @@ inline TRows JournalFecRows() {
   };
 }
 
+// Ten invoices of customer C001, each paid by a payment that quotes it
+// ("Règlement F101"), amounts all different: ten groups, each sure.
+inline TRows TenGroupsFecRows() {
+  TRows Rows{HeaderDebitCredit};
+  for (int Group = 1; Group <= 10; ++Group) {
+    const std::string Invoice = "F1" + std::string(Group < 10 ? "0" : "") + std::to_string(Group);
+    const std::string Amount = std::to_string(100 + Group * 37) + "," + std::to_string(10 + Group);
+    const std::string Date = "202403" + std::string(Group < 10 ? "0" : "") + std::to_string(Group);
+    Rows.push_back({"VE", "Ventes", std::to_string(Group), Date, "411000", "Clients", "C001",
+                    "Client", Invoice, Date, "Facture " + Invoice, Amount, "0,00", "", "", Date, "",
+                    ""});
+    Rows.push_back({"BQ", "Banque", std::to_string(20 + Group), Date, "411000", "Clients", "C001",
+                    "Client", "VIR" + std::to_string(Group), Date, "Règlement " + Invoice, "0,00",
+                    Amount, "", "", Date, "", ""});
+  }
+  return Rows;
+}
+
 inline std::string JournalFecBytes() {
   return Render(JournalFecRows(), TFecForm{});
 }
@@ -133,6 +151,18 @@ class TJournalSteps {
   }
 
   void Undo() { Action("ActAnnulerLettrage").trigger(); }
+
+  // Searches 0 and letters the first line of two amounts; false when none.
+  bool LetterAPair() {
+    if (!Search(QStringLiteral("0,00"))) return false;
+    const QStringList Lines = MemoLines(FForm);
+    for (int Line = 0; Line < Lines.size(); ++Line) {
+      if (Lines[Line].count(QStringLiteral(" + ")) != 1) continue;
+      Letter(Line);
+      return true;
+    }
+    return false;
+  }
 
   void OpenFec(const QString& Path) {
     TAccountAnswer Account(u"C001");
