@@ -255,10 +255,11 @@ TWorkJournal* StartWorkJournal(TFormMain& Window, const QString& Folder) {
       SetAside(Path);
       continue;
     }
+    Journal->Hold(true);
     const QString Failure = ReplayJournal(Window, Records);
-    // The rebuilt state is in the window's own journal before the old one
-    // goes.
-    Journal->Flush();
+    // The rebuilt state is in the window's own journal, whole, before the
+    // old one goes.
+    Journal->Hold(false);
     if (Failure.isEmpty()) {
       QFile::remove(Path);
     } else {

@@ -21,6 +21,7 @@
 #include "LetteredMemo.h"
 #include "LetteringCommands.h"
 #include "ListItemIds.h"
+#include "MessageDialogs.h"
 #include "UMain.h"
 
 namespace tallivo {
@@ -132,7 +133,10 @@ TWorkJournal::TWorkJournal(TFormMain& Window, const QString& Folder)
   // A live session's lock never goes stale by age, however long it works.
   FLock->setStaleLockTime(0);
   FLocked = FLock->tryLock(0);
-  if (!FLocked) return;
+  if (!FLocked) {
+    WarnFailure();
+    return;
+  }
   Journals().push_back(this);
   if (Journals().size() == 1) SetHandlerEndHook(FlushAll);
 
@@ -195,15 +199,42 @@ void TWorkJournal::WriteNow(QJsonObject Record) {
   Flush();
 }
 
+void TWorkJournal::Hold(bool Held) {
+  FHeld = Held;
+  if (!FHeld) Flush();
+}
+
+void TWorkJournal::WarnFailure() {
+  if (FFailureShown) return;
+  FFailureShown = true;
+  // Not from inside the handler that is ending: the message waits for the
+  // event loop.
+  QTimer::singleShot(0, this, [this] {
+    ShowMessageDialog(&FWindow,
+                      QStringLiteral("Le journal du travail ne peut pas être écrit dans « %1 » : "
+                                     "un arrêt brutal de Tallivo perdrait le travail non "
+                                     "enregistré.")
+                          .arg(QFileInfo(FFile.Path()).absolutePath()),
+                      TDialogKind::Warning, TDialogButton::Ok);
+  });
+}
+
 void TWorkJournal::Flush() {
-  if (FPending.isEmpty() && !FPendingRestart) return;
+  if (FHeld || (FPending.isEmpty() && !FPendingRestart)) return;
+  bool Written = false;
   if (FPendingRestart || !FWritten) {
     QJsonObject Head = Typed("head");
     Head.insert(QStringLiteral("v"), 1);
     Head.insert(QStringLiteral("started"), FStarted);
-    FFile.Replace(JournalLine(Stamped(Head)) + FPending);
+    Written = FFile.Replace(JournalLine(Stamped(Head)) + FPending);
   } else {
-    FFile.Append(FPending);
+    Written = FFile.Append(FPending);
+  }
+  if (!Written) {
+    // Kept for the next try: a disk that was full may have room again.
+    WarnFailure();
+    FPendingRestart = FPendingRestart || !FWritten;
+    return;
   }
   FPending.clear();
   FPendingRestart = false;

@@ -71,6 +71,10 @@ class TWorkJournal : public QObject {
   const QString& Path() const { return FFile.Path(); }
   // Writes the list changes gathered so far through to the disk.
   void Flush();
+  // While held, nothing reaches the disk: the steps wait in memory. The
+  // replay of another journal is held, so that a kill during it leaves no
+  // journal of half the work; Hold(false) writes them all at once.
+  void Hold(bool Held);
 
  private:
   void Gather(QJsonObject Record);
@@ -86,6 +90,7 @@ class TWorkJournal : public QObject {
                      const std::vector<std::string>& Adjustments);
   void StepLettered();
   bool Recording() const;
+  void WarnFailure();
   QJsonArray ListRecord() const;
   QJsonArray RowsOf(const std::vector<TItemId>& Ids) const;
   QJsonObject SearchRecord() const;
@@ -105,6 +110,9 @@ class TWorkJournal : public QObject {
   // The file holds its head record.
   bool FWritten = false;
   bool FFlushQueued = false;
+  bool FHeld = false;
+  // The user was told once that the journal cannot be written.
+  bool FFailureShown = false;
   // True while a FEC account fills the list: its "fec" record stands for it.
   bool FFilling = false;
   // The record of the lettering under way, written once it is done.

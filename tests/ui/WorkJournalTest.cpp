@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 
@@ -33,8 +35,9 @@ class TWorkJournalTest : public QObject, protected TFormFixture {
 
   QString JournalsIn() const { return Folder.filePath(QStringLiteral("journal")); }
 
-  // Runs the steps of Script, one per line: "add A", "delete ROW", "paste",
-  // "search SUM", "letter LINE", "undo", "fec", "auto", "save", "clear".
+  // Runs the steps of Script, separated by ";": "add A", "delete ROW",
+  // "paste", "search SUM", "counterpart ROW", "extended SUM", "letter LINE",
+  // "undo", "fec", "auto", "save", "clear".
   void Run(TFormMain& Window, const QString& Script) {
     TJournalSteps Steps(Window);
     for (const QString& Step : Script.split(u';', Qt::SkipEmptyParts)) {
@@ -51,6 +54,17 @@ class TWorkJournalTest : public QObject, protected TFormFixture {
       if (Verb == u"auto") QVERIFY(Steps.AutoLetter());
       if (Verb == u"save") Steps.Save(Folder.filePath(QStringLiteral("lettre.txt")));
       if (Verb == u"clear") QVERIFY(Steps.ClearAll());
+      if (Verb == u"counterpart") {
+        Steps.List().setCurrentRow(Argument.toInt(), QItemSelectionModel::ClearAndSelect);
+        Steps.Action("ActContrepartie").trigger();
+        QVERIFY(WaitForResults(Window));
+      }
+      if (Verb == u"extended") {
+        FindIn<QLineEdit>(Window, "Ed_Cible")->setText(Argument);
+        QTest::mouseClick(FindIn<QPushButton>(Window, "Btn_RechercheEtendue"), Qt::LeftButton);
+        QVERIFY(WaitForResults(Window));
+        QTRY_VERIFY(MemoLines(Window).size() > 1);
+      }
     }
   }
 
@@ -103,6 +117,12 @@ class TWorkJournalTest : public QObject, protected TFormFixture {
     QTest::newRow("a FEC saved, then lettered on") << QStringLiteral("fec;auto;save;undo") << 0;
     QTest::newRow("the list cleared, then a new one lettered")
         << Six + "search 7;letter 1;clear;add 5;add -5;add 9;search 0;letter 1" << 1;
+    QTest::newRow("a counterpart lettered with its match")
+        << Six + "add -9;counterpart 6;letter 0;undo;letter 1" << 1;
+    QString TwentyTwo;
+    for (int Amount = 1; Amount <= 22; ++Amount) TwentyTwo += QStringLiteral("add %1;").arg(Amount);
+    QTest::newRow("lines of the long-list search")
+        << TwentyTwo + "extended 43;letter 1;undo;letter 5;add 7" << 1;
     QTest::newRow("a plain list lettered automatically")
         << QStringLiteral("add 10;add -10;add 3,33;auto") << 1;
   }
@@ -271,6 +291,16 @@ class TWorkJournalTest : public QObject, protected TFormFixture {
     StartWorkJournal(*Second, JournalsIn());
     QVERIFY(Answers.Requests.empty());
     QVERIFY(!QFile::exists(Dead));
+  }
+
+  // A folder the journal cannot go in: the user is told, once.
+  void unwritableFolderIsSaid() {
+    TDialogAnswers Answers;
+    const QString NotAFolder = Folder.Write(QStringLiteral("not-a-folder"), "x");
+    auto* Failed = new TWorkJournal(*Form, NotAFolder + QStringLiteral("/journal"));
+    QVERIFY(!Failed->Locked());
+    QTRY_COMPARE(Answers.Requests.size(), std::size_t{1});
+    QVERIFY(Answers.Requests.front().Text.contains(QStringLiteral("ne peut pas être écrit")));
   }
 
   void cleanEndRemovesTheJournal() {
