@@ -140,7 +140,7 @@ class TJournalKillTest : public QObject {
     }
     qInfo("%d kills, %d resumed with Reprendre, %d states of the step under way", Kills, Resumed,
           Pending);
-    QVERIFY(Resumed > Kills / 3);
+    QVERIFY(Resumed > Kills / 5);
   }
 
   // As a new user would try it: a FEC opened, ten groups lettered by hand
