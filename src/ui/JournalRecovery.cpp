@@ -9,6 +9,7 @@
 #include <QLockFile>
 #include <QPlainTextEdit>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -140,6 +141,21 @@ void RemoveOldAside(const QDir& Folder) {
     if (Info.lastModified() < Limit) QFile::remove(Info.absoluteFilePath());
 }
 
+// The locks of sessions gone before they wrote a step: no journal of theirs
+// is left, and their lock would stay for ever.
+void RemoveLonelyLocks(const QDir& Folder) {
+  const QString Suffix = QString::fromLatin1(JournalSuffix) + QString::fromLatin1(LockSuffix);
+  for (const QFileInfo& Info :
+       Folder.entryInfoList({QStringLiteral("*") + Suffix}, QDir::Files | QDir::Hidden)) {
+    const QString Path = Info.absoluteFilePath();
+    if (QFile::exists(Path.chopped(static_cast<qsizetype>(std::strlen(LockSuffix))))) continue;
+    QLockFile Lock(Path);
+    Lock.setStaleLockTime(0);
+    // Taken only when stale; unlocking removes it.
+    if (Lock.tryLock(0)) Lock.unlock();
+  }
+}
+
 }  // namespace
 
 TJournalSummary SummariseJournal(const QList<QJsonObject>& Records) {
@@ -230,6 +246,7 @@ TWorkJournal* StartWorkJournal(TFormMain& Window, const QString& Folder) {
   auto* Journal = new TWorkJournal(Window, Folder);
   const QDir Dir(Folder);
   RemoveOldAside(Dir);
+  RemoveLonelyLocks(Dir);
   bool Offered = false;
   for (const QFileInfo& Info : Dir.entryInfoList(
            {QStringLiteral("*") + QString::fromLatin1(JournalSuffix)}, QDir::Files, QDir::Time)) {

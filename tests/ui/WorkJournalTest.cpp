@@ -303,6 +303,25 @@ class TWorkJournalTest : public QObject, protected TFormFixture {
     QVERIFY(Answers.Requests.front().Text.contains(QStringLiteral("ne peut pas être écrit")));
   }
 
+  // A session killed before its first step leaves a lock and no journal:
+  // the next start removes the lock, never a live one.
+  void lonelyStaleLockIsRemoved() {
+    const QString Live = Journal->Path() + QStringLiteral(".lock");
+    QVERIFY(QFile::exists(Live));
+    QVERIFY(!QFile::exists(Journal->Path()));
+    const QString Stale = JournalsIn() + QStringLiteral("/gone.jnl.lock");
+    // A lock file whose process is gone (no pid reaches 2147483646).
+    QVERIFY(!Folder
+                 .Write(QStringLiteral("journal/gone.jnl.lock"),
+                        "2147483646\ntallivo_ui_work_journal_test\n\n")
+                 .isEmpty());
+    QVERIFY(QFile::exists(Stale));
+    const auto Second = FreshWindow();
+    StartWorkJournal(*Second, JournalsIn());
+    QVERIFY(!QFile::exists(Stale));
+    QVERIFY(QFile::exists(Live));
+  }
+
   void cleanEndRemovesTheJournal() {
     Run(*Form, QStringLiteral("add 1"));
     const QString Path = Journal->Path();
