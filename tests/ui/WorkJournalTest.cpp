@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -154,6 +155,40 @@ class TWorkJournalTest : public QObject, protected TFormFixture {
       QCOMPARE(WindowState(*Window), WindowState(*Form));
       QCOMPARE(MemoLines(*Window), MemoLines(*Form));
     }
+  }
+
+  // What the question counts: the groups standing at the journal's end (an
+  // undo takes back a whole automatic step), and whether anything would be
+  // lost (a FEC on disk is not; its unsaved lettering and a typed list are).
+  void summaryCountsStandingGroups_data() {
+    QTest::addColumn<QString>("Types");  // "auto3" is a step of three groups
+    QTest::addColumn<int>("Letterings");
+    QTest::addColumn<bool>("HasWork");
+    QTest::newRow("typed amounts alone") << "ins" << 0 << true;
+    QTest::newRow("typed amounts cleared") << "ins clear" << 0 << false;
+    QTest::newRow("a FEC opened, nothing lettered") << "fec" << 0 << false;
+    QTest::newRow("an automatic step undone whole") << "fec letter auto3 undo" << 1 << true;
+    QTest::newRow("saved, then nothing") << "fec auto3 letter save" << 4 << false;
+    QTest::newRow("saved, then undone") << "fec auto3 save undo" << 0 << true;
+    QTest::newRow("a new list forgets the old groups") << "ins letter base" << 0 << false;
+  }
+  void summaryCountsStandingGroups() {
+    QFETCH(QString, Types);
+    QFETCH(int, Letterings);
+    QFETCH(bool, HasWork);
+    QList<QJsonObject> Records;
+    for (const QString& Type : Types.split(u' ')) {
+      QJsonObject Record;
+      Record.insert(QStringLiteral("t"), Type.startsWith(u"auto") ? QStringLiteral("auto") : Type);
+      if (Type == u"ins") Record.insert(QStringLiteral("items"), QJsonArray{QJsonObject{}});
+      if (Type == u"auto3")
+        Record.insert(QStringLiteral("groups"),
+                      QJsonArray{QJsonArray{}, QJsonArray{}, QJsonArray{}});
+      Records << Record;
+    }
+    const TJournalSummary Summary = SummariseJournal(Records);
+    QCOMPARE(Summary.Letterings, Letterings);
+    QCOMPARE(Summary.HasWork, HasWork);
   }
 
   // What a kill in the middle of writing the last record leaves: the record
