@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "JournalFile.h"
-#include "LetteringBook.h"
+#include "lettering/LetteringBook.h"
 
 class QListWidget;
 class QListWidgetItem;
