@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "StatementCamt.h"
+
+#include "XmlLines.h"
+
+namespace tallivo {
+
+namespace {
+
+class TCamtReader {
+ public:
+  explicit TCamtReader(std::string_view Bytes) : FDocument(Bytes) {}
+
+  TBankStatement Read() {
+    const pugi::xml_node statement = Path(FDocument.Root(), "BkToCstmrStmt/Stmt");
+    if (LocalName(FDocument.Root()) != "Document" || !statement)
+      throw EBankStatementError(FDocument.LineOf(FDocument.Root()), "Stmt",
+                                "pas de relevé Document/BkToCstmrStmt/Stmt.");
+    FStatement.Form = TStatementForm::Camt053;
+    FStatement.Account = PathText(statement, "Acct/Id/IBAN");
+    if (FStatement.Account.empty()) FStatement.Account = PathText(statement, "Acct/Id/Othr/Id");
+    FStatement.Currency = PathText(statement, "Acct/Ccy");
+    std::optional<TBankBalance> previous;
+    for (pugi::xml_node node = statement.first_child(); node; node = node.next_sibling()) {
+      const std::string_view name = LocalName(node);
+      if (name == "Bal") {
+        const std::string code = PathText(node, "Tp/CdOrPrtry/Cd");
+        if (code == "OPBD" && !FStatement.Opening) FStatement.Opening = Balance(node);
+        if (code == "PRCD" && !previous) previous = Balance(node);
+        if (code == "CLBD") FStatement.Closing = Balance(node);
+      } else if (name == "Ntry") {
+        Entry(node);
+      }
+    }
+    if (!FStatement.Opening) FStatement.Opening = previous;
+    CheckBalances(FStatement);
+    return std::move(FStatement);
+  }
+
+ private:
+  [[noreturn]] void Refuse(pugi::xml_node Node, std::string_view Name,
+                           const std::string& Message) const {
+    throw EBankStatementError(FDocument.LineOf(Node), std::string(Name), Message);
+  }
+
+  pugi::xml_node Required(pugi::xml_node Node, std::string_view Names) const {
+    const pugi::xml_node found = Path(Node, Names);
+    if (!found) Refuse(Node, Names, "l'élément manque dans " + std::string(LocalName(Node)) + ".");
+    return found;
+  }
+
+  // Amt with its sign from CdtDbtInd (Indicator's element).
+  TFecDecimal SignedAmount(pugi::xml_node Amount, pugi::xml_node Indicator) const {
+    const std::string text(TrimmedText(Amount.child_value()));
+    const auto value = ReadFecAmount(text);
+    if (text.empty() || !value || value->Mantissa < 0 || text.find(',') != std::string::npos)
+      Refuse(Amount, "Amt", QuotedField(text) + " n'est pas un montant.");
+    const std::string indicator(TrimmedText(Indicator.child_value()));
+    if (indicator != "CRDT" && indicator != "DBIT")
+      Refuse(Indicator, "CdtDbtInd", QuotedField(indicator) + " n'est ni CRDT ni DBIT.");
+    TFecDecimal signedValue = *value;
+    if (indicator == "DBIT") signedValue.Mantissa = -signedValue.Mantissa;
+    return signedValue;
+  }
+
+  void CheckCurrency(pugi::xml_node Amount) const {
+    const std::string currency = Amount.attribute("Ccy").value();
+    if (!currency.empty() && !FStatement.Currency.empty() && currency != FStatement.Currency)
+      Refuse(Amount, "Amt",
+             "montant en " + currency + " sur un compte en " + FStatement.Currency + ".");
+  }
+
+  // A date element's day: its Dt, or its DtTm's first ten characters.
+  TBankDate Day(pugi::xml_node Holder, std::string_view Name) const {
+    const pugi::xml_node node = Required(Holder, Name);
+    pugi::xml_node inner = Child(node, "Dt");
+    std::string text = inner ? std::string(TrimmedText(inner.child_value())) : std::string();
+    if (!inner) {
+      inner = Child(node, "DtTm");
+      if (inner) text = std::string(TrimmedText(inner.child_value())).substr(0, 10);
+    }
+    if (!inner) Refuse(node, Name, "ni Dt ni DtTm.");
+    std::optional<TBankDate> date;
+    if (text.size() == 10 && text[4] == '-' && text[7] == '-')
+      date = BankDateFromCompact(text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2));
+    if (!date)
+      Refuse(inner, LocalName(inner), QuotedField(text) + " n'est pas une date AAAA-MM-JJ.");
+    return *date;
+  }
+
+  TBankBalance Balance(pugi::xml_node Node) const {
+    const pugi::xml_node amount = Required(Node, "Amt");
+    CheckCurrency(amount);
+    TBankBalance balance;
+    balance.Amount = SignedAmount(amount, Required(Node, "CdtDbtInd"));
+    if (Child(Node, "Dt")) balance.Date = Day(Node, "Dt");
+    return balance;
+  }
+
+  static std::string PartyName(pugi::xml_node Parties, std::string_view Party) {
+    const pugi::xml_node party = Child(Parties, Party);
+    std::string name = PathText(party, "Nm");
+    if (name.empty()) name = PathText(party, "Pty/Nm");
+    return name;
+  }
+
+  static void Join(std::string& Label, const std::string& Part) {
+    if (!Part.empty() && Label.find(Part) == std::string::npos)
+      Label += (Label.empty() ? "" : " ") + Part;
+  }
+
+  void Entry(pugi::xml_node Node) {
+    TBankTransaction transaction;
+    transaction.Line = FDocument.LineOf(Node);
+    transaction.Rank = FStatement.Transactions.size() + 1;
+    const pugi::xml_node amount = Required(Node, "Amt");
+    const pugi::xml_node indicator = Required(Node, "CdtDbtInd");
+    CheckCurrency(amount);
+    transaction.Amount = SignedAmount(amount, indicator);
+    transaction.Date = Day(Node, "BookgDt");
+    if (Child(Node, "ValDt")) transaction.ValueDate = Day(Node, "ValDt");
+    transaction.BankId = PathText(Node, "AcctSvcrRef");
+    Join(transaction.Label, PathText(Node, "AddtlNtryInf"));
+    std::vector<pugi::xml_node> details;
+    for (pugi::xml_node group = Node.first_child(); group; group = group.next_sibling()) {
+      if (LocalName(group) != "NtryDtls") continue;
+      for (pugi::xml_node detail = group.first_child(); detail; detail = detail.next_sibling())
+        if (LocalName(detail) == "TxDtls") details.push_back(detail);
+    }
+    const bool debit = transaction.Amount.Mantissa < 0;
+    if (details.size() == 1) {
+      const pugi::xml_node detail = details.front();
+      std::string endToEnd = PathText(detail, "Refs/EndToEndId");
+      if (endToEnd != "NOTPROVIDED") transaction.EndToEnd = endToEnd;
+      transaction.Cheque = PathText(detail, "Refs/ChqNb");
+      const pugi::xml_node parties = Child(detail, "RltdPties");
+      Join(transaction.Label, PartyName(parties, debit ? "Cdtr" : "Dbtr"));
+      const pugi::xml_node remittance = Child(detail, "RmtInf");
+      for (pugi::xml_node text = remittance.first_child(); text; text = text.next_sibling())
+        if (LocalName(text) == "Ustrd")
+          Join(transaction.Label, std::string(TrimmedText(text.child_value())));
+    } else {
+      for (const pugi::xml_node detail : details) {
+        pugi::xml_node detailAmount = Path(detail, "AmtDtls/TxAmt/Amt");
+        if (!detailAmount) detailAmount = Required(detail, "Amt");
+        const pugi::xml_node detailIndicator = Child(detail, "CdtDbtInd");
+        transaction.Details.push_back(
+            SignedAmount(detailAmount, detailIndicator ? detailIndicator : indicator));
+      }
+    }
+    if (transaction.Label.empty() && details.size() > 1)
+      transaction.Label = "lot de " + std::to_string(details.size()) + " opérations";
+    FStatement.Transactions.push_back(std::move(transaction));
+  }
+
+  TXmlDocument FDocument;
+  TBankStatement FStatement;
+};
+
+}  // namespace
+
+bool LooksLikeCamt(std::string_view Bytes) {
+  const std::string_view head = Bytes.substr(0, 4096);
+  return head.find('<') != std::string_view::npos &&
+         (head.find("camt.053") != std::string_view::npos ||
+          head.find("BkToCstmrStmt") != std::string_view::npos);
+}
+
+TBankStatement ReadCamtStatement(std::string_view Bytes) {
+  return TCamtReader(Bytes).Read();
+}
+
+}  // namespace tallivo
