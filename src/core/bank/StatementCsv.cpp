@@ -112,7 +112,7 @@ std::optional<TBankDate> CellDate(std::string_view Text) {
 // The first JJ/MM/AAAA (or AAAA-MM-JJ) inside a text: "Solde au 31/10/2025".
 std::optional<TBankDate> DateInside(std::string_view Text) {
   for (std::size_t at = 0; at + 8 <= Text.size(); ++at) {
-    for (const std::size_t length : {10, 8}) {
+    for (const std::size_t length : {std::size_t{10}, std::size_t{8}}) {
       if (at + length > Text.size()) continue;
       if (at > 0 && Text[at - 1] >= '0' && Text[at - 1] <= '9') continue;
       if (at + length < Text.size() && Text[at + length] >= '0' && Text[at + length] <= '9')

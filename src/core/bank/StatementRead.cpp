@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StatementRead.h"
 
+#include "FecFile.h"
 #include "StatementCamt.h"
 #include "StatementCfonb.h"
 #include "StatementCsv.h"
@@ -29,6 +30,8 @@ std::optional<TStatementForm> StatementFormOf(std::string_view Bytes) {
   if (LooksLikeCfonb(Bytes)) return TStatementForm::Cfonb120;
   if (LooksLikeOfx(Bytes)) return TStatementForm::Ofx;
   if (LooksLikeCamt(Bytes)) return TStatementForm::Camt053;
+  // A FEC names Debit, Credit and dates in its header too; it is no statement.
+  if (IsFecHeader(Bytes)) return std::nullopt;
   if (LooksLikeBankCsv(Bytes)) return TStatementForm::Csv;
   return std::nullopt;
 }

@@ -15,7 +15,8 @@ namespace tallivo {
 
 // The form of Bytes: CFONB 120 (a first record "01" of 120 characters), OFX
 // (its header or <OFX>), CAMT.053 (its namespace or <BkToCstmrStmt>), else a
-// bank CSV (a header line found). std::nullopt when none fits. Never throws
+// bank CSV (a header line found) unless it is a FEC (IsFecHeader, whose
+// header also names dates, Debit and Credit). std::nullopt when none fits. Never throws
 // but bad_alloc.
 std::optional<TStatementForm> StatementFormOf(std::string_view Bytes);
 

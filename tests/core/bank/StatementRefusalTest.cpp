@@ -95,6 +95,11 @@ std::vector<RefusalCase> RefusalCases() {
       {"cfonb cut short", test::CorpusFile("month-no-line-ends.cfonb").substr(0, 1000), 9, "",
        "caractères au lieu de 120"},
       {"not a statement", "bonjour\n", 0, "", "n'est pas un relevé bancaire reconnu"},
+      {"a FEC",
+       "JournalCode\tJournalLib\tEcritureNum\tEcritureDate\tCompteNum\tCompteLib\tCompAuxNum\t"
+       "CompAuxLib\tPieceRef\tPieceDate\tEcritureLib\tDebit\tCredit\tEcritureLet\tDateLet\t"
+       "ValidDate\tMontantdevise\tIdevise\n",
+       0, "", "n'est pas un relevé bancaire reconnu"},
   };
 }
 
