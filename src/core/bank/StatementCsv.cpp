@@ -98,9 +98,17 @@ std::optional<THeaderFound> FindHeader(std::u16string_view Text) {
   return std::nullopt;
 }
 
-std::string Utf8Cell(const std::vector<std::u16string>& Cells, std::optional<std::size_t> At) {
+// The record's cells in UTF-8, blanks around off, each converted once.
+std::vector<std::string> Utf8Cells(const std::vector<std::u16string>& Cells) {
+  std::vector<std::string> out;
+  out.reserve(Cells.size());
+  for (const auto& cell : Cells) out.emplace_back(TrimmedText(ToUtf8(cell)));
+  return out;
+}
+
+std::string Utf8Cell(const std::vector<std::string>& Cells, std::optional<std::size_t> At) {
   if (!At || *At >= Cells.size()) return {};
-  return std::string(TrimmedText(ToUtf8(Cells[*At])));
+  return Cells[*At];
 }
 
 std::optional<TBankDate> CellDate(std::string_view Text) {
@@ -123,7 +131,13 @@ std::optional<TBankDate> DateInside(std::string_view Text) {
   return std::nullopt;
 }
 
-std::optional<TFecDecimal> CellAmount(std::u16string_view Cell) {
+// The cell as the FEC's reader takes an amount first ("-1 234,56",
+// "1.234,56"): the same exact value, without the float the cell reader also
+// works out; the cell reader then for the rest ("12,50 €", "(3,00)", "5-").
+std::optional<TFecDecimal> CellAmount(std::u16string_view Cell, std::string_view Utf8) {
+  if (!TrimmedText(Utf8).empty()) {
+    if (const auto fast = ReadFecAmountAnyForm(TrimmedText(Utf8))) return fast;
+  }
   const TCellReading reading = ReadAmountCell(Cell, CellSettings);
   if (reading.Status != TCellStatus::Amount) return std::nullopt;
   return ReadFecAmount(reading.Amount.Exact);
@@ -240,7 +254,7 @@ class TCsvStatementReader {
       const std::string cell = ToUtf8(Record.Cells[i]);
       if (!balance.Date) balance.Date = CellDate(cell);
       if (!balance.Date) balance.Date = DateInside(cell);
-      if (const auto amount = CellAmount(Record.Cells[i])) {
+      if (const auto amount = CellAmount(Record.Cells[i], cell)) {
         balance.Amount = *amount;
         amountAt = i;
       }
@@ -262,7 +276,7 @@ class TCsvStatementReader {
   }
 
   TBankDate Date(const TCsvRecord& Record, std::size_t Column) const {
-    const std::string text = Utf8Cell(Record.Cells, Column);
+    const std::string text = Utf8Cell(FCells, Column);
     const auto date = CellDate(text);
     if (!date)
       Refuse(Record, Column,
@@ -277,15 +291,15 @@ class TCsvStatementReader {
                                     std::optional<std::size_t> Column) const {
     if (!Column || *Column >= Record.Cells.size() || IsBlankCell(Record.Cells[*Column]))
       return std::nullopt;
-    const auto amount = CellAmount(Record.Cells[*Column]);
+    const auto amount = CellAmount(Record.Cells[*Column], FCells[*Column]);
     if (!amount)
-      Refuse(Record, Column,
-             QuotedField(Utf8Cell(Record.Cells, Column)) + " n'est pas un montant.");
+      Refuse(Record, Column, QuotedField(Utf8Cell(FCells, Column)) + " n'est pas un montant.");
     return amount;
   }
 
   void ReadLine(const TCsvRecord& Record) {
-    const std::string dateText = Utf8Cell(Record.Cells, FColumns.Date);
+    FCells = Utf8Cells(Record.Cells);
+    const std::string dateText = Utf8Cell(FCells, FColumns.Date);
     if (!CellDate(dateText) && IsBalance(Record)) {
       ReadBalance(Record);
       return;
@@ -294,7 +308,7 @@ class TCsvStatementReader {
     transaction.Line = Record.Line;
     transaction.Rank = FStatement.Transactions.size() + 1;
     transaction.Date = Date(Record, *FColumns.Date);
-    if (FColumns.ValueDate && !Utf8Cell(Record.Cells, FColumns.ValueDate).empty())
+    if (FColumns.ValueDate && !Utf8Cell(FCells, FColumns.ValueDate).empty())
       transaction.ValueDate = Date(Record, *FColumns.ValueDate);
     if (FColumns.Amount) {
       const auto amount = Amount(Record, FColumns.Amount);
@@ -307,13 +321,13 @@ class TCsvStatementReader {
       const bool hasCredit = credit && credit->Mantissa != 0;
       if (hasDebit && hasCredit)
         Refuse(Record, FColumns.Debit,
-               "débit " + QuotedField(Utf8Cell(Record.Cells, FColumns.Debit)) + " et crédit " +
-                   QuotedField(Utf8Cell(Record.Cells, FColumns.Credit)) + " tous deux remplis.");
+               "débit " + QuotedField(Utf8Cell(FCells, FColumns.Debit)) + " et crédit " +
+                   QuotedField(Utf8Cell(FCells, FColumns.Credit)) + " tous deux remplis.");
       if (!debit && !credit) Refuse(Record, FColumns.Debit, "ni débit ni crédit.");
       transaction.Amount = hasDebit || !credit ? Negated(Magnitude(*debit)) : Magnitude(*credit);
     }
     for (const std::size_t column : FColumns.Labels) {
-      std::string part = Utf8Cell(Record.Cells, column);
+      std::string part = Utf8Cell(FCells, column);
       // A label on several lines inside its quotes reads as one.
       std::replace_if(
           part.begin(), part.end(), [](char C) { return C == '\r' || C == '\n'; }, ' ');
@@ -322,8 +336,8 @@ class TCsvStatementReader {
                  part.end());
       if (!part.empty()) transaction.Label += (transaction.Label.empty() ? "" : " ") + part;
     }
-    transaction.Cheque = Utf8Cell(Record.Cells, FColumns.Cheque);
-    transaction.BankId = Utf8Cell(Record.Cells, FColumns.Reference);
+    transaction.Cheque = Utf8Cell(FCells, FColumns.Cheque);
+    transaction.BankId = Utf8Cell(FCells, FColumns.Reference);
     FStatement.Transactions.push_back(std::move(transaction));
   }
 
@@ -333,6 +347,7 @@ class TCsvStatementReader {
   std::u16string FText;
   TBankStatement FStatement;
   TColumns FColumns;
+  std::vector<std::string> FCells;  // the line's cells in UTF-8 (ReadLine)
   bool FIban = false;
 };
 

@@ -41,17 +41,13 @@ std::vector<TBankStatement> ReadStatements(std::string_view Bytes) {
   if (!form)
     throw EBankStatementError(
         0, "", "ce fichier n'est pas un relevé bancaire reconnu (CSV, OFX, CAMT.053, CFONB 120).");
-  switch (*form) {
-    case TStatementForm::Cfonb120:
-      return ReadCfonbStatements(Bytes);
-    case TStatementForm::Ofx:
-      return {ReadOfxStatement(Bytes)};
-    case TStatementForm::Camt053:
-      return {ReadCamtStatement(Bytes)};
-    case TStatementForm::Csv:
-      break;
-  }
-  return {ReadCsvStatement(Bytes)};
+  if (*form == TStatementForm::Cfonb120) return ReadCfonbStatements(Bytes);
+  // Moved in, never copied through an initializer list.
+  std::vector<TBankStatement> statements;
+  statements.push_back(*form == TStatementForm::Ofx       ? ReadOfxStatement(Bytes)
+                       : *form == TStatementForm::Camt053 ? ReadCamtStatement(Bytes)
+                                                          : ReadCsvStatement(Bytes));
+  return statements;
 }
 
 TBankStatement ReadStatement(std::string_view Bytes, const std::string& Account) {

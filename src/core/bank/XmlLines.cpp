@@ -9,8 +9,9 @@ namespace tallivo {
 
 TXmlDocument::TXmlDocument(std::string_view Bytes) {
   FLineStarts.push_back(0);
-  for (std::size_t i = 0; i < Bytes.size(); ++i)
-    if (Bytes[i] == '\n') FLineStarts.push_back(i + 1);
+  for (std::size_t at = Bytes.find('\n'); at != std::string_view::npos;
+       at = Bytes.find('\n', at + 1))
+    FLineStarts.push_back(at + 1);
   // parse_default reads no DTD: a DOCTYPE is skipped, its entities never
   // expanded, so an entity bomb stays text that is refused or ignored.
   const pugi::xml_parse_result result =
