@@ -109,6 +109,7 @@ void WriteText(const TBankStatement& Statement) {
     if (!t.Cheque.empty()) std::cout << " ; chèque " << t.Cheque;
     if (!t.BankId.empty()) std::cout << " ; réf. " << t.BankId;
     if (!t.EndToEnd.empty()) std::cout << " ; de bout en bout " << t.EndToEnd;
+    if (t.BatchCount > 0) std::cout << " ; lot de " << t.BatchCount;
     if (!t.Details.empty()) {
       std::cout << " ; détail";
       for (std::size_t i = 0; i < t.Details.size(); ++i)

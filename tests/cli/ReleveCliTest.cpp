@@ -99,7 +99,7 @@ TEST(ReleveCliTest, FrenchLocaleAmounts) {
   ASSERT_EQ(run.Status, 0) << run.Err;
   // The locale's group separator (a narrow no-break space in glibc's fr_FR).
   EXPECT_NE(run.Out.find("263,49 VIR SEPA FOURNISSEUR"), std::string::npos) << run.Out;
-  EXPECT_NE(run.Out.find("détail 700,00 + 500,00"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("lot de 2 ; détail 700,00 + 500,00"), std::string::npos) << run.Out;
 }
 
 TEST(ReleveCliTest, SeveralAccountsNeedCompte) {

@@ -54,6 +54,9 @@ struct TBankTransaction {
   // The amounts of a batch booked as one transaction, as the file lists them
   // (CAMT.053 TxDtls); empty when it lists none or one.
   std::vector<TFecDecimal> Details;
+  // The number of transactions of a batch booked as one (CAMT.053
+  // Btch/NbOfTxs, else the count of Details); 0 when not a batch.
+  std::size_t BatchCount = 0;
 };
 
 struct TBankStatement {

@@ -109,6 +109,24 @@ class TCamtReader {
       Label += (Label.empty() ? "" : " ") + Part;
   }
 
+  // NtryDtls/Btch/NbOfTxs when given, else the details listed when several.
+  std::size_t BatchCount(pugi::xml_node Entry, std::size_t Details) const {
+    const pugi::xml_node count = Path(Entry, "NtryDtls/Btch/NbOfTxs");
+    if (!count) return Details > 1 ? Details : 0;
+    const std::string text(TrimmedText(count.child_value()));
+    std::size_t value = 0;
+    for (char c : text) {
+      if (c < '0' || c > '9' || value > 100000000) {
+        value = 0;
+        break;
+      }
+      value = value * 10 + static_cast<std::size_t>(c - '0');
+    }
+    if (value == 0)
+      Refuse(count, "NbOfTxs", QuotedField(text) + " n'est pas un nombre d'opérations.");
+    return value;
+  }
+
   void Entry(pugi::xml_node Node) {
     TBankTransaction transaction;
     transaction.Line = FDocument.LineOf(Node);
@@ -148,6 +166,7 @@ class TCamtReader {
             SignedAmount(detailAmount, detailIndicator ? detailIndicator : indicator));
       }
     }
+    transaction.BatchCount = BatchCount(Node, details.size());
     if (transaction.Label.empty() && details.size() > 1)
       transaction.Label = "lot de " + std::to_string(details.size()) + " opérations";
     FStatement.Transactions.push_back(std::move(transaction));

@@ -16,7 +16,7 @@
 //   name and the Ustrd texts, joined by spaces; a batch without
 //   AddtlNtryInf is labelled "lot de N opérations". An entry with several TxDtls
 //   keeps each one's amount (AmtDtls/TxAmt/Amt, else Amt; its own CdtDbtInd,
-//   else the entry's) in Details.
+//   else the entry's) in Details; NtryDtls/Btch/NbOfTxs gives BatchCount.
 // Transaction lines are the line of their <Ntry>; Rank counts them from 1.
 
 #include <string_view>

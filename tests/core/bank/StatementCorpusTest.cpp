@@ -103,7 +103,9 @@ TEST(StatementCorpusDetails, LabelsAndReferences) {
   ASSERT_EQ(camt.Transactions[4].Details.size(), 2u);
   EXPECT_EQ(CanonicalText(camt.Transactions[4].Details[0]), "700.00");
   EXPECT_EQ(CanonicalText(camt.Transactions[4].Details[1]), "500.00");
+  EXPECT_EQ(camt.Transactions[4].BatchCount, 2u);
   EXPECT_TRUE(camt.Transactions[0].Details.empty());
+  EXPECT_EQ(camt.Transactions[0].BatchCount, 0u);
 }
 
 // Several accounts in one CFONB file: each its own statement, the caller

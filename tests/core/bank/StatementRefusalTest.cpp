@@ -77,6 +77,8 @@ std::vector<RefusalCase> RefusalCases() {
       {"camt other currency",
        Broken("month.camt053.xml", "<Amt Ccy=\"EUR\">21263.49", "<Amt Ccy=\"USD\">21263.49"), 27,
        "Amt", "montant en USD sur un compte en EUR"},
+      {"camt bad batch count", Broken("month.camt053.xml", "<NbOfTxs>2<", "<NbOfTxs>deux<"), 71,
+       "NbOfTxs", "« deux » n'est pas un nombre d'opérations."},
       {"camt bad xml", Broken("month.camt053.xml", "</Stmt>", "</Stm>"), 92, "", "XML incorrect"},
       {"cfonb bad amount", Broken("month.cfonb", "0000000250000{", "00000002500X0{"), 2,
        "montant (positions 91 à 104)", "n'est pas un montant"},
