@@ -84,6 +84,7 @@ TColumns HeaderColumns(const std::vector<std::u16string>& Cells) {
 struct THeaderFound {
   char16_t Separator = u';';
   std::size_t Line = 0;
+  TColumns Columns;
 };
 
 std::optional<THeaderFound> FindHeader(std::u16string_view Text) {
@@ -92,7 +93,8 @@ std::optional<THeaderFound> FindHeader(std::u16string_view Text) {
     TCsvReader reader(Text, separator);
     TCsvRecord record;
     for (std::size_t n = 0; n < HeaderSearchLines && reader.Next(record); ++n) {
-      if (HeaderColumns(record.Cells).Complete()) return THeaderFound{separator, record.Line};
+      TColumns columns = HeaderColumns(record.Cells);
+      if (columns.Complete()) return THeaderFound{separator, record.Line, std::move(columns)};
     }
   }
   return std::nullopt;
@@ -176,6 +178,10 @@ class TCsvStatementReader {
                                 "aucune ligne d'en-tête « Date » avec « Montant », ou « Débit » "
                                 "et « Crédit », dans les 30 premières lignes.");
     FStatement.Form = TStatementForm::Csv;
+    // Known before the lines above the header are read: a balance there in
+    // the Débit column is overdrawn.
+    FColumns = header->Columns;
+    if (FColumns.Euros) FStatement.Currency = "EUR";
     TCsvReader reader(FText, header->Separator);
     TCsvRecord record;
     while (reader.Next(record)) {
@@ -185,10 +191,7 @@ class TCsvStatementReader {
         continue;
       if (record.Line < header->Line) {
         ReadDetails(record);
-      } else if (record.Line == header->Line) {
-        FColumns = HeaderColumns(record.Cells);
-        if (FColumns.Euros && FStatement.Currency.empty()) FStatement.Currency = "EUR";
-      } else {
+      } else if (record.Line > header->Line) {
         ReadLine(record);
       }
     }

@@ -137,6 +137,25 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// The lines before the table: an account after a colon, the currency, a
+// plain "Solde au" (the closing one), and a balance in the Débit column,
+// which is overdrawn.
+TEST(CsvLayoutDetails, DetailsBeforeTheTable) {
+  const TBankStatement statement = ReadStatement(std::string(
+      "Numéro de compte : 00012345678\nDevise;EUR\nSolde au 31/10/2025;;12,00;\n"
+      "Ancien solde au 30/09/2025;;;2,00\nDate;Libellé;Débit;Crédit\n15/10/2025;X;;10,00\n"));
+  EXPECT_EQ(statement.Account, "00012345678");
+  EXPECT_EQ(statement.Currency, "EUR");
+  ASSERT_TRUE(statement.Opening && statement.Closing);
+  EXPECT_EQ(CanonicalText(statement.Opening->Amount), "2.00");
+  EXPECT_EQ(CanonicalText(statement.Closing->Amount), "-12.00");
+  EXPECT_EQ(test::Iso(statement.Closing->Date), "2025-10-31");
+  // 2 + 10 is not -12: the balances do not meet.
+  ASSERT_EQ(statement.Warnings.size(), 1u);
+  EXPECT_NE(statement.Warnings[0].find("12,00"), std::string::npos);
+  EXPECT_NE(statement.Warnings[0].find("-12,00"), std::string::npos);
+}
+
 TEST(CsvLayoutDetails, MultilineLabelJoined) {
   const TBankStatement statement =
       ReadStatement(std::string("Date;Libellé;Montant\n01/10/2025;\"CARTE\r\nMAGASIN\";-3,00\n"));
@@ -158,6 +177,18 @@ TEST(CfonbLinesTest, TrailingBlanksCut) {
   ASSERT_EQ(statement.Transactions.size(), 6u);
   EXPECT_EQ(statement.Transactions[0].Label, "VIR SEPA RECU CLIENT MARTIN");
   EXPECT_TRUE(statement.Warnings.empty());
+}
+
+// The number of decimals at position 20 scales every amount of its record:
+// 0 for a currency without cents, 3 for one with mills.
+TEST(CfonbLinesTest, DecimalsOfTheRecord) {
+  for (const auto& [digit, closing] :
+       std::vector<std::pair<std::string, std::string>>{{"0", "596267"}, {"3", "596.267"}}) {
+    const TBankStatement statement =
+        ReadStatement(Replaced(test::CorpusFile("month.cfonb"), "EUR2", "EUR" + digit));
+    EXPECT_EQ(CanonicalText(statement.Closing->Amount), closing) << digit;
+    EXPECT_TRUE(statement.Warnings.empty()) << digit;
+  }
 }
 
 }  // namespace
