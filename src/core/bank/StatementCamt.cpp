@@ -11,33 +11,53 @@ class TCamtReader {
  public:
   explicit TCamtReader(std::string_view Bytes) : FDocument(Bytes) {}
 
-  TBankStatement Read() {
-    const pugi::xml_node statement = Path(FDocument.Root(), "BkToCstmrStmt/Stmt");
-    if (LocalName(FDocument.Root()) != "Document" || !statement)
+  std::vector<TBankStatement> Read() {
+    const pugi::xml_node report = Path(FDocument.Root(), "BkToCstmrStmt");
+    if (LocalName(FDocument.Root()) != "Document" || !Child(report, "Stmt"))
       throw EBankStatementError(FDocument.LineOf(FDocument.Root()), "Stmt",
                                 "pas de relevé Document/BkToCstmrStmt/Stmt.");
-    FStatement.Form = TStatementForm::Camt053;
-    FStatement.Account = PathText(statement, "Acct/Id/IBAN");
-    if (FStatement.Account.empty()) FStatement.Account = PathText(statement, "Acct/Id/Othr/Id");
-    FStatement.Currency = PathText(statement, "Acct/Ccy");
-    std::optional<TBankBalance> previous;
-    for (pugi::xml_node node = statement.first_child(); node; node = node.next_sibling()) {
+    for (pugi::xml_node node = report.first_child(); node; node = node.next_sibling())
+      if (LocalName(node) == "Stmt") ReadStatement(node);
+    for (std::size_t i = 0; i < FStatements.size(); ++i) {
+      if (!FStatements[i].Opening) FStatements[i].Opening = FPrevious[i];
+      CheckBalances(FStatements[i]);
+    }
+    return std::move(FStatements);
+  }
+
+ private:
+  TBankStatement& Current() { return FStatements[FCurrent]; }
+  const TBankStatement& Current() const { return FStatements[FCurrent]; }
+
+  // One Stmt, added to the statement of its account (several days of one
+  // account in one file make one statement, like a CFONB file's sections).
+  void ReadStatement(pugi::xml_node Statement) {
+    std::string account = PathText(Statement, "Acct/Id/IBAN");
+    if (account.empty()) account = PathText(Statement, "Acct/Id/Othr/Id");
+    FCurrent = FStatements.size();
+    for (std::size_t i = 0; i < FStatements.size(); ++i)
+      if (FStatements[i].Account == account) FCurrent = i;
+    if (FCurrent == FStatements.size()) {
+      TBankStatement& added = FStatements.emplace_back();
+      added.Form = TStatementForm::Camt053;
+      added.Account = account;
+      added.Currency = PathText(Statement, "Acct/Ccy");
+      FPrevious.emplace_back();
+    }
+    TBankStatement& statement = Current();
+    for (pugi::xml_node node = Statement.first_child(); node; node = node.next_sibling()) {
       const std::string_view name = LocalName(node);
       if (name == "Bal") {
         const std::string code = PathText(node, "Tp/CdOrPrtry/Cd");
-        if (code == "OPBD" && !FStatement.Opening) FStatement.Opening = Balance(node);
-        if (code == "PRCD" && !previous) previous = Balance(node);
-        if (code == "CLBD") FStatement.Closing = Balance(node);
+        if (code == "OPBD" && !statement.Opening) statement.Opening = Balance(node);
+        if (code == "PRCD" && !FPrevious[FCurrent]) FPrevious[FCurrent] = Balance(node);
+        if (code == "CLBD") statement.Closing = Balance(node);
       } else if (name == "Ntry") {
         Entry(node);
       }
     }
-    if (!FStatement.Opening) FStatement.Opening = previous;
-    CheckBalances(FStatement);
-    return std::move(FStatement);
   }
 
- private:
   [[noreturn]] void Refuse(pugi::xml_node Node, std::string_view Name,
                            const std::string& Message) const {
     throw EBankStatementError(FDocument.LineOf(Node), std::string(Name), Message);
@@ -65,9 +85,9 @@ class TCamtReader {
 
   void CheckCurrency(pugi::xml_node Amount) const {
     const std::string currency = Amount.attribute("Ccy").value();
-    if (!currency.empty() && !FStatement.Currency.empty() && currency != FStatement.Currency)
+    if (!currency.empty() && !Current().Currency.empty() && currency != Current().Currency)
       Refuse(Amount, "Amt",
-             "montant en " + currency + " sur un compte en " + FStatement.Currency + ".");
+             "montant en " + currency + " sur un compte en " + Current().Currency + ".");
   }
 
   // A date element's day: its Dt, or its DtTm's first ten characters.
@@ -130,7 +150,7 @@ class TCamtReader {
   void Entry(pugi::xml_node Node) {
     TBankTransaction transaction;
     transaction.Line = FDocument.LineOf(Node);
-    transaction.Rank = FStatement.Transactions.size() + 1;
+    transaction.Rank = Current().Transactions.size() + 1;
     const pugi::xml_node amount = Required(Node, "Amt");
     const pugi::xml_node indicator = Required(Node, "CdtDbtInd");
     CheckCurrency(amount);
@@ -169,11 +189,14 @@ class TCamtReader {
     transaction.BatchCount = BatchCount(Node, details.size());
     if (transaction.Label.empty() && details.size() > 1)
       transaction.Label = "lot de " + std::to_string(details.size()) + " opérations";
-    FStatement.Transactions.push_back(std::move(transaction));
+    Current().Transactions.push_back(std::move(transaction));
   }
 
   TXmlDocument FDocument;
-  TBankStatement FStatement;
+  std::vector<TBankStatement> FStatements;
+  // Each statement's PRCD balance, its opening when it has no OPBD.
+  std::vector<std::optional<TBankBalance>> FPrevious;
+  std::size_t FCurrent = 0;
 };
 
 }  // namespace
@@ -185,7 +208,7 @@ bool LooksLikeCamt(std::string_view Bytes) {
           head.find("BkToCstmrStmt") != std::string_view::npos);
 }
 
-TBankStatement ReadCamtStatement(std::string_view Bytes) {
+std::vector<TBankStatement> ReadCamtStatements(std::string_view Bytes) {
   return TCamtReader(Bytes).Read();
 }
 

@@ -2,7 +2,9 @@
 #pragma once
 // CAMT.053 (ISO 20022 bank-to-customer statement), any version from 001.02:
 // elements are matched by their local name, whatever the namespace. Read from
-// Document/BkToCstmrStmt/Stmt (the first one):
+// each Document/BkToCstmrStmt/Stmt, one statement per account (the Stmt of
+// one account, day after day, make one: its first OPBD opens it, its last
+// CLBD closes it):
 // - Acct/Id/IBAN (else Acct/Id/Othr/Id) and Acct/Ccy;
 // - Bal whose Tp/CdOrPrtry/Cd is OPBD (else PRCD) for the opening balance and
 //   CLBD for the closing one: Amt, CdtDbtInd (DBIT turns it negative), Dt/Dt
@@ -20,6 +22,7 @@
 // Transaction lines are the line of their <Ntry>; Rank counts them from 1.
 
 #include <string_view>
+#include <vector>
 
 #include "BankStatement.h"
 
@@ -29,9 +32,10 @@ namespace tallivo {
 // near its start.
 bool LooksLikeCamt(std::string_view Bytes);
 
-// Throws EBankStatementError naming the element's line and name for a
-// missing or bad amount, date or CdtDbtInd, an entry in another currency,
-// XML that pugixml refuses, no Stmt.
-TBankStatement ReadCamtStatement(std::string_view Bytes);
+// The statements in the order their accounts first appear. Throws
+// EBankStatementError naming the element's line and name for a missing or
+// bad amount, date or CdtDbtInd, an entry in another currency, XML that
+// pugixml refuses, no Stmt.
+std::vector<TBankStatement> ReadCamtStatements(std::string_view Bytes);
 
 }  // namespace tallivo

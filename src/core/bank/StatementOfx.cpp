@@ -178,7 +178,15 @@ class TOfxReader {
     } else if (Parent == "BANKACCTFROM" || Parent == "CCACCTFROM") {
       if (Tag.Name == "BANKID") FBankId = Tag.Value;
       if (Tag.Name == "BRANCHID") FBranchId = Tag.Value;
-      if (Tag.Name == "ACCTID") FAccountId = Tag.Value;
+      if (Tag.Name == "ACCTID") {
+        // One statement per file: a second account would be read into the first.
+        if (!FAccountId.empty() && Tag.Value != FAccountId)
+          throw EBankStatementError(Tag.Line, Tag.Name,
+                                    "second compte " + QuotedField(Tag.Value) +
+                                        " après le compte " + QuotedField(FAccountId) +
+                                        " : un seul compte par fichier OFX.");
+        FAccountId = Tag.Value;
+      }
     } else if (Tag.Name == "CURDEF") {
       FStatement.Currency = Tag.Value;
     }

@@ -27,7 +27,7 @@ bool LooksLikeOfx(std::string_view Bytes);
 
 // Throws EBankStatementError naming the line and the tag for a transaction
 // without DTPOSTED or TRNAMT, a bad date or amount, a tag fault (OfxTags.h),
-// XML that pugixml refuses, no <OFX> at all.
+// XML that pugixml refuses, no <OFX> at all, a second account (ACCTID).
 TBankStatement ReadOfxStatement(std::string_view Bytes);
 
 }  // namespace tallivo

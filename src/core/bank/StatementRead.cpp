@@ -42,11 +42,11 @@ std::vector<TBankStatement> ReadStatements(std::string_view Bytes) {
     throw EBankStatementError(
         0, "", "ce fichier n'est pas un relevé bancaire reconnu (CSV, OFX, CAMT.053, CFONB 120).");
   if (*form == TStatementForm::Cfonb120) return ReadCfonbStatements(Bytes);
+  if (*form == TStatementForm::Camt053) return ReadCamtStatements(Bytes);
   // Moved in, never copied through an initializer list.
   std::vector<TBankStatement> statements;
-  statements.push_back(*form == TStatementForm::Ofx       ? ReadOfxStatement(Bytes)
-                       : *form == TStatementForm::Camt053 ? ReadCamtStatement(Bytes)
-                                                          : ReadCsvStatement(Bytes));
+  statements.push_back(*form == TStatementForm::Ofx ? ReadOfxStatement(Bytes)
+                                                    : ReadCsvStatement(Bytes));
   return statements;
 }
 

@@ -20,14 +20,16 @@ namespace tallivo {
 // but bad_alloc.
 std::optional<TStatementForm> StatementFormOf(std::string_view Bytes);
 
-// Every statement of the file: one, or one per account for CFONB 120.
+// Every statement of the file: one, or one per account for CFONB 120 and
+// CAMT.053.
 // Throws EBankStatementError: the reader's refusal, or (line 0) "ce fichier
 // n'est pas un relevé bancaire reconnu (CSV, OFX, CAMT.053, CFONB 120)."
 std::vector<TBankStatement> ReadStatements(std::string_view Bytes);
 
 // The statement of one account: the only one when Account is empty and the
 // file has one; else the one whose account is Account, spaces ignored, or
-// (CFONB) whose account number alone is. Throws EBankStatementError (line 0)
+// (CFONB) whose account number alone is; a file of one statement naming no
+// account is taken for Account. Throws EBankStatementError (line 0)
 // listing the file's accounts when Account is empty and there are several
 // ("plusieurs comptes dans le fichier : … ; choisissez-en un."), or when no
 // account is Account.

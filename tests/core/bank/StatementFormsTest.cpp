@@ -92,6 +92,44 @@ TEST(CamtVersionsTest, DeclaredEntitiesStayUnexpanded) {
   EXPECT_THROW(ReadStatement(bytes), EBankStatementError);
 }
 
+// Several Stmt in one file: one statement per account, the Stmt of one
+// account joined (the second copy of the month then breaks the balances).
+TEST(CamtVersionsTest, StatementsByAccount) {
+  const std::string month = test::CorpusFile("month.camt053.xml");
+  const std::size_t begin = month.find("    <Stmt>"), end = month.find("</Stmt>") + 8;
+  const std::string block = month.substr(begin, end - begin);
+  const std::string other =
+      month.substr(0, end) +
+      Replaced(block, "FR7630004008230001234567890", "FR7611111111110000000000099") +
+      month.substr(end);
+  const auto two = ReadStatements(other);
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_EQ(two[1].Account, "FR7611111111110000000000099");
+  EXPECT_EQ(two[1].Transactions.size(), 6u);
+  EXPECT_THROW(ReadStatement(other), EBankStatementError);
+  EXPECT_EQ(ReadStatement(other, "FR76 1111 1111 1100 0000 0000 099").Transactions.size(), 6u);
+
+  const auto joined = ReadStatements(month.substr(0, end) + block + month.substr(end));
+  ASSERT_EQ(joined.size(), 1u);
+  ASSERT_EQ(joined[0].Transactions.size(), 12u);
+  EXPECT_EQ(joined[0].Transactions[11].Rank, 12u);
+  EXPECT_EQ(joined[0].Warnings.size(), 1u);
+}
+
+// Two accounts in one OFX file are refused rather than read as one.
+TEST(OfxAccountsTest, SecondAccountRefused) {
+  const std::string month = test::CorpusFile("month-v2.ofx");
+  const std::string bytes = Replaced(
+      month, "</BANKACCTFROM>", "</BANKACCTFROM><BANKACCTFROM><ACCTID>999</ACCTID></BANKACCTFROM>");
+  try {
+    ReadStatement(bytes);
+    FAIL() << "read";
+  } catch (const EBankStatementError& e) {
+    EXPECT_EQ(e.Field(), "ACCTID");
+    EXPECT_NE(std::string(e.what()).find("00012345678"), std::string::npos) << e.what();
+  }
+}
+
 struct CsvCase {
   const char* name;
   std::string bytes;
