@@ -51,6 +51,9 @@ struct TBankTransaction {
   std::string Cheque;                  // cheque number, "" when none
   std::string BankId;                  // the bank's own reference (FITID, AcctSvcrRef, …)
   std::string EndToEnd;                // end-to-end id of a transfer
+  // The kind of transaction as the file codes it: OFX's TRNTYPE ("DEBIT",
+  // "CHECK"), CFONB's interbank operation code ("01" a cheque); "" otherwise.
+  std::string Type;
   // The amounts of a batch booked as one transaction, as the file lists them
   // (CAMT.053 TxDtls); empty when it lists none or one.
   std::vector<TFecDecimal> Details;

@@ -162,6 +162,7 @@ class TCfonbReader {
       transaction.Amount = Amount(Record);
       transaction.Label = Text(Zone(Record.Text, 49, 79));
       transaction.BankId = Text(Zone(Record.Text, 105, 120));
+      transaction.Type = std::string(TrimmedText(Zone(Record.Text, 33, 34)));
       // Interbank code 01: a cheque, whose number the reference zone holds.
       if (Zone(Record.Text, 33, 34) == "01") transaction.Cheque = transaction.BankId;
       statement.Transactions.push_back(std::move(transaction));

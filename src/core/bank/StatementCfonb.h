@@ -5,8 +5,10 @@
 // spaces. Records:
 // - 01 opening balance, 07 closing balance: date (35-40, JJMMAA) and amount
 //   (91-104);
-// - 04 transaction: booking date (35-40), value date (43-48, blank when
-//   none), label (49-79), amount (91-104), reference (105-120);
+// - 04 transaction: interbank operation code (33-34, the Type; "01" a
+//   cheque, whose number the reference then is), booking date (35-40),
+//   value date (43-48, blank when none), label (49-79), amount (91-104),
+//   reference (105-120);
 // - 05 its continuation: the complement (49-118) joined to the label.
 // Every record gives bank (3-7), branch (12-16), currency (17-19), number of
 // decimals (20) and account number (22-32); positions are 1-based.

@@ -163,6 +163,8 @@ class TOfxReader {
       } else if (Tag.Name == "TRNAMT") {
         FTransaction.Amount = Amount(Tag);
         FHasAmount = true;
+      } else if (Tag.Name == "TRNTYPE") {
+        FTransaction.Type = Tag.Value;
       } else if (Tag.Name == "FITID") {
         FTransaction.BankId = Tag.Value;
       } else if (Tag.Name == "CHECKNUM") {

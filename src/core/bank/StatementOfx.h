@@ -6,7 +6,7 @@
 // - BANKACCTFROM (or CCACCTFROM): BANKID, BRANCHID, ACCTID; the account is
 //   "BANKID BRANCHID ACCTID", or ACCTID alone when the others are missing;
 // - CURDEF: the currency;
-// - STMTTRN: TRNTYPE, DTPOSTED (the booking date), DTAVAIL (the value date),
+// - STMTTRN: TRNTYPE (the Type), DTPOSTED (the booking date), DTAVAIL (the value date),
 //   TRNAMT (signed, "." or "," before the decimals), FITID (the bank's id),
 //   CHECKNUM, NAME and MEMO (the label: MEMO when it starts with NAME, NAME
 //   when it holds MEMO, else both);

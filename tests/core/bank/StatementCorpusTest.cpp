@@ -80,6 +80,7 @@ TEST(StatementCorpusDetails, LabelsAndReferences) {
   EXPECT_EQ(cfonb.Transactions[1].Line, 4u);  // the 05 took line 3
   EXPECT_EQ(cfonb.Transactions[2].Cheque, "1234567");
   EXPECT_EQ(cfonb.Transactions[1].BankId, "TX0002");
+  EXPECT_EQ(cfonb.Transactions[2].Type, "01");
 
   const TBankStatement csv = ReadStatement(test::CorpusFile("month-debit-credit.csv"));
   EXPECT_EQ(csv.Transactions[3].Label, "PRLV SEPA EDF ÉLECTRICITÉ");
@@ -91,6 +92,7 @@ TEST(StatementCorpusDetails, LabelsAndReferences) {
   EXPECT_EQ(ofx.Transactions[3].Label, "PRLV SEPA EDF ELECTRICITE");
   EXPECT_EQ(ofx.Transactions[2].Cheque, "1234567");
   EXPECT_EQ(ofx.Transactions[0].BankId, "TX0001");
+  EXPECT_EQ(ofx.Transactions[2].Type, "CHECK");
   EXPECT_EQ(ofx.Transactions[0].Line, 36u);
 
   const TBankStatement camt = ReadStatement(test::CorpusFile("month.camt053.xml"));
