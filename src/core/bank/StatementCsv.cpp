@@ -307,6 +307,10 @@ class TCsvStatementReader {
       ReadBalance(Record);
       return;
     }
+    if (dateText.empty() && IsContinuation()) {
+      JoinLabel(FStatement.Transactions.back().Label);
+      return;
+    }
     TBankTransaction transaction;
     transaction.Line = Record.Line;
     transaction.Rank = FStatement.Transactions.size() + 1;
@@ -329,6 +333,14 @@ class TCsvStatementReader {
       if (!debit && !credit) Refuse(Record, FColumns.Debit, "ni débit ni crédit.");
       transaction.Amount = hasDebit || !credit ? Negated(Magnitude(*debit)) : Magnitude(*credit);
     }
+    JoinLabel(transaction.Label);
+    transaction.Cheque = Utf8Cell(FCells, FColumns.Cheque);
+    transaction.BankId = Utf8Cell(FCells, FColumns.Reference);
+    FStatement.Transactions.push_back(std::move(transaction));
+  }
+
+  // The line's label cells added to Label, joined by spaces.
+  void JoinLabel(std::string& Label) const {
     for (const std::size_t column : FColumns.Labels) {
       std::string part = Utf8Cell(FCells, column);
       // A label on several lines inside its quotes reads as one.
@@ -337,11 +349,18 @@ class TCsvStatementReader {
       part.erase(std::unique(part.begin(), part.end(),
                              [](char A, char B) { return A == ' ' && B == ' '; }),
                  part.end());
-      if (!part.empty()) transaction.Label += (transaction.Label.empty() ? "" : " ") + part;
+      if (!part.empty()) Label += (Label.empty() ? "" : " ") + part;
     }
-    transaction.Cheque = Utf8Cell(FCells, FColumns.Cheque);
-    transaction.BankId = Utf8Cell(FCells, FColumns.Reference);
-    FStatement.Transactions.push_back(std::move(transaction));
+  }
+
+  // A line with no date and no amount but a label, after a transaction: the
+  // rest of that transaction's label, as some banks write a long one.
+  bool IsContinuation() const {
+    if (FStatement.Transactions.empty()) return false;
+    for (const auto column : {FColumns.Amount, FColumns.Debit, FColumns.Credit, FColumns.ValueDate})
+      if (!Utf8Cell(FCells, column).empty()) return false;
+    return std::any_of(FColumns.Labels.begin(), FColumns.Labels.end(),
+                       [&](std::size_t Column) { return !Utf8Cell(FCells, Column).empty(); });
   }
 
   static constexpr std::u16string_view OpeningWords[] = {u"initial", u"precedent", u"ouverture",

@@ -26,7 +26,8 @@
 // cell starts with "Solde", "Nouveau solde" or "Ancien solde" is a balance: opening when it says
 // "initial", "précédent", "ouverture", "début" or "ancien", else closing. Its date is the first
 // date in its cells (or in its first cell's text: "Solde au 31/10/2025"), its amount the last cell
-// that is one. Balance lines after the table are read the same way. Blank lines are skipped
+// that is one. Balance lines after the table are read the same way. A line with a label and
+// neither date nor amount, after a transaction, continues its label. Blank lines are skipped
 // anywhere.
 
 #include <string_view>

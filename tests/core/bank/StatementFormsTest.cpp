@@ -194,10 +194,19 @@ TEST(CsvLayoutDetails, DetailsBeforeTheTable) {
   EXPECT_NE(statement.Warnings[0].find("-12,00"), std::string::npos);
 }
 
+// A label over two lines inside its quotes, and a label continued on a line
+// of its own (no date, no amount): each read as one label.
 TEST(CsvLayoutDetails, MultilineLabelJoined) {
-  const TBankStatement statement =
-      ReadStatement(std::string("Date;Libellé;Montant\n01/10/2025;\"CARTE\r\nMAGASIN\";-3,00\n"));
+  const TBankStatement statement = ReadStatement(
+      std::string("Date;Libellé;Montant\n01/10/2025;\"CARTE\r\nMAGASIN\";-3,00\n"
+                  "02/10/2025;VIR SEPA;5,00\n;DE DUPONT;\n;REF 12;\n03/10/2025;X;1,00\n"));
+  ASSERT_EQ(statement.Transactions.size(), 3u);
   EXPECT_EQ(statement.Transactions[0].Label, "CARTE MAGASIN");
+  EXPECT_EQ(statement.Transactions[1].Label, "VIR SEPA DE DUPONT REF 12");
+  EXPECT_EQ(statement.Transactions[2].Line, 7u);
+  // Without a transaction before it, such a line is refused.
+  EXPECT_THROW(ReadStatement(std::string("Date;Libellé;Montant\n;DE DUPONT;\n")),
+               EBankStatementError);
 }
 
 // Lines whose trailing blanks an editor cut, LF only: read as 120 characters.
