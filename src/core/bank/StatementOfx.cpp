@@ -21,7 +21,16 @@ bool IsOfx1(std::string_view Bytes) {
 
 // OFX 2's elements as the tags OFX 1 writes: an element with child elements
 // is an aggregate, one without is an element with its text.
-void XmlTags(const TXmlDocument& Document, pugi::xml_node Node, std::vector<TOfxTag>& Tags) {
+// OFX nests a few levels deep; a file nested past this is refused before
+// the walk's recursion could exhaust the stack.
+constexpr int DeepestXml = 100;
+
+void XmlTags(const TXmlDocument& Document, pugi::xml_node Node, std::vector<TOfxTag>& Tags,
+             int Depth = 0) {
+  if (Depth > DeepestXml)
+    throw EBankStatementError(
+        Document.LineOf(Node), std::string(LocalName(Node)),
+        "éléments imbriqués sur plus de " + std::to_string(DeepestXml) + " niveaux.");
   for (pugi::xml_node child = Node.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
     const bool aggregate = static_cast<bool>(
@@ -34,7 +43,7 @@ void XmlTags(const TXmlDocument& Document, pugi::xml_node Node, std::vector<TOfx
       continue;
     }
     Tags.push_back({TOfxTagKind::Open, name, {}, line});
-    XmlTags(Document, child, Tags);
+    XmlTags(Document, child, Tags, Depth + 1);
     Tags.push_back({TOfxTagKind::Close, name, {}, line});
   }
 }

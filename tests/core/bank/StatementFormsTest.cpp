@@ -130,6 +130,16 @@ TEST(OfxAccountsTest, SecondAccountRefused) {
   }
 }
 
+// An OFX 2 file nested a hundred thousand levels deep is refused, not walked
+// until the stack runs out.
+TEST(OfxAccountsTest, DeepNestingRefused) {
+  std::string bytes = "<?xml version=\"1.0\"?>\n<?OFX OFXHEADER=\"200\"?>\n<OFX>";
+  for (int i = 0; i < 100000; ++i) bytes += "<A>";
+  for (int i = 0; i < 100000; ++i) bytes += "</A>";
+  bytes += "</OFX>\n";
+  EXPECT_THROW(ReadStatement(bytes), EBankStatementError);
+}
+
 struct CsvCase {
   const char* name;
   std::string bytes;
