@@ -90,8 +90,8 @@ class TOfxReader {
         if (tag.Name == "LEDGERBAL") FLedger = TLedger{tag.Line, std::nullopt, std::nullopt};
       } else if (tag.Kind == TOfxTagKind::Close) {
         if (!path.empty()) path.pop_back();
-        if (tag.Name == "STMTTRN") End();
-        if (tag.Name == "LEDGERBAL") EndLedger();
+        if (tag.Name == "STMTTRN" && FInTransaction) End();
+        if (tag.Name == "LEDGERBAL" && FLedger) EndLedger();
       } else {
         const std::string_view parent = path.empty() ? std::string_view() : path.back();
         Element(parent, tag);

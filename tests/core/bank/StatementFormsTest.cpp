@@ -130,6 +130,18 @@ TEST(OfxAccountsTest, SecondAccountRefused) {
   }
 }
 
+// A STMTTRN opened inside another (a cut and pasted file) ends the first;
+// each closing tag then ends one transaction, never the same twice.
+TEST(OfxAccountsTest, NestedTransactions) {
+  const std::string bytes =
+      "OFXHEADER:100\n\n<OFX>\n<STMTTRN>\n<DTPOSTED>20251001\n<TRNAMT>1.00\n<STMTTRN>\n"
+      "<DTPOSTED>20251002\n<TRNAMT>2.00\n</STMTTRN>\n</STMTTRN>\n</OFX>\n";
+  const TBankStatement statement = ReadStatement(bytes);
+  ASSERT_EQ(statement.Transactions.size(), 2u);
+  EXPECT_EQ(statement.Transactions[1].Rank, 2u);
+  EXPECT_EQ(CanonicalText(statement.Transactions[1].Amount), "2.00");
+}
+
 // An OFX 2 file nested a hundred thousand levels deep is refused, not walked
 // until the stack runs out.
 TEST(OfxAccountsTest, DeepNestingRefused) {
