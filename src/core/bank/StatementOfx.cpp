@@ -69,7 +69,6 @@ std::vector<TOfxTag> Tags(std::string_view Bytes) {
 
 std::optional<TBankDate> OfxDate(std::string_view Text) {
   if (Text.size() < 8) return std::nullopt;
-  if (Text.size() > 8 && Text[8] >= '0' && Text[8] <= '9' && Text.size() < 14) return std::nullopt;
   return BankDateFromCompact(Text.substr(0, 8));
 }
 
