@@ -204,9 +204,14 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 
   void ReportRuns(const std::vector<Run>& Runs) override {
     ConsoleReporter::ReportRuns(Runs);
-    for (const Run& run : Runs)
-      if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+    // The median when repeated (--benchmark_repetitions), else the one run.
+    for (const Run& run : Runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median)) continue;
+      if (median || !FMedian[run.run_name.function_name])
         FReal[run.run_name.function_name] = run.GetAdjustedRealTime();
+      if (median) FMedian[run.run_name.function_name] = true;
+    }
   }
 
   void Finalize() override {
@@ -224,6 +229,7 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> FReal;
+  std::map<std::string, bool> FMedian;
 };
 
 }  // namespace
