@@ -66,9 +66,9 @@ TBankStatement ReadStatement(std::string_view Bytes, const std::string& Account)
   for (auto& statement : statements) {
     const std::string account = WithoutSpaces(statement.Account);
     const std::size_t space = statement.Account.rfind(' ');
-    const bool numberAlone = statement.Form == TStatementForm::Cfonb120 &&
-                             space != std::string::npos &&
-                             statement.Account.substr(space + 1) == wanted;
+    // "bank branch account" (CFONB, OFX) also answers to its account number.
+    const bool numberAlone =
+        space != std::string::npos && statement.Account.substr(space + 1) == wanted;
     if (account == wanted || numberAlone) return std::move(statement);
   }
   throw EBankStatementError(0, "",

@@ -28,9 +28,9 @@ std::vector<TBankStatement> ReadStatements(std::string_view Bytes);
 
 // The statement of one account: the only one when Account is empty and the
 // file has one; else the one whose account is Account, spaces ignored, or
-// (CFONB) whose account number alone is; a file of one statement naming no
-// account is taken for Account. Throws EBankStatementError (line 0)
-// listing the file's accounts when Account is empty and there are several
+// whose account number alone is ("bank branch number", CFONB and OFX); a file of one statement
+// naming no account is taken for Account. Throws EBankStatementError (line 0) listing the file's
+// accounts when Account is empty and there are several
 // ("plusieurs comptes dans le fichier : … ; choisissez-en un."), or when no
 // account is Account.
 TBankStatement ReadStatement(std::string_view Bytes, const std::string& Account = {});

@@ -129,6 +129,8 @@ TEST(StatementCorpusDetails, CfonbAccountsAreListedAndChosen) {
   EXPECT_EQ(ReadStatement(bytes, "00098765432").Account, "30004 00823 00098765432");
   EXPECT_EQ(ReadStatement(bytes, "3000400823 00012345678").Transactions.size(), 6u);
   EXPECT_THROW(ReadStatement(bytes, "00011111111"), EBankStatementError);
+  EXPECT_EQ(ReadStatement(test::CorpusFile("month-v1.ofx"), "00012345678").Transactions.size(), 6u);
+  EXPECT_THROW(ReadStatement(test::CorpusFile("month-v1.ofx"), "00823"), EBankStatementError);
 }
 
 // A file cut short (the last transaction lost) is still read, with a warning
