@@ -45,6 +45,10 @@ class TCamtReader {
       FPrevious.emplace_back();
     }
     TBankStatement& statement = Current();
+    std::size_t entries = 0;
+    for (pugi::xml_node node = Statement.first_child(); node; node = node.next_sibling())
+      entries += LocalName(node) == "Ntry";
+    statement.Transactions.reserve(statement.Transactions.size() + entries);
     for (pugi::xml_node node = Statement.first_child(); node; node = node.next_sibling()) {
       const std::string_view name = LocalName(node);
       if (name == "Bal") {
@@ -92,14 +96,17 @@ class TCamtReader {
 
   // A date element's day: its Dt, or its DtTm's first ten characters.
   TBankDate Day(pugi::xml_node Holder, std::string_view Name) const {
-    const pugi::xml_node node = Required(Holder, Name);
-    pugi::xml_node inner = Child(node, "Dt");
+    return DayOf(Required(Holder, Name));
+  }
+
+  TBankDate DayOf(pugi::xml_node Node) const {
+    pugi::xml_node inner = Child(Node, "Dt");
     std::string text = inner ? std::string(TrimmedText(inner.child_value())) : std::string();
     if (!inner) {
-      inner = Child(node, "DtTm");
+      inner = Child(Node, "DtTm");
       if (inner) text = std::string(TrimmedText(inner.child_value())).substr(0, 10);
     }
-    if (!inner) Refuse(node, Name, "ni Dt ni DtTm.");
+    if (!inner) Refuse(Node, LocalName(Node), "ni Dt ni DtTm.");
     std::optional<TBankDate> date;
     if (text.size() == 10 && text[4] == '-' && text[7] == '-')
       date = BankDateFromCompact(text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2));
@@ -151,20 +158,34 @@ class TCamtReader {
     TBankTransaction transaction;
     transaction.Line = FDocument.LineOf(Node);
     transaction.Rank = Current().Transactions.size() + 1;
-    const pugi::xml_node amount = Required(Node, "Amt");
-    const pugi::xml_node indicator = Required(Node, "CdtDbtInd");
+    // The entry's children in one walk: a year holds tens of thousands.
+    pugi::xml_node amount, indicator, booking, value;
+    std::vector<pugi::xml_node> details;
+    for (pugi::xml_node child = Node.first_child(); child; child = child.next_sibling()) {
+      const std::string_view name = LocalName(child);
+      if (name == "Amt" && !amount) {
+        amount = child;
+      } else if (name == "CdtDbtInd" && !indicator) {
+        indicator = child;
+      } else if (name == "BookgDt" && !booking) {
+        booking = child;
+      } else if (name == "ValDt" && !value) {
+        value = child;
+      } else if (name == "AcctSvcrRef" && transaction.BankId.empty()) {
+        transaction.BankId = std::string(TrimmedText(child.child_value()));
+      } else if (name == "AddtlNtryInf") {
+        Join(transaction.Label, std::string(TrimmedText(child.child_value())));
+      } else if (name == "NtryDtls") {
+        for (pugi::xml_node detail = child.first_child(); detail; detail = detail.next_sibling())
+          if (LocalName(detail) == "TxDtls") details.push_back(detail);
+      }
+    }
+    if (!amount) amount = Required(Node, "Amt");
+    if (!indicator) indicator = Required(Node, "CdtDbtInd");
     CheckCurrency(amount);
     transaction.Amount = SignedAmount(amount, indicator);
-    transaction.Date = Day(Node, "BookgDt");
-    if (Child(Node, "ValDt")) transaction.ValueDate = Day(Node, "ValDt");
-    transaction.BankId = PathText(Node, "AcctSvcrRef");
-    Join(transaction.Label, PathText(Node, "AddtlNtryInf"));
-    std::vector<pugi::xml_node> details;
-    for (pugi::xml_node group = Node.first_child(); group; group = group.next_sibling()) {
-      if (LocalName(group) != "NtryDtls") continue;
-      for (pugi::xml_node detail = group.first_child(); detail; detail = detail.next_sibling())
-        if (LocalName(detail) == "TxDtls") details.push_back(detail);
-    }
+    transaction.Date = booking ? DayOf(booking) : Day(Node, "BookgDt");
+    if (value) transaction.ValueDate = DayOf(value);
     const bool debit = transaction.Amount.Mantissa < 0;
     if (details.size() == 1) {
       const pugi::xml_node detail = details.front();
