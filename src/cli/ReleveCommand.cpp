@@ -7,11 +7,11 @@
 #include <optional>
 
 #include "CommandLineValues.h"
-#include "ExactAmountText.h"
-#include "FileBytes.h"
-#include "FormatSettings.h"
-#include "StatementRead.h"
-#include "TextEncoding.h"
+#include "amounts/ExactAmountText.h"
+#include "amounts/FormatSettings.h"
+#include "amounts/TextEncoding.h"
+#include "bank/StatementRead.h"
+#include "ledger/FileBytes.h"
 
 namespace tallivo::cli {
 
