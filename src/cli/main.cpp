@@ -4,6 +4,8 @@
 //               [--nearest] [--json] [--account NUM] [FILE]
 // and the automatic lettering of a FEC (AutoCommand.h):
 //   tallivo-cli --auto (--account NUM ... | --all) [options] FEC
+// and a bank statement listed (ReleveCommand.h):
+//   tallivo-cli --releve FILE [--compte NUM] [--json]
 // Exit status: 0 when something matches exactly, 1 when nothing does, 2 on bad input
 // or usage. Messages go to standard error, in French.
 
@@ -23,6 +25,7 @@
 
 #include "AutoCommand.h"
 #include "CommandLineValues.h"
+#include "ReleveCommand.h"
 #include "amounts/AmountReader.h"
 #include "amounts/FormatSettings.h"
 #include "amounts/TextDecoding.h"
@@ -133,6 +136,8 @@ void FrenchHelp(CLI::App& App) {
       "compte (Débit − Crédit) ; le JSON donne alors leurs numéros de ligne (« lines »).\n"
       "Avec --tolerance, les combinaisons proches suivent les exactes, par écart croissant ;\n"
       "chaque ligne finit par son écart (somme − SOMME), et un second total les compte.\n"
+      "Avec --releve, FICHIER est un relevé bancaire, sa forme reconnue à son contenu ; il est\n"
+      "listé (soldes, opérations et leurs lignes), ou refusé en nommant la ligne et le champ.\n"
       "Statut de sortie : 0 si une combinaison exacte convient, 1 si aucune, 2 pour une entrée ou\n"
       "une ligne de commande incorrecte.");
 }
@@ -210,6 +215,16 @@ int main(int argc, char** argv) {
       app.add_option("--adjustments", adjustments,
                      "Avec --accept-gaps : écrit les écritures d'écart (format FEC) dans FICHIER.")
           ->type_name("FICHIER");
+  cli::TReleveArgs releveArgs;
+  auto* releveOption =
+      app.add_option(
+             "--releve", releveArgs.File,
+             "Lit le relevé bancaire FICHIER (CSV, OFX, CAMT.053 ou CFONB 120) et le liste.")
+          ->type_name("FICHIER");
+  auto* compteOption =
+      app.add_option("--compte", releveArgs.Account,
+                     "Avec --releve : le compte à lire quand le fichier en a plusieurs.")
+          ->type_name("NUM");
   app.add_option("FICHIER", file, "Le fichier des montants ; « - » : l'entrée standard.")
       ->type_name("");
 
@@ -229,6 +244,14 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
       throw TUsageError{std::string("ligne de commande incorrecte (") + e.what() + ")."};
     }
+    if (releveOption->count() > 0) {
+      if (autoMode || !target.empty() || !accounts.empty() || !file.empty() ||
+          comptesOption->count() > 0)
+        throw TUsageError{"--releve ne va qu'avec --compte et --json."};
+      releveArgs.Json = json;
+      return cli::RunReleve(releveArgs);
+    }
+    if (compteOption->count() > 0) throw TUsageError{"--compte ne va qu'avec --releve."};
     if (!autoMode && comptesOption->count() > 0)
       throw TUsageError{"--comptes demande --auto (le lettrage automatique des comptes)."};
     if (autoMode) {

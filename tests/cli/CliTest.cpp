@@ -336,8 +336,9 @@ TEST(CliLongListing, ListedInFullWithinTheMemoryLimit) {
 TEST(CliHelp, IsInFrenchAndNamesEveryOption) {
   const TRun run = RunCli("--help", "", "fr_FR.UTF-8");
   EXPECT_EQ(run.Status, 0);
-  for (const char* word : {"Utilisation", "--target", "--tolerance", "--limit", "--max-size",
-                           "--nearest", "--json", "--account", "FICHIER", "Statut de sortie"})
+  for (const char* word :
+       {"Utilisation", "--target", "--tolerance", "--limit", "--max-size", "--nearest", "--json",
+        "--account", "--releve", "--compte", "FICHIER", "Statut de sortie"})
     EXPECT_NE(run.Out.find(word), std::string::npos) << word << "\n" << run.Out;
 }
 
