@@ -3,6 +3,8 @@
 //               [--nearest] [--json] [--account NUM] [FILE]
 // and the automatic lettering of a FEC (AutoCommand.h):
 //   tallivo-cli --auto (--account NUM ... | --all) [options] FEC
+// and the aged balance of a FEC (AgedBalanceCommand.h):
+//   tallivo-cli --balance-agee [--date JJ/MM/AAAA] [--comptes PREFIX,...] [--json] FEC
 // Exit status: 0 when something matches exactly, 1 when nothing does, 2 on bad input
 // or usage. Messages go to standard error, in French.
 
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "AgedBalanceCommand.h"
 #include "AmountReader.h"
 #include "AutoCommand.h"
 #include "CommandLineValues.h"
@@ -202,6 +205,21 @@ int main(int argc, char** argv) {
       app.add_option("--adjustments", adjustments,
                      "Avec --accept-gaps : écrit les écritures d'écart (format FEC) dans FICHIER.")
           ->type_name("FICHIER");
+  bool agedBalance = false;
+  std::string agedDate, agedAccounts;
+  app.add_flag("--balance-agee", agedBalance,
+               "Balance âgée des comptes de tiers d'un FEC : le solde ouvert de chacun, par "
+               "ancienneté des lignes non lettrées.");
+  auto* agedDateOption =
+      app.add_option("--date", agedDate,
+                     "Avec --balance-agee : la date de la balance (la dernière écriture du FEC "
+                     "par défaut).")
+          ->type_name("JJ/MM/AAAA");
+  auto* agedAccountsOption =
+      app.add_option("--comptes", agedAccounts,
+                     "Avec --balance-agee : les comptes dont le numéro commence par l'un des "
+                     "préfixes (401,411,467).")
+          ->type_name("PREFIXES");
   app.add_option("FICHIER", file, "Le fichier des montants ; « - » : l'entrée standard.")
       ->type_name("");
 
@@ -220,6 +238,16 @@ int main(int argc, char** argv) {
       throw TUsageError{"il manque la valeur de " + what.substr(0, what.find(':')) + "."};
     } catch (const CLI::ParseError& e) {
       throw TUsageError{std::string("ligne de commande incorrecte (") + e.what() + ")."};
+    }
+    if (agedBalance) {
+      if (autoMode || !target.empty())
+        throw TUsageError{"--balance-agee ne va ni avec --auto ni avec --target."};
+      cli::TAgedBalanceArgs aged;
+      if (agedDateOption->count() > 0) aged.Date = agedDate;
+      if (agedAccountsOption->count() > 0) aged.Comptes = agedAccounts;
+      aged.Json = json;
+      aged.File = file;
+      return cli::RunAgedBalance(aged);
     }
     if (autoMode) {
       if (!target.empty()) throw TUsageError{"--auto et --target ne vont pas ensemble."};
