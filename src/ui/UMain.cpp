@@ -43,6 +43,7 @@
 #include "ToleranceDialog.h"
 #include "TypedAmount.h"
 #include "WebAddress.h"
+#include "YearEndCommands.h"
 #include "ui_UMain.h"
 
 namespace tallivo {
@@ -124,6 +125,7 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
         FResultsCommands->Offer(TResultsCommands::TOffer::None);
         RunPanelCommand(&TFormMain::ShowResultsPanel);
       });
+  new TYearEndCommands(*ui->TheListeMontants, *FLettering, *FFec, *this);
   FormCreate();
   PlaceAtScreenCentre();
 }

@@ -146,4 +146,24 @@ TAgedBalance AgedBalance(const TFecFile& File, const std::vector<std::size_t>& A
   return out;
 }
 
+std::vector<std::size_t> LargestBalances(const TAgedBalance& Balance, std::size_t Count) {
+  // Magnitudes at one scale, so that they compare as integers.
+  std::vector<TFecDecimal> values;
+  int scale = 0;
+  for (const TAgedAccount& account : Balance.Accounts) {
+    TFecDecimal value = ReadFecAmount(account.Sums.Balance).value_or(TFecDecimal{});
+    if (value.Mantissa < 0) value.Mantissa = -value.Mantissa;
+    scale = std::max(scale, value.Scale);
+    values.push_back(value);
+  }
+  std::vector<TFecInt> magnitudes;
+  for (const TFecDecimal& value : values) magnitudes.push_back(AddFec({0, scale}, value).Mantissa);
+  std::vector<std::size_t> order(values.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t A, std::size_t B) { return magnitudes[A] > magnitudes[B]; });
+  if (order.size() > Count) order.resize(Count);
+  return order;
+}
+
 }  // namespace tallivo

@@ -77,4 +77,9 @@ std::string LastEntryDate(const TFecFile& File);
 TAgedBalance AgedBalance(const TFecFile& File, const std::vector<std::size_t>& Accounts,
                          std::string_view Date, const std::vector<std::size_t>& LetteredLines = {});
 
+// The positions in Balance.Accounts of the Count accounts whose balances are
+// largest in magnitude, largest first (ties in the order of Accounts): the
+// ones a chart shows. Exact.
+std::vector<std::size_t> LargestBalances(const TAgedBalance& Balance, std::size_t Count);
+
 }  // namespace tallivo
