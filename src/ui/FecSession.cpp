@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QByteArray>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -95,7 +96,7 @@ std::optional<bool> TFecSession::OpenFile(const QString& Path, const QByteArray&
     Warn(QStringLiteral("Le compte %1 n'a aucune ligne non lettrée.").arg(Key));
     return false;
   }
-  if (FLettering.Book().Unsaved() &&
+  if ((FLettering.Book().Unsaved() || (FOther.Unsaved && FOther.Unsaved())) &&
       !Confirm(QStringLiteral("Les lettrages ne sont pas enregistrés. Continuer quand même ?")))
     return false;
   if (FList.count() > 0 &&
@@ -114,6 +115,7 @@ std::optional<bool> TFecSession::OpenFile(const QString& Path, const QByteArray&
   FPath = Path;
   FAccount = *Account;
   FEnregistrer->setEnabled(true);
+  emit FileChanged();
   return true;
 }
 
@@ -126,8 +128,10 @@ void TFecSession::EnregistrerFecClick() {
        .Caption = QStringLiteral("Enregistrer le FEC lettré"),
        .Filter = QStringLiteral("Fichiers FEC (*.txt *.csv);;Tous les fichiers (*)"),
        .DefaultSuffix = Source.suffix(),
-       .ProposedName = Source.completeBaseName() + QStringLiteral("-lettre.") +
-                       (Source.suffix().isEmpty() ? QStringLiteral("txt") : Source.suffix())});
+       .ProposedName =
+           QDir(Source.absolutePath())
+               .filePath(Source.completeBaseName() + QStringLiteral("-lettre.") +
+                         (Source.suffix().isEmpty() ? QStringLiteral("txt") : Source.suffix()))});
   if (Path.isEmpty()) return;
   // Compares the files themselves: a link to the source, or another spelling
   // of its path, must not let the copy replace it.
@@ -139,7 +143,10 @@ void TFecSession::EnregistrerFecClick() {
   }
   std::string Bytes;
   try {
-    Bytes = WriteLetteredFec(*FFile, FLettering.Book().FecLetterings(), FecToday());
+    std::vector<TFecLettering> All = FLettering.Book().FecLetterings();
+    if (FOther.Letterings)
+      for (TFecLettering& Other : FOther.Letterings()) All.push_back(std::move(Other));
+    Bytes = WriteLetteredFec(*FFile, All, FecToday());
   } catch (const std::invalid_argument& Error) {
     Warn(QStringLiteral("Le FEC lettré n'a pas été enregistré : %1").arg(FromUtf8(Error.what())));
     return;
@@ -153,6 +160,7 @@ void TFecSession::EnregistrerFecClick() {
   }
   FCopyPath = Path;
   FLettering.MarkSaved();
+  if (FOther.Saved) FOther.Saved();
 }
 
 void TFecSession::Close() {
@@ -161,6 +169,7 @@ void TFecSession::Close() {
   FAccount = 0;
   FCopyPath.clear();
   FEnregistrer->setEnabled(false);
+  emit FileChanged();
 }
 
 bool TFecSession::Confirm(const QString& Text) {

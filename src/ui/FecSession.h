@@ -11,9 +11,13 @@
 #include <QObject>
 #include <QString>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "FecWriter.h"
 
 class QAction;
 class QByteArray;
@@ -56,6 +60,20 @@ class TFecSession : public QObject {
   // Where the lettered copy was last written; empty before.
   const QString& CopyPath() const { return FCopyPath; }
 
+  // Letterings of the file kept outside the list's book (the whole-file
+  // pass): written with the copy, asked about as unsaved before another file
+  // replaces this one, and told when the copy is written.
+  struct TOtherLetterings {
+    std::function<std::vector<TFecLettering>()> Letterings;
+    std::function<bool()> Unsaved;
+    std::function<void()> Saved;
+  };
+  void SetOtherLetterings(TOtherLetterings Other) { FOther = std::move(Other); }
+
+ signals:
+  // The file open changed: another one, or none.
+  void FileChanged();
+
  private:
   bool Confirm(const QString& Text);
   void Warn(const QString& Text);
@@ -68,6 +86,7 @@ class TFecSession : public QObject {
   std::size_t FAccount = 0;
   QString FCopyPath;
   QAction* FEnregistrer;
+  TOtherLetterings FOther;
 };
 
 // Today as a FEC date, AAAAMMJJ.

@@ -9,9 +9,10 @@
 #include "ContextMenus.h"
 #include "ErrorDisplay.h"
 #include "FecFile.h"
+#include "FecLetteringDialog.h"
 #include "FecSession.h"
 #include "LetteringCommands.h"
-#include "MessageDialogs.h"
+#include "yearend/FileLettering.h"
 
 namespace tallivo {
 
@@ -20,36 +21,87 @@ TYearEndCommands::TYearEndCommands(QListWidget& List, TLetteringCommands& Letter
     : QObject(&Window), FLettering(Lettering), FFec(Fec), FWindow(Window) {
   setObjectName(QStringLiteral("YearEndCommands"));
   TContextMenu::Of(List);
+  FLettrageFec = new QAction(QStringLiteral("Lettrage automatique du FEC…"), &List);
+  FLettrageFec->setObjectName(QStringLiteral("ActLettrageFec"));
+  List.addAction(FLettrageFec);
+  connect(FLettrageFec, &QAction::triggered, this,
+          [this] { RunHandler(&FWindow, [this] { LettrageFecClick(); }); });
   FBalanceAgee = new QAction(QStringLiteral("Balance âgée…"), &List);
   FBalanceAgee->setObjectName(QStringLiteral("ActBalanceAgee"));
   List.addAction(FBalanceAgee);
   connect(FBalanceAgee, &QAction::triggered, this,
           [this] { RunHandler(&FWindow, [this] { BalanceAgeeClick(); }); });
+  connect(&Fec, &TFecSession::FileChanged, this, &TYearEndCommands::FileChanged);
+  Fec.SetOtherLetterings({.Letterings =
+                              [this] {
+                                return FFileLettering ? FFileLettering->Letterings()
+                                                      : std::vector<TFecLettering>{};
+                              },
+                          .Unsaved = [this] { return FFileLettering && FFileLettering->Unsaved(); },
+                          .Saved =
+                              [this] {
+                                if (FFileLettering) FFileLettering->MarkSaved();
+                              }});
+}
+
+TYearEndCommands::~TYearEndCommands() {
+  // The dialogs hold the lettering: they go first.
+  delete FFecDialog;
+  delete FAgedBalance;
 }
 
 TAgedBalanceDialog* TYearEndCommands::AgedBalance() const {
   return FAgedBalance;
 }
 
+TFecLetteringDialog* TYearEndCommands::FecLettering() const {
+  return FFecDialog;
+}
+
+void TYearEndCommands::FileChanged() {
+  delete FFecDialog;
+  delete FAgedBalance;
+  FFileLettering.reset();
+  if (const TFecFile* File = FFec.File()) FFileLettering = std::make_unique<TFileLettering>(*File);
+}
+
+bool TYearEndCommands::HasFec() {
+  if (FFec.File() == nullptr)
+    if (auto* Open = FWindow.findChild<QAction*>(QStringLiteral("ActOuvrirFichier")))
+      Open->trigger();
+  return FFec.File() != nullptr && FFileLettering != nullptr;
+}
+
 std::vector<std::size_t> TYearEndCommands::LetteredLines() const {
   std::vector<std::size_t> lines;
   for (const TFecLettering& Lettering : FLettering.Book().FecLetterings())
     lines.push_back(Lettering.Line);
+  if (FFileLettering)
+    for (const TFecLettering& Lettering : FFileLettering->Letterings())
+      lines.push_back(Lettering.Line);
   return lines;
 }
 
-void TYearEndCommands::BalanceAgeeClick() {
-  const TFecFile* File = FFec.File();
-  if (File == nullptr) {
-    ShowMessageDialog(&FWindow,
-                      QStringLiteral("La balance âgée se calcule sur un FEC : ouvrez d'abord un "
-                                     "FEC avec « Ouvrir un fichier de montants… » (Ctrl+O)."),
-                      TDialogKind::Information, TDialogButton::Ok);
+void TYearEndCommands::LettrageFecClick() {
+  if (!HasFec()) return;
+  if (FFecDialog) {
+    FFecDialog->raise();
+    FFecDialog->activateWindow();
     return;
   }
-  if (FAgedBalance) FAgedBalance->close();
+  auto* Dialog = new TFecLetteringDialog(
+      *FFec.File(), *FFileLettering, FFec.Account(),
+      [this] { return FLettering.Book().FecLetterings(); }, FFec.Path(), &FWindow);
+  Dialog->setAttribute(Qt::WA_DeleteOnClose);
+  FFecDialog = Dialog;
+  Dialog->show();
+}
+
+void TYearEndCommands::BalanceAgeeClick() {
+  if (!HasFec()) return;
+  delete FAgedBalance;
   const QFileInfo Source(FFec.Path());
-  auto* Dialog = new TAgedBalanceDialog(*File, LetteredLines(), Source.fileName(),
+  auto* Dialog = new TAgedBalanceDialog(*FFec.File(), LetteredLines(), Source.fileName(),
                                         Source.absolutePath(), &FWindow);
   Dialog->setAttribute(Qt::WA_DeleteOnClose);
   FAgedBalance = Dialog;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "FecValues.h"
 #include "TextEncoding.h"
 
 namespace tallivo {
@@ -101,6 +102,36 @@ bool TFileLettering::Unsaved() const {
   for (std::size_t i = 0; i < now.size(); ++i)
     if (now[i].Line != FSaved[i].Line || now[i].Code != FSaved[i].Code) return true;
   return false;
+}
+
+std::string SumOfAmounts(const std::vector<std::string>& Amounts) {
+  TFecDecimal sum{};
+  for (const std::string& amount : Amounts) {
+    const auto value = ReadFecAmount(amount);
+    if (!value) throw std::invalid_argument("montant illisible « " + amount + " »");
+    sum = AddFec(sum, *value);
+  }
+  return CanonicalText(sum);
+}
+
+std::string OpenBalance(const TFecFile& File, std::size_t Account, const TFileLettering& Lettering,
+                        const std::vector<std::size_t>& Also) {
+  std::vector<std::string> amounts;
+  for (const TFecEntry& entry : File.UnletteredEntries(Account))
+    if (!Lettering.IsLettered(entry.Line) &&
+        std::find(Also.begin(), Also.end(), entry.Line) == Also.end())
+      amounts.push_back(entry.Amount);
+  // The decimals of every open line, lettered or not: "0.00" rather than "0"
+  // once all are lettered.
+  std::string sum = SumOfAmounts(amounts);
+  const std::string& before = File.Accounts().at(Account).UnletteredBalance;
+  const auto point = before.find('.');
+  if (point != std::string::npos) {
+    const std::size_t decimals = before.size() - point - 1;
+    std::string zero = "0." + std::string(decimals, '0');
+    sum = SumOfAmounts({sum, zero});
+  }
+  return sum;
 }
 
 }  // namespace tallivo

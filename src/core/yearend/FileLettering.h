@@ -67,4 +67,14 @@ class TFileLettering {
   std::vector<TFecLettering> FSaved;
 };
 
+// Debit − Credit over Account's open lines that Lettering has not lettered
+// and that are not in Also (file lines lettered elsewhere), canonical, with
+// the decimals of the longest amount ("0" for none). Exact.
+std::string OpenBalance(const TFecFile& File, std::size_t Account, const TFileLettering& Lettering,
+                        const std::vector<std::size_t>& Also = {});
+
+// The exact sum of canonical amounts, with the decimals of the longest ("0"
+// for none). Throws std::invalid_argument for a text that is not canonical.
+std::string SumOfAmounts(const std::vector<std::string>& Amounts);
+
 }  // namespace tallivo
