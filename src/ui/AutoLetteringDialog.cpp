@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "AmountCell.h"
 #include "AmountTextRead.h"
 #include "AutoLetteringRun.h"
 #include "FormatSettings.h"
@@ -237,7 +238,13 @@ void TAutoLetteringDialog::ToleranceEdited() {
   try {
     Tolerance = Text.empty() ? std::string("0") : TypedExactDecimal(Text, FormatSettings);
   } catch (const EConvertError&) {
+    // Read as the command line reads --tolerance: "1 000,00", "5,00 €".
+    const TCellReading Cell = ReadAmountCell(Text, FormatSettings);
+    if (Cell.Status == TCellStatus::Amount) Tolerance = Cell.Amount.Exact;
   }
+  if (!Tolerance.empty() && Tolerance.front() == '-' &&
+      Tolerance.find_first_not_of("-0.") == std::string::npos)
+    Tolerance.erase(0, 1);  // "-0,00" is no gap
   if (Tolerance.empty() || Tolerance.front() == '-') {
     FNotice->setText(QStringLiteral("« %1 » n'est pas un écart correct : il faut un montant "
                                     "positif ou nul.")

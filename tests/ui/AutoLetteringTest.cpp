@@ -335,6 +335,27 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
     QVERIFY(Answers.Requests.empty());
   }
 
+  // The gap typed as the command line takes it: grouped by a plain space
+  // where the locale groups by a narrow no-break space, or with its currency.
+  void toleranceReadAsTheCommandLineReadsIt() {
+    const TFormatSettingsScope NarrowSpace({u',', u'\u202F'});
+    TDialogAnswers Answers;
+    OpenCustomer(Folder.Write("tolerance-grouped.txt", test::Render(CustomerRows(), {})));
+    QVERIFY(RunAutoLettering());
+    auto* Ecart = Dialog()->findChild<QLineEdit*>("Ed_EcartTolere");
+    int Proposals = Dialog()->Proposals();
+    for (const auto& [Typed, Exact] : {std::pair{"1 000,00", "1000.00"},
+                                       std::pair{"5,00 €", "5.00"}, std::pair{"-0,00", "0.00"}}) {
+      Ecart->setText(QString::fromUtf8(Typed));
+      QTest::keyClick(Ecart, Qt::Key_Return);
+      ++Proposals;
+      QTRY_COMPARE(Dialog()->Proposals(), Proposals);
+      QCOMPARE(Dialog()->Tolerance(), std::string(Exact));
+      QVERIFY(!Dialog()->findChild<QLabel*>("LbAvisAuto")->isVisible());
+    }
+    QVERIFY(Answers.Requests.empty());
+  }
+
   // A near group lettered by the user: it balances with its adjusting line,
   // the lettered copy letters its lines, and "Enregistrer les écritures
   // d'écart…" writes the entry (a loss: the customer paid less) to the
