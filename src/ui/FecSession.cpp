@@ -115,6 +115,13 @@ std::optional<bool> TFecSession::OpenFile(const QString& Path, const QByteArray&
   FPath = Path;
   FAccount = *Account;
   FEnregistrer->setEnabled(true);
+  // The title says which file and which account the list holds.
+  FWindow.setWindowTitle(
+      QStringLiteral("%1 — compte %2%3 — Tallivo")
+          .arg(QFileInfo(Path).fileName(), Key,
+               Chosen.Label.empty()
+                   ? QString()
+                   : QStringLiteral(" (%1)").arg(QString::fromStdU16String(Chosen.Label))));
   emit FileChanged();
   return true;
 }
@@ -169,6 +176,7 @@ void TFecSession::Close() {
   FAccount = 0;
   FCopyPath.clear();
   FEnregistrer->setEnabled(false);
+  FWindow.setWindowTitle(QStringLiteral("Tallivo"));
   emit FileChanged();
 }
 

@@ -190,6 +190,20 @@ class TFecLetteringWindowTest : public QObject, protected TFormFixture {
     QCOMPARE(TTestFolder::Read(FromWindow), Bytes);
   }
 
+  // The window's title names the file and the account in the list, and
+  // forgets them when the list is cleared.
+  void titleNamesFileAndAccount() {
+    {
+      test::TAccountAnswer Account(u"C002");
+      Open(Source);
+    }
+    QCOMPARE(Form->windowTitle(), QString("FEC2024.txt — compte C002 (Tiers C002) — Tallivo"));
+    TDialogAnswers Answers;
+    Answers.Queue(TDialogResult::Yes);
+    QTest::mouseClick(Find<QPushButton>("Btn_EffacerTout"), Qt::LeftButton);
+    QTRY_COMPARE(Form->windowTitle(), QString("Tallivo"));
+  }
+
   void theListsAccountIsLeftToTheWindow() {
     QVERIFY(OpenDialog());
     TDialogAnswers Answers;
