@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <utility>
@@ -186,7 +187,32 @@ TAutoLetteringDialog::TAutoLetteringDialog(QWidget* Parent, std::vector<TAutoLin
   connect(FTable, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* Item) {
     if (!FFilling && Item->column() == ColCheck) FollowChecks();
   });
-  Layout->addWidget(FTable, 1);
+  FLeftPane = new QWidget(this);
+  auto* LeftLayout = new QVBoxLayout(FLeftPane);
+  LeftLayout->setContentsMargins(0, 0, 0, 0);
+  auto* LeftTitle = new QLabel(QStringLiteral("Lignes sans groupe"), FLeftPane);
+  LeftTitle->setObjectName(QStringLiteral("LbLignesRestantes"));
+  FLeft = new QTableWidget(0, 5, FLeftPane);
+  FLeft->setObjectName(QStringLiteral("TableRestantes"));
+  FLeft->setHorizontalHeaderLabels({QStringLiteral("Ligne"), QStringLiteral("Date"),
+                                    QStringLiteral("Pièce"), QStringLiteral("Libellé"),
+                                    QStringLiteral("Montant")});
+  FLeft->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FLeft->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FLeft->setTextElideMode(Qt::ElideRight);
+  FLeft->verticalHeader()->hide();
+  FLeft->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  FLeft->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+  for (const int Column : {1, 2, 3}) FLeft->setColumnHidden(Column, !FFec);
+  LeftLayout->addWidget(LeftTitle);
+  LeftLayout->addWidget(FLeft);
+  FLeftPane->hide();
+  auto* Split = new QSplitter(Qt::Vertical, this);
+  Split->addWidget(FTable);
+  Split->addWidget(FLeftPane);
+  Split->setStretchFactor(0, 3);
+  Split->setStretchFactor(1, 1);
+  Layout->addWidget(Split, 1);
 
   auto* Buttons = new QDialogButtonBox(this);
   FLettrer =
@@ -379,7 +405,24 @@ void TAutoLetteringDialog::FillTable() {
   FTable->resizeRowsToContents();
   FTable->setUpdatesEnabled(true);
   FFilling = false;
+  FillLeft();
   FollowChecks();
+}
+
+void TAutoLetteringDialog::FillLeft() {
+  FLeft->setRowCount(static_cast<int>(FResult.Unmatched.size()));
+  for (std::size_t I = 0; I < FResult.Unmatched.size(); ++I) {
+    const TAutoLine& Line = FLines.at(FResult.Unmatched[I]);
+    const int Row = static_cast<int>(I);
+    FLeft->setItem(Row, 0, TextCell(QString::number(Line.Line), true));
+    FLeft->setItem(Row, 1, TextCell(DateText(Line.Date)));
+    FLeft->setItem(Row, 2, TextCell(QString::fromStdU16String(Line.PieceRef)));
+    auto* Label = TextCell(QString::fromStdU16String(Line.Label));
+    Label->setToolTip(Label->text());
+    FLeft->setItem(Row, 3, Label);
+    FLeft->setItem(Row, 4, TextCell(AmountText(Line.Amount), true));
+  }
+  FLeftPane->setVisible(!FResult.Unmatched.empty());
 }
 
 std::vector<TAutoGroup> TAutoLetteringDialog::CheckedGroups() const {

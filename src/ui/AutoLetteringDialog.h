@@ -79,6 +79,7 @@ class TAutoLetteringDialog : public QDialog {
   void StartRun(std::string Tolerance);
   void RunFinished();
   void FillTable();
+  void FillLeft();
   void FollowChecks();
   void ToleranceEdited();
   QTableWidgetItem* MembersCell(const TAutoGroup& Group, int Field) const;
@@ -101,6 +102,9 @@ class TAutoLetteringDialog : public QDialog {
   QProgressBar* FProgress;
   QPushButton* FArreter;
   QTableWidget* FTable;
+  // The lines no group took, with what tells them apart.
+  QWidget* FLeftPane;
+  QTableWidget* FLeft;
   QPushButton* FLettrer;
   bool FFilling = false;
 };

@@ -335,6 +335,32 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
     QVERIFY(Answers.Requests.empty());
   }
 
+  // The lines no group took are listed with what tells them apart: 1234,56
+  // and its payment of 1230,00 balance only within a gap.
+  void linesLeftAreListed() {
+    TDialogAnswers Answers;
+    OpenCustomer(Folder.Write("left.txt", test::Render(CustomerRows(), {})));
+    QVERIFY(RunAutoLettering());
+    auto* Left = Dialog()->findChild<QTableWidget*>("TableRestantes");
+    QVERIFY(Left->isVisible());
+    QCOMPARE(static_cast<std::size_t>(Left->rowCount()), Dialog()->Result().Unmatched.size());
+    QStringList Rows;
+    for (int R = 0; R < Left->rowCount(); ++R) {
+      QStringList Cells;
+      for (int C = 0; C < Left->columnCount(); ++C) Cells << Left->item(R, C)->text();
+      Rows << Cells.join(u'|');
+    }
+    QVERIFY2(Rows.contains("13|15/03/2024|F005|Facture F005|1234,56"), qPrintable(Rows.join(u' ')));
+    QVERIFY2(Rows.contains("14|01/04/2024|VIR06|Virement Dupont|-1230,00"),
+             qPrintable(Rows.join(u' ')));
+    // Within 5,00 they form a group: nothing of them is left.
+    auto* Ecart = Dialog()->findChild<QLineEdit*>("Ed_EcartTolere");
+    Ecart->setText("5");
+    QTest::keyClick(Ecart, Qt::Key_Return);
+    QTRY_COMPARE(Dialog()->Proposals(), 2);
+    for (int R = 0; R < Left->rowCount(); ++R) QVERIFY(Left->item(R, 0)->text() != "13");
+  }
+
   // The gap typed as the command line takes it: grouped by a plain space
   // where the locale groups by a narrow no-break space, or with its currency.
   void toleranceReadAsTheCommandLineReadsIt() {
