@@ -58,6 +58,11 @@ TLetteringCommands::TLetteringCommands(QListWidget& List, QPlainTextEdit& Memo, 
   FAnnuler->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   FAnnuler->setShortcutContext(Qt::WindowShortcut);
   connect(FAnnuler, &QAction::triggered, this, Guarded(&TLetteringCommands::AnnulerLettrageClick));
+  FRetablir = AddCommand(Memo, "ActRetablirLettrage", QStringLiteral("Rétablir le lettrage"));
+  FRetablir->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  FRetablir->setShortcutContext(Qt::WindowShortcut);
+  connect(FRetablir, &QAction::triggered, this,
+          Guarded(&TLetteringCommands::RetablirLettrageClick));
   FCopier = AddCommand(Memo, "ActCopierLettrages", QStringLiteral("Copier les lettrages"));
   connect(FCopier, &QAction::triggered, this, Guarded(&TLetteringCommands::CopierLettragesClick));
   FContrepartie = AddCommand(List, "ActContrepartie", QStringLiteral("Chercher la contrepartie"));
@@ -293,6 +298,20 @@ void TLetteringCommands::AnnulerLettrageClick() {
   FollowState();
 }
 
+void TLetteringCommands::RetablirLettrageClick() {
+  // Nothing changed since the undo (the book forgets it otherwise): the
+  // items stand at the rows they were taken from.
+  const std::vector<TLetterGroup> Step = FBook->RedoStep();
+  if (Step.empty()) return;
+  for (const TLetterGroup& Group : Step) {
+    TakeOut(Group);
+    if (Group.Search == FBook->SearchNumber())
+      FMarks.SetCode(static_cast<int>(Group.Line), QString::fromStdString(Group.Code));
+  }
+  RefreshLines();
+  FollowState();
+}
+
 void TLetteringCommands::CopierLettragesClick() {
   QApplication::clipboard()->setText(
       QString::fromStdU16String(LetteringsTable(FBook->Groups(), FormatSettings.DecimalSeparator)));
@@ -318,6 +337,7 @@ void TLetteringCommands::ContrepartieClick() {
 void TLetteringCommands::FollowState() {
   const bool Groups = !FBook->Groups().empty();
   FAnnuler->setEnabled(Groups);
+  FRetablir->setEnabled(FBook->CanRedo());
   FCopier->setEnabled(Groups);
   FContrepartie->setEnabled(!FList.selectedItems().isEmpty());
   FLettrer->setEnabled(!FClickedOffLines);

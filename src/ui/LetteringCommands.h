@@ -84,6 +84,9 @@ class TLetteringCommands : public QObject {
 
   void LettrerClick();
   void AnnulerLettrageClick();
+  // ActRetablirLettrage "Rétablir le lettrage" (Ctrl+Maj+Z): letters again
+  // the step Ctrl+Z took back, while the list has not changed since.
+  void RetablirLettrageClick();
   void CopierLettragesClick();
   void ContrepartieClick();
   // Letters a line of the memo; a refusal is shown in a message unless
@@ -142,6 +145,7 @@ class TLetteringCommands : public QObject {
   bool FClickedOffLines = false;
   QAction* FLettrer;
   QAction* FAnnuler;
+  QAction* FRetablir;
   QAction* FCopier;
   QAction* FContrepartie;
 };

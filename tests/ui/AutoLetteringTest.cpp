@@ -227,6 +227,17 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
     QVERIFY(!MemoLines(*Form)[0].startsWith("AAA"));
     QVERIFY(!Action("ActAnnulerLettrage")->isEnabled());
 
+    // Ctrl+Maj+Z makes the step again, codes and all; Ctrl+Z takes it back.
+    QVERIFY(Action("ActRetablirLettrage")->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(ItemTexts(*Form), (QStringList{"1234,56", "-1230,00"}));
+    QCOMPARE(MemoLines(*Form), Memo);
+    QCOMPARE(Form->Lettering().Book().Groups().size(), std::size_t{4});
+    QVERIFY(!Action("ActRetablirLettrage")->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(ItemTexts(*Form), CustomerItems);
+
     // Again, the sure groups alone this time.
     QVERIFY(RunAutoLettering());
     ClickLettrer();
