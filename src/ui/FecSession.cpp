@@ -96,7 +96,7 @@ std::optional<bool> TFecSession::OpenFile(const QString& Path, const QByteArray&
     Warn(QStringLiteral("Le compte %1 n'a aucune ligne non lettrée.").arg(Key));
     return false;
   }
-  if ((FLettering.Book().Unsaved() || (FOther.Unsaved && FOther.Unsaved())) &&
+  if ((FLettering.Book().Unsaved() || OtherUnsaved()) &&
       !Confirm(QStringLiteral("Les lettrages ne sont pas enregistrés. Continuer quand même ?")))
     return false;
   if (FList.count() > 0 &&

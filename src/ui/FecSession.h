@@ -69,6 +69,7 @@ class TFecSession : public QObject {
     std::function<void()> Saved;
   };
   void SetOtherLetterings(TOtherLetterings Other) { FOther = std::move(Other); }
+  bool OtherUnsaved() const { return FOther.Unsaved && FOther.Unsaved(); }
 
  signals:
   // The file open changed: another one, or none.

@@ -246,7 +246,7 @@ void TFormMain::FormActivate() {
 
 bool TFormMain::FormCloseQuery() {
   // Lettering of a FEC lives only in the window until it is saved.
-  if (FLettering->Book().Unsaved())
+  if (FLettering->Book().Unsaved() || FFec->OtherUnsaved())
     return ShowMessageDialog(
                this, QStringLiteral("Les lettrages ne sont pas enregistrés. Quitter quand même ?"),
                TDialogKind::Confirmation,
@@ -316,7 +316,7 @@ void TFormMain::Btn_EffacerToutClick() {
 }
 
 bool TFormMain::LeaveList() {
-  if (FLettering->Book().Unsaved() &&
+  if ((FLettering->Book().Unsaved() || FFec->OtherUnsaved()) &&
       ShowMessageDialog(
           this, QStringLiteral("Les lettrages ne sont pas enregistrés. Continuer quand même ?"),
           TDialogKind::Confirmation, TDialogButton::Yes | TDialogButton::No) != TDialogResult::Yes)

@@ -146,6 +146,11 @@ class TFecLetteringWindowTest : public QObject, protected TFormFixture {
     TDialogAnswers Answers;
     Click("Btn_LettrerSurs");
     QCOMPARE(Answers.Requests.size(), std::size_t{1});
+    // Not saved: quitting asks first, and No keeps the window.
+    Answers.Queue(TDialogResult::No);
+    QVERIFY(!Form->close());
+    QCOMPARE(Answers.Requests.back().Text,
+             QString("Les lettrages ne sont pas enregistrés. Quitter quand même ?"));
   }
 
   // C002's proposals opened from its row: two groups to review checked and
