@@ -18,8 +18,10 @@
 #include "AmountCell.h"
 #include "AmountTextRead.h"
 #include "AutoLetteringRun.h"
+#include "ErrorDisplay.h"
 #include "FormatSettings.h"
 #include "TypedAmount.h"
+#include "yearend/Competitors.h"
 
 namespace tallivo {
 
@@ -207,8 +209,31 @@ TAutoLetteringDialog::TAutoLetteringDialog(QWidget* Parent, std::vector<TAutoLin
   LeftLayout->addWidget(LeftTitle);
   LeftLayout->addWidget(FLeft);
   FLeftPane->hide();
+  FRivalsPane = new QWidget(this);
+  auto* RivalsLayout = new QVBoxLayout(FRivalsPane);
+  RivalsLayout->setContentsMargins(0, 0, 0, 0);
+  FRivalsTitle = new QLabel(FRivalsPane);
+  FRivalsTitle->setObjectName(QStringLiteral("LbConcurrents"));
+  FRivals = new QTableWidget(0, 5, FRivalsPane);
+  FRivals->setObjectName(QStringLiteral("TableConcurrents"));
+  FRivals->setHorizontalHeaderLabels({QStringLiteral("Lignes"), QStringLiteral("Dates"),
+                                      QStringLiteral("Pièces"), QStringLiteral("Libellés"),
+                                      QStringLiteral("Montants")});
+  FRivals->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FRivals->setWordWrap(false);
+  FRivals->setTextElideMode(Qt::ElideRight);
+  FRivals->verticalHeader()->hide();
+  FRivals->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  FRivals->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+  for (const int Column : {1, 2, 3}) FRivals->setColumnHidden(Column, !FFec);
+  RivalsLayout->addWidget(FRivalsTitle);
+  RivalsLayout->addWidget(FRivals);
+  FRivalsPane->hide();
+  connect(FTable, &QTableWidget::currentCellChanged, this,
+          [this](int Row) { RunHandler(this, [this, Row] { ShowRivals(Row); }); });
   auto* Split = new QSplitter(Qt::Vertical, this);
   Split->addWidget(FTable);
+  Split->addWidget(FRivalsPane);
   Split->addWidget(FLeftPane);
   Split->setStretchFactor(0, 3);
   Split->setStretchFactor(1, 1);
@@ -407,6 +432,43 @@ void TAutoLetteringDialog::FillTable() {
   FFilling = false;
   FillLeft();
   FollowChecks();
+}
+
+void TAutoLetteringDialog::ShowRivals(int Row) {
+  const QTableWidgetItem* Check = Row >= 0 ? FTable->item(Row, ColCheck) : nullptr;
+  const auto Index =
+      Check != nullptr ? static_cast<std::size_t>(Check->data(GroupRole).toULongLong()) : 0;
+  if (Check == nullptr || Index >= FResult.Groups.size() || FResult.Groups[Index].Sure) {
+    FRivalsPane->hide();
+    return;
+  }
+  // The lines of the sure groups compete with nothing.
+  std::vector<bool> Taken(FLines.size(), false);
+  for (const TAutoGroup& Group : FResult.Groups)
+    if (Group.Sure)
+      for (const std::size_t Member : Group.Members) Taken[Member] = true;
+  TAutoOptions Options;
+  const TCompetitors Found = CompetingGroups(FLines, FResult.Groups[Index].Members, Taken, Options);
+  FRivals->setRowCount(static_cast<int>(Found.Groups.size()));
+  for (std::size_t I = 0; I < Found.Groups.size(); ++I) {
+    TAutoGroup Rival;
+    Rival.Members = Found.Groups[I];
+    const int R = static_cast<int>(I);
+    FRivals->setItem(R, 0, MembersCell(Rival, ColLines));
+    FRivals->setItem(R, 1, MembersCell(Rival, ColDates));
+    FRivals->setItem(R, 2, MembersCell(Rival, ColRefs));
+    FRivals->setItem(R, 3, MembersCell(Rival, ColLabels));
+    FRivals->setItem(R, 4, MembersCell(Rival, ColAmounts));
+  }
+  FRivals->resizeRowsToContents();
+  QString Title = Found.Groups.empty()
+                      ? QStringLiteral("Aucun groupe exact ne concurrence ce groupe.")
+                      : QStringLiteral(
+                            "Groupes concurrents de ce groupe (ils partagent une de "
+                            "ses lignes) :");
+  if (!Found.Complete) Title += QStringLiteral(" (les premiers seulement)");
+  FRivalsTitle->setText(Title);
+  FRivalsPane->show();
 }
 
 void TAutoLetteringDialog::FillLeft() {

@@ -80,6 +80,7 @@ class TAutoLetteringDialog : public QDialog {
   void RunFinished();
   void FillTable();
   void FillLeft();
+  void ShowRivals(int Row);
   void FollowChecks();
   void ToleranceEdited();
   QTableWidgetItem* MembersCell(const TAutoGroup& Group, int Field) const;
@@ -105,6 +106,10 @@ class TAutoLetteringDialog : public QDialog {
   // The lines no group took, with what tells them apart.
   QWidget* FLeftPane;
   QTableWidget* FLeft;
+  // The groups competing with the group to review selected.
+  QWidget* FRivalsPane;
+  QLabel* FRivalsTitle;
+  QTableWidget* FRivals;
   QPushButton* FLettrer;
   bool FFilling = false;
 };

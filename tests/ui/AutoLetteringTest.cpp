@@ -346,6 +346,34 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
     QVERIFY(Answers.Requests.empty());
   }
 
+  // A group to review opens on its competitors: each pairs one of its
+  // 250,00 lines with another 250,00; a sure group has none to show.
+  void reviewGroupShowsItsCompetitors() {
+    TDialogAnswers Answers;
+    OpenCustomer(Folder.Write("rivals.txt", test::Render(CustomerRows(), {})));
+    QVERIFY(RunAutoLettering());
+    int Review = -1;
+    for (int Row = 0; Row < Table()->rowCount() && Review < 0; ++Row)
+      if (!Dialog()->Result().Groups[static_cast<std::size_t>(Row)].Sure) Review = Row;
+    QVERIFY(Review >= 0);
+    const QStringList Lines = Table()->item(Review, LinesColumn)->text().split(u'\n');
+    Table()->setCurrentCell(Review, LinesColumn);
+    auto* Rivals = Dialog()->findChild<QTableWidget*>("TableConcurrents");
+    QVERIFY(Rivals->isVisible());
+    QVERIFY(Rivals->rowCount() >= 2);
+    for (int R = 0; R < Rivals->rowCount(); ++R) {
+      const QStringList Theirs = Rivals->item(R, 0)->text().split(u'\n');
+      QVERIFY(Theirs != Lines);
+      QVERIFY2(std::any_of(Theirs.begin(), Theirs.end(),
+                           [&](const QString& L) { return Lines.contains(L); }),
+               qPrintable(Theirs.join(u',')));
+      QVERIFY(Rivals->item(R, 4)->text().contains("250,00"));
+      QVERIFY(!Rivals->item(R, 1)->text().isEmpty());  // dates, to tell them apart
+    }
+    Table()->setCurrentCell(RowOf("2\n8"), LinesColumn);
+    QVERIFY(!Rivals->isVisible());
+  }
+
   // The lines no group took are listed with what tells them apart: 1234,56
   // and its payment of 1230,00 balance only within a gap.
   void linesLeftAreListed() {
