@@ -8,11 +8,13 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "AmountCell.h"
@@ -183,6 +185,7 @@ TAutoLetteringDialog::TAutoLetteringDialog(QWidget* Parent, std::vector<TAutoLin
   FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
   FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FTable->setWordWrap(false);
+  FTable->setTextElideMode(Qt::ElideRight);
   FTable->verticalHeader()->hide();
   FTable->horizontalHeader()->setStretchLastSection(true);
   for (const int Column : {ColDates, ColRefs, ColLabels}) FTable->setColumnHidden(Column, !FFec);
@@ -254,7 +257,11 @@ TAutoLetteringDialog::TAutoLetteringDialog(QWidget* Parent, std::vector<TAutoLin
   connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   Layout->addWidget(Buttons);
 
-  resize(1040, 560);
+  // Sized to the screen it opens on, never past it.
+  QSize Size(1040, 560);
+  if (const QScreen* Screen = Parent != nullptr ? Parent->screen() : nullptr)
+    Size = Size.boundedTo(Screen->availableSize() * 0.95);
+  resize(Size);
   FollowChecks();
 }
 
@@ -390,7 +397,9 @@ QTableWidgetItem* TAutoLetteringDialog::MembersCell(const TAutoGroup& Group, int
         break;
     }
   }
-  return TextCell(Parts.join(u'\n'), Field == ColLines || Field == ColAmounts);
+  QTableWidgetItem* Cell = TextCell(Parts.join(u'\n'), Field == ColLines || Field == ColAmounts);
+  if (Field == ColLabels || Field == ColRefs) Cell->setToolTip(Cell->text());
+  return Cell;
 }
 
 void TAutoLetteringDialog::FillTable() {
@@ -423,6 +432,15 @@ void TAutoLetteringDialog::FillTable() {
       FTable->item(Row, Column)->setBackground(Group.Sure ? SureColour : ReviewColour);
   }
   FTable->resizeColumnsToContents();
+  // Long labels and references are elided (whole in their tooltip), so that
+  // the amounts, competitors and gaps stay in view.
+  if (FTable->columnWidth(ColRefs) > 180) FTable->setColumnWidth(ColRefs, 180);
+  int Others = 0;
+  for (int Column = 0; Column < ColumnCount; ++Column)
+    if (Column != ColLabels && !FTable->isColumnHidden(Column))
+      Others += FTable->columnWidth(Column);
+  const int Room = std::max(120, FTable->viewport()->width() - Others);
+  if (FTable->columnWidth(ColLabels) > Room) FTable->setColumnWidth(ColLabels, Room);
   // Sizing to the contents fixed the last column's width too: it fills the
   // table again, whatever the proposal before left.
   FTable->horizontalHeader()->setStretchLastSection(false);

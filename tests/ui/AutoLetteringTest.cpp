@@ -374,6 +374,23 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
     QVERIFY(!Rivals->isVisible());
   }
 
+  // A label of a few hundred characters is elided, whole in its tooltip:
+  // the amounts and the competitors stay in view.
+  void longLabelsLeaveTheAmountsInView() {
+    TDialogAnswers Answers;
+    TRows Rows = CustomerRows();
+    const std::string Long = "Règlement F001 " + std::string(300, 'x');
+    Rows[7][10] = Long;
+    OpenCustomer(Folder.Write("long.txt", test::Render(Rows, {})));
+    QVERIFY(RunAutoLettering());
+    const int Row = RowOf("2\n8");
+    QVERIFY(Table()->item(Row, 5)->toolTip().contains(QString::fromStdString(Long)));
+    for (const int Column : {6, 7})
+      QVERIFY2(Table()->columnViewportPosition(Column) + Table()->columnWidth(Column) <=
+                   Table()->viewport()->width(),
+               qPrintable(QString::number(Column)));
+  }
+
   // The lines no group took are listed with what tells them apart: 1234,56
   // and its payment of 1230,00 balance only within a gap.
   void linesLeftAreListed() {
