@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QToolTip>
 #include <algorithm>
 #include <utility>
 
@@ -15,6 +17,8 @@
 #include "AmountTextRead.h"
 #include "ContextMenus.h"
 #include "ErrorDisplay.h"
+#include "ExactAmountText.h"
+#include "FecDateText.h"
 #include "FormatSettings.h"
 #include "ListItemIds.h"
 #include "MessageDialogs.h"
@@ -344,8 +348,41 @@ void TLetteringCommands::FollowState() {
   emit GroupsChanged();
 }
 
+QString TLetteringCommands::LineDetails(int Line) const {
+  if (Line < 0) return {};
+  const std::optional<std::vector<int>> Positions =
+      FBook->LinePositions(static_cast<std::size_t>(Line));
+  if (!Positions) return {};
+  const auto Describe = [](const TBookItem& Item) {
+    QStringList Parts{QStringLiteral("ligne %1").arg(Item.FecLine),
+                      QString::fromStdString(FecDateFrench(Item.FecDate)),
+                      QString::fromStdU16String(Item.FecPiece),
+                      QString::fromStdU16String(Item.FecLabel),
+                      QString::fromStdU16String(ExactAmountText(Item.Amount, FormatSettings))};
+    Parts.removeAll(QString());
+    return Parts.join(QStringLiteral(" · "));
+  };
+  QStringList Rows;
+  for (const int Position : *Positions) {
+    const TBookItem& Item = FBook->SearchItems().at(static_cast<std::size_t>(Position));
+    if (Item.FecLine != 0) Rows << Describe(Item);
+  }
+  if (const auto& Counterpart = FBook->Counterpart(); Counterpart && Counterpart->FecLine != 0)
+    Rows << QStringLiteral("contrepartie : ") + Describe(*Counterpart);
+  return Rows.join(u'\n');
+}
+
 bool TLetteringCommands::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched == FMemoViewport) {
+    if (Event->type() == QEvent::ToolTip) {
+      const auto& Help = static_cast<const QHelpEvent&>(*Event);
+      const QString Details = LineDetails(FMarks.LineAt(Help.pos()));
+      if (Details.isEmpty())
+        QToolTip::hideText();
+      else
+        QToolTip::showText(Help.globalPos(), Details, FMemo.viewport());
+      return true;
+    }
     if (Event->type() == QEvent::MouseButtonDblClick) {
       const auto& Mouse = static_cast<const QMouseEvent&>(*Event);
       if (Mouse.button() == Qt::LeftButton) {

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -19,6 +20,7 @@
 #include "FecSamples.h"
 #include "FileDialogAnswers.h"
 #include "FormDriver.h"
+#include "LetteringCommands.h"
 #include "TestFolder.h"
 
 using namespace tallivo;
@@ -207,6 +209,31 @@ class TFecLetteringWindowTest : public QObject, protected TFormFixture {
     Answers.Queue(TDialogResult::Yes);
     QTest::mouseClick(Find<QPushButton>("Btn_EffacerTout"), Qt::LeftButton);
     QTRY_COMPARE(Form->windowTitle(), QString("Tallivo"));
+  }
+
+  // The counterpart of a payment of 250,00: two invoices of 250,00 match,
+  // told apart by their lines' dates and pieces (the memo's tooltips).
+  void counterpartLinesTellTheirFecLinesApart() {
+    {
+      test::TAccountAnswer Account(u"C002");
+      Open(Source);
+    }
+    const QList<QListWidgetItem*> Found = List()->findItems("-250,00", Qt::MatchExactly);
+    QVERIFY(!Found.isEmpty());
+    List()->setCurrentItem(Found.front());
+    Action("ActContrepartie")->trigger();
+    QVERIFY(WaitForResults(*Form));
+    // The lines of one amount each: "250,00 = 250,00" twice.
+    QStringList Details;
+    const QStringList Lines = MemoLines(*Form);
+    for (int Line = 0; Line < Lines.size(); ++Line) {
+      QVERIFY(!Form->Lettering().LineDetails(Line).isEmpty());
+      if (Lines[Line] == "250,00 = 250,00") Details << Form->Lettering().LineDetails(Line);
+    }
+    QCOMPARE(Details.size(), 2);
+    QCOMPARE(Details[0], QString("ligne 6 · 01/03/2024 · F003 · Facture F003 · 250,00\n"
+                                 "contrepartie : ligne 8 · 10/03/2024 · V03 · Virement · -250,00"));
+    QVERIFY(Details[1].startsWith("ligne 7 · 02/03/2024 · F004 · Facture F004 · 250,00\n"));
   }
 
   void theListsAccountIsLeftToTheWindow() {
