@@ -258,7 +258,7 @@ TAutoLetteringDialog::TAutoLetteringDialog(QWidget* Parent, std::vector<TAutoLin
   Layout->addWidget(Buttons);
 
   // Sized to the screen it opens on, never past it.
-  QSize Size(1040, 560);
+  QSize Size(1100, 760);
   if (const QScreen* Screen = Parent != nullptr ? Parent->screen() : nullptr)
     Size = Size.boundedTo(Screen->availableSize() * 0.95);
   resize(Size);

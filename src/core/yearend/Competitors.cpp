@@ -39,22 +39,29 @@ struct TSearch {
   }
 
   // Adds candidates from At on to Chosen (their sum Sum so far), looking
-  // for -Target.
-  void Walk(const std::vector<std::size_t>& Candidates, std::size_t At, TFecInt Sum, TFecInt Target,
+  // for Need. The candidates all have Need's sign and come by increasing
+  // magnitude: once one overshoots, every later one does.
+  void Walk(const std::vector<std::size_t>& Candidates, std::size_t At, TFecInt Sum, TFecInt Need,
             std::vector<std::size_t>& Chosen, int Low, int High, bool Touches) {
     if (++Steps > Budget) {
       Out.Complete = false;
       return;
     }
-    if (!Chosen.empty() && Sum + Target == 0 && Touches) Record(Chosen);
+    if (!Chosen.empty() && Sum == Need) {
+      if (Touches) Record(Chosen);
+      return;  // more lines of the same sign would overshoot
+    }
     if (Chosen.size() + 1 >= MaxLines) return;  // the pivot is one of the lines
+    const TFecInt need = Need < 0 ? -Need : Need;
     for (std::size_t i = At; i < Candidates.size() && Steps <= Budget; ++i) {
       const std::size_t c = Candidates[i];
+      const TFecInt next = Sum + Amounts[c];
+      if ((next < 0 ? -next : next) > need) break;
       const int low = Days[c] < 0 ? Low : (Low < 0 ? Days[c] : std::min(Low, Days[c]));
       const int high = Days[c] < 0 ? High : std::max(High, Days[c]);
       if (!Fits(low, high)) continue;
       Chosen.push_back(c);
-      Walk(Candidates, i + 1, Sum + Amounts[c], Target, Chosen, low, high, Touches || InGroup[c]);
+      Walk(Candidates, i + 1, next, Need, Chosen, low, high, Touches || InGroup[c]);
       Chosen.pop_back();
     }
   }
@@ -118,9 +125,14 @@ TCompetitors CompetingGroups(const std::vector<TAutoLine>& Lines,
     if (!pivotIn && std::none_of(candidates.begin(), candidates.end(),
                                  [&](std::size_t C) { return inGroup[C]; }))
       continue;
+    std::sort(candidates.begin(), candidates.end(), [&](std::size_t A, std::size_t B) {
+      const TFecInt a = amounts[A] < 0 ? -amounts[A] : amounts[A];
+      const TFecInt b = amounts[B] < 0 ? -amounts[B] : amounts[B];
+      return a != b ? a < b : A < B;
+    });
     search.Pivot = p;
     std::vector<std::size_t> chosen;
-    search.Walk(candidates, 0, 0, amounts[p], chosen, days[p], days[p], pivotIn);
+    search.Walk(candidates, 0, 0, -amounts[p], chosen, days[p], days[p], pivotIn);
   }
   return search.Out;
 }
