@@ -111,6 +111,7 @@ std::optional<bool> TFecSession::OpenFile(const QString& Path, const QByteArray&
   FList.clear();
   AddFecAmountItems(FList, std::move(Entries));
   FList.setUpdatesEnabled(true);
+  emit FileAboutToChange();
   FFile = std::move(File);
   FPath = Path;
   FAccount = *Account;
@@ -171,6 +172,7 @@ void TFecSession::EnregistrerFecClick() {
 }
 
 void TFecSession::Close() {
+  emit FileAboutToChange();
   FFile.reset();
   FPath.clear();
   FAccount = 0;

@@ -72,6 +72,9 @@ class TFecSession : public QObject {
   bool OtherUnsaved() const { return FOther.Unsaved && FOther.Unsaved(); }
 
  signals:
+  // The file open is about to go (replaced or closed): whatever holds it
+  // must let it go now.
+  void FileAboutToChange();
   // The file open changed: another one, or none.
   void FileChanged();
 

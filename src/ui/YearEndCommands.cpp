@@ -31,6 +31,7 @@ TYearEndCommands::TYearEndCommands(QListWidget& List, TLetteringCommands& Letter
   List.addAction(FBalanceAgee);
   connect(FBalanceAgee, &QAction::triggered, this,
           [this] { RunHandler(&FWindow, [this] { BalanceAgeeClick(); }); });
+  connect(&Fec, &TFecSession::FileAboutToChange, this, &TYearEndCommands::FileAboutToChange);
   connect(&Fec, &TFecSession::FileChanged, this, &TYearEndCommands::FileChanged);
   Fec.SetOtherLetterings({.Letterings =
                               [this] {
@@ -58,9 +59,15 @@ TFecLetteringDialog* TYearEndCommands::FecLettering() const {
   return FFecDialog;
 }
 
-void TYearEndCommands::FileChanged() {
+void TYearEndCommands::FileAboutToChange() {
+  // The dialogs and the lettering hold the file (the run's threads read
+  // it): they go before it does.
   delete FFecDialog;
   delete FAgedBalance;
+  FFileLettering.reset();
+}
+
+void TYearEndCommands::FileChanged() {
   FFileLettering.reset();
   if (const TFecFile* File = FFec.File()) FFileLettering = std::make_unique<TFileLettering>(*File);
 }

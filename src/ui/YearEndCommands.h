@@ -48,6 +48,7 @@ class TYearEndCommands : public QObject {
   bool HasFec();
   // The file lines lettered in the window or by the whole-file pass.
   std::vector<std::size_t> LetteredLines() const;
+  void FileAboutToChange();
   void FileChanged();
 
   TLetteringCommands& FLettering;

@@ -236,6 +236,28 @@ class TFecLetteringWindowTest : public QObject, protected TFormFixture {
     QVERIFY(Details[1].startsWith("ligne 7 · 02/03/2024 · F004 · Facture F004 · 250,00\n"));
   }
 
+  // Another file, or another account, replaces the one the dialogs and the
+  // whole-file lettering hold: they go first, their threads ended.
+  void anotherFileEndsTheYearEndWork() {
+    {
+      test::TAccountAnswer Account(u"C001");
+      Open(Source);
+    }
+    Action("ActLettrageFec")->trigger();  // its run may still be going
+    Action("ActBalanceAgee")->trigger();
+    QVERIFY(Dialog() != nullptr);
+    TDialogAnswers Answers;
+    Answers.Queue(TDialogResult::Yes);  // the list is replaced
+    {
+      test::TAccountAnswer Account(u"C002");
+      Open(Source);
+    }
+    QVERIFY(Dialog() == nullptr);
+    QVERIFY(Find<QWidget>("DlgBalanceAgee") == nullptr);
+    QVERIFY(OpenDialog());
+    QCOMPARE(Lettered("C002"), QString("0"));
+  }
+
   void theListsAccountIsLeftToTheWindow() {
     QVERIFY(OpenDialog());
     TDialogAnswers Answers;
