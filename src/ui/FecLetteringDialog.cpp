@@ -204,13 +204,15 @@ void TFecLetteringDialog::ArreterClick() {
 }
 
 void TFecLetteringDialog::RunFinished() {
-  const std::unique_ptr<TFecLetteringRun> Run = std::move(FRun);
-  if (Run->Failure()) {
-    FState->setText(QString::fromStdString(*Run->Failure()));
+  // Deleted once this handler is over: its signal is still being delivered.
+  TFecLetteringRun& Run = *FRun;
+  FRun.release()->deleteLater();
+  if (Run.Failure()) {
+    FState->setText(QString::fromStdString(*Run.Failure()));
     Refresh();
     return;
   }
-  FResults = Run->Results();
+  FResults = Run.Results();
   const bool Stopped =
       std::any_of(FResults.begin(), FResults.end(), [](const TAutoResult& R) { return R.Stopped; });
   QString State = Stopped ? QStringLiteral(
