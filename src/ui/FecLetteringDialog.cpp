@@ -344,7 +344,7 @@ void TFecLetteringDialog::RetablirClick() {
 }
 
 TAutoLetteringDialog* TFecLetteringDialog::AccountDialog() const {
-  return qobject_cast<TAutoLetteringDialog*>(FAccountDialog);
+  return qobject_cast<TAutoLetteringDialog*>(FAccountDialog.data());
 }
 
 void TFecLetteringDialog::OpenRow(int Row) {
@@ -371,9 +371,6 @@ void TFecLetteringDialog::OpenRow(int Row) {
   auto* Dialog = new TAutoLetteringDialog(this, std::move(Lines), true, Caption);
   Dialog->setAttribute(Qt::WA_DeleteOnClose);
   FAccountDialog = Dialog;
-  connect(Dialog, &QObject::destroyed, this, [this, Dialog] {
-    if (FAccountDialog == Dialog) FAccountDialog = nullptr;
-  });
   connect(Dialog, &QDialog::accepted, this, [this, Dialog, Account] {
     RunHandler(this,
                [&] { LetterAccountGroups(Account, Dialog->Lines(), Dialog->CheckedGroups()); });

@@ -14,6 +14,7 @@
 // window, never here, so that its codes are given once.
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <cstddef>
 #include <functional>
@@ -113,7 +114,7 @@ class TFecLetteringDialog : public QDialog {
   QPushButton* FEnregistrer;
   QAction* FAnnuler;
   QAction* FRetablir;
-  QDialog* FAccountDialog = nullptr;
+  QPointer<QDialog> FAccountDialog;
 };
 
 }  // namespace tallivo
