@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "CommandLineValues.h"
-#include "FecDateText.h"
-#include "FecFile.h"
-#include "FecValues.h"
-#include "FecWarnings.h"
-#include "FileBytes.h"
-#include "FormatSettings.h"
-#include "TextEncoding.h"
-#include "ThirdPartyAccounts.h"
+#include "amounts/FormatSettings.h"
+#include "amounts/TextEncoding.h"
+#include "ledger/FecDateText.h"
+#include "ledger/FecFile.h"
+#include "ledger/FecValues.h"
+#include "ledger/FecWarnings.h"
+#include "ledger/FileBytes.h"
+#include "lettering/ThirdPartyAccounts.h"
 #include "yearend/AgedBalance.h"
 
 namespace tallivo::cli {

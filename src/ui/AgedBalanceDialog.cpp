@@ -21,13 +21,13 @@
 #include <QValueAxis>
 
 #include "ErrorDisplay.h"
-#include "ExactAmountText.h"
-#include "FecFile.h"
 #include "FileDialogs.h"
-#include "FormatSettings.h"
 #include "MessageDialogs.h"
 #include "ResultsExport.h"
-#include "ThirdPartyAccounts.h"
+#include "amounts/ExactAmountText.h"
+#include "amounts/FormatSettings.h"
+#include "ledger/FecFile.h"
+#include "lettering/ThirdPartyAccounts.h"
 #include "yearend/AgedBalanceCsv.h"
 
 namespace tallivo {

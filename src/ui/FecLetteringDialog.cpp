@@ -17,16 +17,16 @@
 
 #include "AutoLetteringDialog.h"
 #include "ErrorDisplay.h"
-#include "ExactAmountText.h"
-#include "FecFile.h"
 #include "FecLetteringRun.h"
 #include "FecSession.h"
 #include "FileDialogs.h"
-#include "FormatSettings.h"
 #include "MessageDialogs.h"
 #include "ResultsExport.h"
-#include "SameFile.h"
-#include "ThirdPartyAccounts.h"
+#include "amounts/ExactAmountText.h"
+#include "amounts/FormatSettings.h"
+#include "ledger/FecFile.h"
+#include "ledger/SameFile.h"
+#include "lettering/ThirdPartyAccounts.h"
 #include "yearend/FileLettering.h"
 
 namespace tallivo {

@@ -21,8 +21,8 @@
 #include <memory>
 #include <vector>
 
-#include "AutoLettering.h"
-#include "FecWriter.h"
+#include "ledger/FecWriter.h"
+#include "lettering/AutoLettering.h"
 
 class QAction;
 class QLabel;

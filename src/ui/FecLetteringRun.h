@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "AutoLettering.h"
+#include "lettering/AutoLettering.h"
 
 namespace tallivo {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "LetteringCommands.h"
 
 #include <QAction>
@@ -14,15 +15,15 @@
 #include <utility>
 
 #include "AmountItem.h"
-#include "AmountTextRead.h"
 #include "ContextMenus.h"
 #include "ErrorDisplay.h"
-#include "ExactAmountText.h"
-#include "FecDateText.h"
-#include "FormatSettings.h"
 #include "ListItemIds.h"
 #include "MessageDialogs.h"
-#include "TypedAmount.h"
+#include "amounts/AmountTextRead.h"
+#include "amounts/ExactAmountText.h"
+#include "amounts/FormatSettings.h"
+#include "amounts/TypedAmount.h"
+#include "ledger/FecDateText.h"
 
 namespace tallivo {
 

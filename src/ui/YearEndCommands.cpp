@@ -8,10 +8,10 @@
 #include "AgedBalanceDialog.h"
 #include "ContextMenus.h"
 #include "ErrorDisplay.h"
-#include "FecFile.h"
 #include "FecLetteringDialog.h"
 #include "FecSession.h"
 #include "LetteringCommands.h"
+#include "ledger/FecFile.h"
 #include "yearend/FileLettering.h"
 
 namespace tallivo {

@@ -15,13 +15,13 @@
 #include "AutoLetteringDialog.h"
 #include "DialogAnswers.h"
 #include "FecAccountAnswer.h"
-#include "FecFile.h"
 #include "FecLetteringDialog.h"
 #include "FecSamples.h"
 #include "FileDialogAnswers.h"
 #include "FormDriver.h"
 #include "LetteringCommands.h"
 #include "TestFolder.h"
+#include "ledger/FecFile.h"
 
 using namespace tallivo;
 

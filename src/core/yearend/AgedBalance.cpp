@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AgedBalance.h"
+#include "yearend/AgedBalance.h"
 
 #include <algorithm>
 #include <chrono>
 #include <optional>
 #include <stdexcept>
 
-#include "FecValues.h"
+#include "ledger/FecValues.h"
 
 namespace tallivo {
 

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "FecFile.h"
+#include "ledger/FecFile.h"
 
 namespace tallivo {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "SpreadsheetCells.h"
-#include "TextEncoding.h"
+#include "amounts/SpreadsheetCells.h"
+#include "amounts/TextEncoding.h"
 
 namespace tallivo {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "FormatSettings.h"
+#include "amounts/FormatSettings.h"
 #include "yearend/AgedBalance.h"
 
 namespace tallivo {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "FecValues.h"
+#include "ledger/FecValues.h"
 
 namespace tallivo {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "AutoLettering.h"
+#include "lettering/AutoLettering.h"
 
 namespace tallivo {
 

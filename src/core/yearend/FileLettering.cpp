@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "FecValues.h"
-#include "TextEncoding.h"
+#include "amounts/TextEncoding.h"
+#include "ledger/FecValues.h"
 
 namespace tallivo {
 

@@ -12,9 +12,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "FecFile.h"
-#include "FecWriter.h"
-#include "LetterCodes.h"
+#include "ledger/FecFile.h"
+#include "ledger/FecWriter.h"
+#include "ledger/LetterCodes.h"
 
 namespace tallivo {
 
