@@ -2,6 +2,7 @@
 #include "FecLetteringDialog.h"
 
 #include <QAction>
+#include <QColor>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -219,6 +220,11 @@ void TFecLetteringDialog::RunFinished() {
                                 "Lettrage arrêté : les comptes non terminés n'ont pas "
                                 "de propositions. ")
                           : QString();
+  const auto GivenUp = static_cast<std::size_t>(std::count_if(
+      FResults.begin(), FResults.end(), [](const TAutoResult& R) { return !R.GivenUp.empty(); }));
+  if (GivenUp > 0)
+    State += QStringLiteral("%1 (en orange, la raison en infobulle). ")
+                 .arg(Plural(GivenUp, "compte abandonné", "comptes abandonnés"));
   State += QStringLiteral("Double-cliquez un compte pour voir ses propositions.");
   if (FListAccount < FFile.Accounts().size())
     State += QStringLiteral(" Le compte %1, ouvert dans la liste, se lettre dans la fenêtre.")
@@ -255,6 +261,12 @@ void TFecLetteringDialog::FillTable() {
     FTable->setItem(Row, ColAVerifier, Count(Result.Groups.size() - Sure));
     FTable->setItem(Row, ColRestantes, Count(Result.Unmatched.size()));
     FTable->setItem(Row, ColSoldeAvant, Amount(Account.UnletteredBalance));
+    // An account given up says why, on every cell of its row.
+    if (!Result.GivenUp.empty())
+      for (int Column = ColCompte; Column <= ColSoldeAvant; ++Column) {
+        FTable->item(Row, Column)->setToolTip(QString::fromStdString(Result.GivenUp));
+        FTable->item(Row, Column)->setBackground(QColor(0xFF, 0xE0, 0xB2));
+      }
   }
   FTable->setSortingEnabled(true);
 }
