@@ -6,6 +6,8 @@
 //   tallivo-cli --auto (--account NUM ... | --all) [options] FEC
 // and a bank statement listed (ReleveCommand.h):
 //   tallivo-cli --releve FILE [--compte NUM] [--json]
+// and the aged balance of a FEC (AgedBalanceCommand.h):
+//   tallivo-cli --balance-agee [--date JJ/MM/AAAA] [--comptes PREFIX,...] [--json] FEC
 // Exit status: 0 when something matches exactly, 1 when nothing does, 2 on bad input
 // or usage. Messages go to standard error, in French.
 
@@ -23,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "AgedBalanceCommand.h"
 #include "AutoCommand.h"
 #include "CommandLineValues.h"
 #include "ReleveCommand.h"
@@ -186,8 +189,8 @@ int main(int argc, char** argv) {
   std::string comptes;
   auto* comptesOption =
       app.add_option("--comptes", comptes,
-                     "Avec --auto : les comptes dont le numéro commence par l'un de ces débuts "
-                     "(par exemple 401,411,467), quelle que soit leur classe.")
+                     "Avec --auto ou --balance-agee : les comptes dont le numéro commence par "
+                     "l'un de ces débuts (par exemple 401,411,467), quelle que soit leur classe.")
           ->type_name("PREFIXE,…");
   auto* daysOption = app.add_option("--days", days,
                                     "Avec --auto : fenêtre de dates d'un groupe, en jours (70 par "
@@ -225,6 +228,16 @@ int main(int argc, char** argv) {
       app.add_option("--compte", releveArgs.Account,
                      "Avec --releve : le compte à lire quand le fichier en a plusieurs.")
           ->type_name("NUM");
+  bool agedBalance = false;
+  std::string agedDate;
+  app.add_flag("--balance-agee", agedBalance,
+               "Balance âgée des comptes de tiers d'un FEC : le solde ouvert de chacun, par "
+               "ancienneté des lignes non lettrées.");
+  auto* agedDateOption =
+      app.add_option("--date", agedDate,
+                     "Avec --balance-agee : la date de la balance (la dernière écriture du FEC "
+                     "par défaut).")
+          ->type_name("JJ/MM/AAAA");
   app.add_option("FICHIER", file, "Le fichier des montants ; « - » : l'entrée standard.")
       ->type_name("");
 
@@ -252,6 +265,16 @@ int main(int argc, char** argv) {
       return cli::RunReleve(releveArgs);
     }
     if (compteOption->count() > 0) throw TUsageError{"--compte ne va qu'avec --releve."};
+    if (agedBalance) {
+      if (autoMode || !target.empty())
+        throw TUsageError{"--balance-agee ne va ni avec --auto ni avec --target."};
+      cli::TAgedBalanceArgs aged;
+      if (agedDateOption->count() > 0) aged.Date = agedDate;
+      if (comptesOption->count() > 0) aged.Comptes = comptes;
+      aged.Json = json;
+      aged.File = file;
+      return cli::RunAgedBalance(aged);
+    }
     if (!autoMode && comptesOption->count() > 0)
       throw TUsageError{"--comptes demande --auto (le lettrage automatique des comptes)."};
     if (autoMode) {

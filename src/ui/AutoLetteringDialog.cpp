@@ -9,16 +9,22 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "AutoLetteringRun.h"
+#include "ErrorDisplay.h"
+#include "amounts/AmountCell.h"
 #include "amounts/AmountTextRead.h"
 #include "amounts/FormatSettings.h"
 #include "amounts/TypedAmount.h"
+#include "yearend/Competitors.h"
 
 namespace tallivo {
 
@@ -199,13 +205,62 @@ TAutoLetteringDialog::TAutoLetteringDialog(QWidget* Parent, std::vector<TAutoLin
   FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
   FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FTable->setWordWrap(false);
+  FTable->setTextElideMode(Qt::ElideRight);
   FTable->verticalHeader()->hide();
   FTable->horizontalHeader()->setStretchLastSection(true);
   for (const int Column : {ColDates, ColRefs, ColLabels}) FTable->setColumnHidden(Column, !FFec);
   connect(FTable, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* Item) {
     if (!FFilling && Item->column() == ColCheck) FollowChecks();
   });
-  Layout->addWidget(FTable, 1);
+  FLeftPane = new QWidget(this);
+  auto* LeftLayout = new QVBoxLayout(FLeftPane);
+  LeftLayout->setContentsMargins(0, 0, 0, 0);
+  auto* LeftTitle = new QLabel(QStringLiteral("Lignes sans groupe"), FLeftPane);
+  LeftTitle->setObjectName(QStringLiteral("LbLignesRestantes"));
+  FLeft = new QTableWidget(0, 5, FLeftPane);
+  FLeft->setObjectName(QStringLiteral("TableRestantes"));
+  FLeft->setHorizontalHeaderLabels({QStringLiteral("Ligne"), QStringLiteral("Date"),
+                                    QStringLiteral("Pièce"), QStringLiteral("Libellé"),
+                                    QStringLiteral("Montant")});
+  FLeft->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FLeft->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FLeft->setTextElideMode(Qt::ElideRight);
+  FLeft->verticalHeader()->hide();
+  FLeft->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  FLeft->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+  for (const int Column : {1, 2, 3}) FLeft->setColumnHidden(Column, !FFec);
+  LeftLayout->addWidget(LeftTitle);
+  LeftLayout->addWidget(FLeft);
+  FLeftPane->hide();
+  FRivalsPane = new QWidget(this);
+  auto* RivalsLayout = new QVBoxLayout(FRivalsPane);
+  RivalsLayout->setContentsMargins(0, 0, 0, 0);
+  FRivalsTitle = new QLabel(FRivalsPane);
+  FRivalsTitle->setObjectName(QStringLiteral("LbConcurrents"));
+  FRivals = new QTableWidget(0, 5, FRivalsPane);
+  FRivals->setObjectName(QStringLiteral("TableConcurrents"));
+  FRivals->setHorizontalHeaderLabels({QStringLiteral("Lignes"), QStringLiteral("Dates"),
+                                      QStringLiteral("Pièces"), QStringLiteral("Libellés"),
+                                      QStringLiteral("Montants")});
+  FRivals->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FRivals->setWordWrap(false);
+  FRivals->setTextElideMode(Qt::ElideRight);
+  FRivals->verticalHeader()->hide();
+  FRivals->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  FRivals->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+  for (const int Column : {1, 2, 3}) FRivals->setColumnHidden(Column, !FFec);
+  RivalsLayout->addWidget(FRivalsTitle);
+  RivalsLayout->addWidget(FRivals);
+  FRivalsPane->hide();
+  connect(FTable, &QTableWidget::currentCellChanged, this,
+          [this](int Row) { RunHandler(this, [this, Row] { ShowRivals(Row); }); });
+  auto* Split = new QSplitter(Qt::Vertical, this);
+  Split->addWidget(FTable);
+  Split->addWidget(FRivalsPane);
+  Split->addWidget(FLeftPane);
+  Split->setStretchFactor(0, 3);
+  Split->setStretchFactor(1, 1);
+  Layout->addWidget(Split, 1);
 
   auto* Buttons = new QDialogButtonBox(this);
   FLettrer =
@@ -222,7 +277,11 @@ TAutoLetteringDialog::TAutoLetteringDialog(QWidget* Parent, std::vector<TAutoLin
   connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   Layout->addWidget(Buttons);
 
-  resize(1040, 560);
+  // Sized to the screen it opens on, never past it.
+  QSize Size(1100, 760);
+  if (const QScreen* Screen = Parent != nullptr ? Parent->screen() : nullptr)
+    Size = Size.boundedTo(Screen->availableSize() * 0.95);
+  resize(Size);
   FollowChecks();
 }
 
@@ -257,7 +316,13 @@ void TAutoLetteringDialog::ToleranceEdited() {
   try {
     Tolerance = Text.empty() ? std::string("0") : TypedExactDecimal(Text, FormatSettings);
   } catch (const EConvertError&) {
+    // Read as the command line reads --tolerance: "1 000,00", "5,00 €".
+    const TCellReading Cell = ReadAmountCell(Text, FormatSettings);
+    if (Cell.Status == TCellStatus::Amount) Tolerance = Cell.Amount.Exact;
   }
+  if (!Tolerance.empty() && Tolerance.front() == '-' &&
+      Tolerance.find_first_not_of("-0.") == std::string::npos)
+    Tolerance.erase(0, 1);  // "-0,00" is no gap
   if (Tolerance.empty() || Tolerance.front() == '-') {
     FNotice->setText(QStringLiteral("« %1 » n'est pas un écart correct : il faut un montant "
                                     "positif ou nul.")
@@ -357,7 +422,9 @@ QTableWidgetItem* TAutoLetteringDialog::MembersCell(const TAutoGroup& Group, int
         break;
     }
   }
-  return TextCell(Parts.join(u'\n'), Field == ColLines || Field == ColAmounts);
+  QTableWidgetItem* Cell = TextCell(Parts.join(u'\n'), Field == ColLines || Field == ColAmounts);
+  if (Field == ColLabels || Field == ColRefs) Cell->setToolTip(Cell->text());
+  return Cell;
 }
 
 void TAutoLetteringDialog::FillTable() {
@@ -390,6 +457,15 @@ void TAutoLetteringDialog::FillTable() {
       FTable->item(Row, Column)->setBackground(Group.Sure ? SureColour : ReviewColour);
   }
   FTable->resizeColumnsToContents();
+  // Long labels and references are elided (whole in their tooltip), so that
+  // the amounts, competitors and gaps stay in view.
+  if (FTable->columnWidth(ColRefs) > 180) FTable->setColumnWidth(ColRefs, 180);
+  int Others = 0;
+  for (int Column = 0; Column < ColumnCount; ++Column)
+    if (Column != ColLabels && !FTable->isColumnHidden(Column))
+      Others += FTable->columnWidth(Column);
+  const int Room = std::max(120, FTable->viewport()->width() - Others);
+  if (FTable->columnWidth(ColLabels) > Room) FTable->setColumnWidth(ColLabels, Room);
   // Sizing to the contents fixed the last column's width too: it fills the
   // table again, whatever the proposal before left.
   FTable->horizontalHeader()->setStretchLastSection(false);
@@ -397,7 +473,61 @@ void TAutoLetteringDialog::FillTable() {
   FTable->resizeRowsToContents();
   FTable->setUpdatesEnabled(true);
   FFilling = false;
+  FillLeft();
   FollowChecks();
+}
+
+void TAutoLetteringDialog::ShowRivals(int Row) {
+  const QTableWidgetItem* Check = Row >= 0 ? FTable->item(Row, ColCheck) : nullptr;
+  const auto Index =
+      Check != nullptr ? static_cast<std::size_t>(Check->data(GroupRole).toULongLong()) : 0;
+  if (Check == nullptr || Index >= FResult.Groups.size() || FResult.Groups[Index].Sure) {
+    FRivalsPane->hide();
+    return;
+  }
+  // The lines of the sure groups compete with nothing.
+  std::vector<bool> Taken(FLines.size(), false);
+  for (const TAutoGroup& Group : FResult.Groups)
+    if (Group.Sure)
+      for (const std::size_t Member : Group.Members) Taken[Member] = true;
+  TAutoOptions Options;
+  const TCompetitors Found = CompetingGroups(FLines, FResult.Groups[Index].Members, Taken, Options);
+  FRivals->setRowCount(static_cast<int>(Found.Groups.size()));
+  for (std::size_t I = 0; I < Found.Groups.size(); ++I) {
+    TAutoGroup Rival;
+    Rival.Members = Found.Groups[I];
+    const int R = static_cast<int>(I);
+    FRivals->setItem(R, 0, MembersCell(Rival, ColLines));
+    FRivals->setItem(R, 1, MembersCell(Rival, ColDates));
+    FRivals->setItem(R, 2, MembersCell(Rival, ColRefs));
+    FRivals->setItem(R, 3, MembersCell(Rival, ColLabels));
+    FRivals->setItem(R, 4, MembersCell(Rival, ColAmounts));
+  }
+  FRivals->resizeRowsToContents();
+  QString Title = Found.Groups.empty()
+                      ? QStringLiteral("Aucun groupe exact ne concurrence ce groupe.")
+                      : QStringLiteral(
+                            "Groupes concurrents de ce groupe (ils partagent une de "
+                            "ses lignes) :");
+  if (!Found.Complete) Title += QStringLiteral(" (les premiers seulement)");
+  FRivalsTitle->setText(Title);
+  FRivalsPane->show();
+}
+
+void TAutoLetteringDialog::FillLeft() {
+  FLeft->setRowCount(static_cast<int>(FResult.Unmatched.size()));
+  for (std::size_t I = 0; I < FResult.Unmatched.size(); ++I) {
+    const TAutoLine& Line = FLines.at(FResult.Unmatched[I]);
+    const int Row = static_cast<int>(I);
+    FLeft->setItem(Row, 0, TextCell(QString::number(Line.Line), true));
+    FLeft->setItem(Row, 1, TextCell(DateText(Line.Date)));
+    FLeft->setItem(Row, 2, TextCell(QString::fromStdU16String(Line.PieceRef)));
+    auto* Label = TextCell(QString::fromStdU16String(Line.Label));
+    Label->setToolTip(Label->text());
+    FLeft->setItem(Row, 3, Label);
+    FLeft->setItem(Row, 4, TextCell(AmountText(Line.Amount), true));
+  }
+  FLeftPane->setVisible(!FResult.Unmatched.empty());
 }
 
 std::vector<TAutoGroup> TAutoLetteringDialog::CheckedGroups() const {

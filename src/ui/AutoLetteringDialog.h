@@ -80,6 +80,8 @@ class TAutoLetteringDialog : public QDialog {
   void StartRun(std::string Tolerance);
   void RunFinished();
   void FillTable();
+  void FillLeft();
+  void ShowRivals(int Row);
   void FollowChecks();
   void ToleranceEdited();
   QTableWidgetItem* MembersCell(const TAutoGroup& Group, int Field) const;
@@ -102,6 +104,13 @@ class TAutoLetteringDialog : public QDialog {
   QProgressBar* FProgress;
   QPushButton* FArreter;
   QTableWidget* FTable;
+  // The lines no group took, with what tells them apart.
+  QWidget* FLeftPane;
+  QTableWidget* FLeft;
+  // The groups competing with the group to review selected.
+  QWidget* FRivalsPane;
+  QLabel* FRivalsTitle;
+  QTableWidget* FRivals;
   QPushButton* FLettrer;
   bool FFilling = false;
 };

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QByteArray>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -96,7 +97,7 @@ std::optional<bool> TFecSession::OpenFile(const QString& Path, const QByteArray&
     Warn(QStringLiteral("Le compte %1 n'a aucune ligne non lettrée.").arg(Key));
     return false;
   }
-  if (FLettering.Book().Unsaved() &&
+  if ((FLettering.Book().Unsaved() || OtherUnsaved()) &&
       !Confirm(QStringLiteral("Les lettrages ne sont pas enregistrés. Continuer quand même ?")))
     return false;
   if (FList.count() > 0 &&
@@ -133,10 +134,20 @@ void TFecSession::Adopt(std::unique_ptr<TFecFile> File, const QString& Path, std
   FList.clear();
   AddFecAmountItems(FList, std::move(Entries));
   FList.setUpdatesEnabled(true);
+  emit FileAboutToChange();
   FFile = std::move(File);
   FPath = Path;
   FAccount = Account;
   FEnregistrer->setEnabled(true);
+  // The title says which file and which account the list holds.
+  const TFecAccount& Chosen = FFile->Accounts().at(Account);
+  FWindow.setWindowTitle(
+      QStringLiteral("%1 — compte %2%3 — Tallivo")
+          .arg(QFileInfo(Path).fileName(), QString::fromStdU16String(Chosen.Key),
+               Chosen.Label.empty()
+                   ? QString()
+                   : QStringLiteral(" (%1)").arg(QString::fromStdU16String(Chosen.Label))));
+  emit FileChanged();
   emit Opened();
 }
 
@@ -149,8 +160,10 @@ void TFecSession::EnregistrerFecClick() {
        .Caption = QStringLiteral("Enregistrer le FEC lettré"),
        .Filter = QStringLiteral("Fichiers FEC (*.txt *.csv);;Tous les fichiers (*)"),
        .DefaultSuffix = Source.suffix(),
-       .ProposedName = Source.completeBaseName() + QStringLiteral("-lettre.") +
-                       (Source.suffix().isEmpty() ? QStringLiteral("txt") : Source.suffix())});
+       .ProposedName =
+           QDir(Source.absolutePath())
+               .filePath(Source.completeBaseName() + QStringLiteral("-lettre.") +
+                         (Source.suffix().isEmpty() ? QStringLiteral("txt") : Source.suffix()))});
   if (Path.isEmpty()) return;
   // Compares the files themselves: a link to the source, or another spelling
   // of its path, must not let the copy replace it.
@@ -162,7 +175,10 @@ void TFecSession::EnregistrerFecClick() {
   }
   std::string Bytes;
   try {
-    Bytes = WriteLetteredFec(*FFile, FLettering.Book().FecLetterings(), FecToday());
+    std::vector<TFecLettering> All = FLettering.Book().FecLetterings();
+    if (FOther.Letterings)
+      for (TFecLettering& Other : FOther.Letterings()) All.push_back(std::move(Other));
+    Bytes = WriteLetteredFec(*FFile, All, FecToday());
   } catch (const std::invalid_argument& Error) {
     Warn(QStringLiteral("Le FEC lettré n'a pas été enregistré : %1").arg(FromUtf8(Error.what())));
     return;
@@ -176,14 +192,18 @@ void TFecSession::EnregistrerFecClick() {
   }
   FCopyPath = Path;
   FLettering.MarkSaved();
+  if (FOther.Saved) FOther.Saved();
 }
 
 void TFecSession::Close() {
+  emit FileAboutToChange();
   FFile.reset();
   FPath.clear();
   FAccount = 0;
   FCopyPath.clear();
   FEnregistrer->setEnabled(false);
+  FWindow.setWindowTitle(QStringLiteral("Tallivo"));
+  emit FileChanged();
 }
 
 bool TFecSession::Confirm(const QString& Text) {

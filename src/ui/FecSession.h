@@ -12,10 +12,13 @@
 #include <QObject>
 #include <QString>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "ledger/FecWriter.h"
 
 class QAction;
 class QByteArray;
@@ -64,11 +67,27 @@ class TFecSession : public QObject {
   // Where the lettered copy was last written; empty before.
   const QString& CopyPath() const { return FCopyPath; }
 
+  // Letterings of the file kept outside the list's book (the whole-file
+  // pass): written with the copy, asked about as unsaved before another file
+  // replaces this one, and told when the copy is written.
+  struct TOtherLetterings {
+    std::function<std::vector<TFecLettering>()> Letterings;
+    std::function<bool()> Unsaved;
+    std::function<void()> Saved;
+  };
+  void SetOtherLetterings(TOtherLetterings Other) { FOther = std::move(Other); }
+  bool OtherUnsaved() const { return FOther.Unsaved && FOther.Unsaved(); }
+
  signals:
   // The chosen account is about to fill the list (the lettering restarts,
   // the list is replaced), then has filled it.
   void Opening(const QString& Path, std::size_t Account);
   void Opened();
+  // The file open is about to go (replaced or closed): whatever holds it
+  // must let it go now.
+  void FileAboutToChange();
+  // The file open changed: another one, or none.
+  void FileChanged();
 
  private:
   void Adopt(std::unique_ptr<TFecFile> File, const QString& Path, std::size_t Account,
@@ -84,6 +103,7 @@ class TFecSession : public QObject {
   std::size_t FAccount = 0;
   QString FCopyPath;
   QAction* FEnregistrer;
+  TOtherLetterings FOther;
 };
 
 // Today as a FEC date, AAAAMMJJ.

@@ -4,11 +4,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QToolTip>
 #include <algorithm>
 #include <utility>
 
@@ -18,8 +20,10 @@
 #include "ListItemIds.h"
 #include "MessageDialogs.h"
 #include "amounts/AmountTextRead.h"
+#include "amounts/ExactAmountText.h"
 #include "amounts/FormatSettings.h"
 #include "amounts/TypedAmount.h"
+#include "ledger/FecDateText.h"
 
 namespace tallivo {
 
@@ -59,6 +63,11 @@ TLetteringCommands::TLetteringCommands(QListWidget& List, QPlainTextEdit& Memo, 
   FAnnuler->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   FAnnuler->setShortcutContext(Qt::WindowShortcut);
   connect(FAnnuler, &QAction::triggered, this, Guarded(&TLetteringCommands::AnnulerLettrageClick));
+  FRetablir = AddCommand(Memo, "ActRetablirLettrage", QStringLiteral("Rétablir le lettrage"));
+  FRetablir->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  FRetablir->setShortcutContext(Qt::WindowShortcut);
+  connect(FRetablir, &QAction::triggered, this,
+          Guarded(&TLetteringCommands::RetablirLettrageClick));
   FCopier = AddCommand(Memo, "ActCopierLettrages", QStringLiteral("Copier les lettrages"));
   connect(FCopier, &QAction::triggered, this, Guarded(&TLetteringCommands::CopierLettragesClick));
   FContrepartie = AddCommand(List, "ActContrepartie", QStringLiteral("Chercher la contrepartie"));
@@ -300,6 +309,20 @@ void TLetteringCommands::AnnulerLettrageClick() {
   FollowState();
 }
 
+void TLetteringCommands::RetablirLettrageClick() {
+  // Nothing changed since the undo (the book forgets it otherwise): the
+  // items stand at the rows they were taken from.
+  const std::vector<TLetterGroup> Step = FBook->RedoStep();
+  if (Step.empty()) return;
+  for (const TLetterGroup& Group : Step) {
+    TakeOut(Group);
+    if (Group.Search == FBook->SearchNumber())
+      FMarks.SetCode(static_cast<int>(Group.Line), QString::fromStdString(Group.Code));
+  }
+  RefreshLines();
+  FollowState();
+}
+
 void TLetteringCommands::CopierLettragesClick() {
   QApplication::clipboard()->setText(
       QString::fromStdU16String(LetteringsTable(FBook->Groups(), FormatSettings.DecimalSeparator)));
@@ -325,14 +348,48 @@ void TLetteringCommands::ContrepartieClick() {
 void TLetteringCommands::FollowState() {
   const bool Groups = !FBook->Groups().empty();
   FAnnuler->setEnabled(Groups);
+  FRetablir->setEnabled(FBook->CanRedo());
   FCopier->setEnabled(Groups);
   FContrepartie->setEnabled(!FList.selectedItems().isEmpty());
   FLettrer->setEnabled(!FClickedOffLines);
   emit GroupsChanged();
 }
 
+QString TLetteringCommands::LineDetails(int Line) const {
+  if (Line < 0) return {};
+  const std::optional<std::vector<int>> Positions =
+      FBook->LinePositions(static_cast<std::size_t>(Line));
+  if (!Positions) return {};
+  const auto Describe = [](const TBookItem& Item) {
+    QStringList Parts{QStringLiteral("ligne %1").arg(Item.FecLine),
+                      QString::fromStdString(FecDateFrench(Item.FecDate)),
+                      QString::fromStdU16String(Item.FecPiece),
+                      QString::fromStdU16String(Item.FecLabel),
+                      QString::fromStdU16String(ExactAmountText(Item.Amount, FormatSettings))};
+    Parts.removeAll(QString());
+    return Parts.join(QStringLiteral(" · "));
+  };
+  QStringList Rows;
+  for (const int Position : *Positions) {
+    const TBookItem& Item = FBook->SearchItems().at(static_cast<std::size_t>(Position));
+    if (Item.FecLine != 0) Rows << Describe(Item);
+  }
+  if (const auto& Counterpart = FBook->Counterpart(); Counterpart && Counterpart->FecLine != 0)
+    Rows << QStringLiteral("contrepartie : ") + Describe(*Counterpart);
+  return Rows.join(u'\n');
+}
+
 bool TLetteringCommands::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched == FMemoViewport) {
+    if (Event->type() == QEvent::ToolTip) {
+      const auto& Help = static_cast<const QHelpEvent&>(*Event);
+      const QString Details = LineDetails(FMarks.LineAt(Help.pos()));
+      if (Details.isEmpty())
+        QToolTip::hideText();
+      else
+        QToolTip::showText(Help.globalPos(), Details, FMemo.viewport());
+      return true;
+    }
     if (Event->type() == QEvent::MouseButtonDblClick) {
       const auto& Mouse = static_cast<const QMouseEvent&>(*Event);
       if (Mouse.button() == Qt::LeftButton) {

@@ -88,6 +88,9 @@ class TLetteringCommands : public QObject {
 
   void LettrerClick();
   void AnnulerLettrageClick();
+  // ActRetablirLettrage "Rétablir le lettrage" (Ctrl+Maj+Z): letters again
+  // the step Ctrl+Z took back, while the list has not changed since.
+  void RetablirLettrageClick();
   void CopierLettragesClick();
   void ContrepartieClick();
   // Letters a line of the memo; a refusal is shown in a message unless
@@ -100,6 +103,11 @@ class TLetteringCommands : public QObject {
   // One AnnulerLettrageClick() undoes the whole step.
   bool LetterStep(const std::vector<std::vector<TItemId>>& Groups,
                   std::vector<std::string> Adjustments);
+  // What tells the FEC lines of a result line apart, one per amount (and
+  // its counterpart): "ligne 12 · 05/01/2024 · F001 · Facture F001 ·
+  // 1 200,00"; the memo shows it as the line's tooltip. Empty for a line
+  // that is no combination or whose amounts come from no FEC.
+  QString LineDetails(int Line) const;
   // The item as the book knows it: id (given now if need be), exact amount,
   // FEC line.
   TBookItem BookItem(QListWidgetItem& Item) const;
@@ -159,6 +167,7 @@ class TLetteringCommands : public QObject {
   bool FClickedOffLines = false;
   QAction* FLettrer;
   QAction* FAnnuler;
+  QAction* FRetablir;
   QAction* FCopier;
   QAction* FContrepartie;
 };

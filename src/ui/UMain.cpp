@@ -40,6 +40,7 @@
 #include "SvgImage.h"
 #include "ToleranceDialog.h"
 #include "WebAddress.h"
+#include "YearEndCommands.h"
 #include "amounts/AmountTextRead.h"
 #include "amounts/AmountTextWrite.h"
 #include "amounts/FormatSettings.h"
@@ -114,6 +115,7 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
         FResultsCommands->Offer(TResultsCommands::TOffer::None);
         RunPanelCommand(&TFormMain::ShowResultsPanel);
       });
+  new TYearEndCommands(*ui->TheListeMontants, *FLettering, *FFec, *this);
   FormCreate();
   PlaceAtScreenCentre();
 }
@@ -225,7 +227,7 @@ void TFormMain::FormActivate() {
 
 bool TFormMain::FormCloseQuery() {
   // Lettering of a FEC lives only in the window until it is saved.
-  if (FLettering->Book().Unsaved())
+  if (FLettering->Book().Unsaved() || FFec->OtherUnsaved())
     return ShowMessageDialog(
                this, QStringLiteral("Les lettrages ne sont pas enregistrés. Quitter quand même ?"),
                TDialogKind::Confirmation,
@@ -295,7 +297,7 @@ void TFormMain::Btn_EffacerToutClick() {
 }
 
 bool TFormMain::LeaveList() {
-  if (FLettering->Book().Unsaved() &&
+  if ((FLettering->Book().Unsaved() || FFec->OtherUnsaved()) &&
       ShowMessageDialog(
           this, QStringLiteral("Les lettrages ne sont pas enregistrés. Continuer quand même ?"),
           TDialogKind::Confirmation, TDialogButton::Yes | TDialogButton::No) != TDialogResult::Yes)

@@ -259,6 +259,17 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
     QVERIFY(!MemoLines(*Form)[0].startsWith("AAA"));
     QVERIFY(!Action("ActAnnulerLettrage")->isEnabled());
 
+    // Ctrl+Maj+Z makes the step again, codes and all; Ctrl+Z takes it back.
+    QVERIFY(Action("ActRetablirLettrage")->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(ItemTexts(*Form), (QStringList{"1234,56", "-1230,00"}));
+    QCOMPARE(MemoLines(*Form), Memo);
+    QCOMPARE(Form->Lettering().Book().Groups().size(), std::size_t{4});
+    QVERIFY(!Action("ActRetablirLettrage")->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(ItemTexts(*Form), CustomerItems);
+
     // Again, the sure groups alone this time.
     QVERIFY(RunAutoLettering());
     ClickLettrer();
@@ -364,6 +375,98 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
     }
     QCOMPARE(Dialog()->Proposals(), 2);
     QVERIFY(Form->Lettering().Book().Groups().empty());  // Enter never letters
+    QVERIFY(Answers.Requests.empty());
+  }
+
+  // A group to review opens on its competitors: each pairs one of its
+  // 250,00 lines with another 250,00; a sure group has none to show.
+  void reviewGroupShowsItsCompetitors() {
+    TDialogAnswers Answers;
+    OpenCustomer(Folder.Write("rivals.txt", test::Render(CustomerRows(), {})));
+    QVERIFY(RunAutoLettering());
+    int Review = -1;
+    for (int Row = 0; Row < Table()->rowCount() && Review < 0; ++Row)
+      if (!Dialog()->Result().Groups[static_cast<std::size_t>(Row)].Sure) Review = Row;
+    QVERIFY(Review >= 0);
+    const QStringList Lines = Table()->item(Review, LinesColumn)->text().split(u'\n');
+    Table()->setCurrentCell(Review, LinesColumn);
+    auto* Rivals = Dialog()->findChild<QTableWidget*>("TableConcurrents");
+    QVERIFY(Rivals->isVisible());
+    QVERIFY(Rivals->rowCount() >= 2);
+    for (int R = 0; R < Rivals->rowCount(); ++R) {
+      const QStringList Theirs = Rivals->item(R, 0)->text().split(u'\n');
+      QVERIFY(Theirs != Lines);
+      QVERIFY2(std::any_of(Theirs.begin(), Theirs.end(),
+                           [&](const QString& L) { return Lines.contains(L); }),
+               qPrintable(Theirs.join(u',')));
+      QVERIFY(Rivals->item(R, 4)->text().contains("250,00"));
+      QVERIFY(!Rivals->item(R, 1)->text().isEmpty());  // dates, to tell them apart
+    }
+    Table()->setCurrentCell(RowOf("2\n8"), LinesColumn);
+    QVERIFY(!Rivals->isVisible());
+  }
+
+  // A label of a few hundred characters is elided, whole in its tooltip:
+  // the amounts and the competitors stay in view.
+  void longLabelsLeaveTheAmountsInView() {
+    TDialogAnswers Answers;
+    TRows Rows = CustomerRows();
+    const std::string Long = "Règlement F001 " + std::string(300, 'x');
+    Rows[7][10] = Long;
+    OpenCustomer(Folder.Write("long.txt", test::Render(Rows, {})));
+    QVERIFY(RunAutoLettering());
+    const int Row = RowOf("2\n8");
+    QVERIFY(Table()->item(Row, 5)->toolTip().contains(QString::fromStdString(Long)));
+    for (const int Column : {6, 7})
+      QVERIFY2(Table()->columnViewportPosition(Column) + Table()->columnWidth(Column) <=
+                   Table()->viewport()->width(),
+               qPrintable(QString::number(Column)));
+  }
+
+  // The lines no group took are listed with what tells them apart: 1234,56
+  // and its payment of 1230,00 balance only within a gap.
+  void linesLeftAreListed() {
+    TDialogAnswers Answers;
+    OpenCustomer(Folder.Write("left.txt", test::Render(CustomerRows(), {})));
+    QVERIFY(RunAutoLettering());
+    auto* Left = Dialog()->findChild<QTableWidget*>("TableRestantes");
+    QVERIFY(Left->isVisible());
+    QCOMPARE(static_cast<std::size_t>(Left->rowCount()), Dialog()->Result().Unmatched.size());
+    QStringList Rows;
+    for (int R = 0; R < Left->rowCount(); ++R) {
+      QStringList Cells;
+      for (int C = 0; C < Left->columnCount(); ++C) Cells << Left->item(R, C)->text();
+      Rows << Cells.join(u'|');
+    }
+    QVERIFY2(Rows.contains("13|15/03/2024|F005|Facture F005|1234,56"), qPrintable(Rows.join(u' ')));
+    QVERIFY2(Rows.contains("14|01/04/2024|VIR06|Virement Dupont|-1230,00"),
+             qPrintable(Rows.join(u' ')));
+    // Within 5,00 they form a group: nothing of them is left.
+    auto* Ecart = Dialog()->findChild<QLineEdit*>("Ed_EcartTolere");
+    Ecart->setText("5");
+    QTest::keyClick(Ecart, Qt::Key_Return);
+    QTRY_COMPARE(Dialog()->Proposals(), 2);
+    for (int R = 0; R < Left->rowCount(); ++R) QVERIFY(Left->item(R, 0)->text() != "13");
+  }
+
+  // The gap typed as the command line takes it: grouped by a plain space
+  // where the locale groups by a narrow no-break space, or with its currency.
+  void toleranceReadAsTheCommandLineReadsIt() {
+    const TFormatSettingsScope NarrowSpace({u',', u'\u202F'});
+    TDialogAnswers Answers;
+    OpenCustomer(Folder.Write("tolerance-grouped.txt", test::Render(CustomerRows(), {})));
+    QVERIFY(RunAutoLettering());
+    auto* Ecart = Dialog()->findChild<QLineEdit*>("Ed_EcartTolere");
+    int Proposals = Dialog()->Proposals();
+    for (const auto& [Typed, Exact] : {std::pair{"1 000,00", "1000.00"},
+                                       std::pair{"5,00 €", "5.00"}, std::pair{"-0,00", "0.00"}}) {
+      Ecart->setText(QString::fromUtf8(Typed));
+      QTest::keyClick(Ecart, Qt::Key_Return);
+      ++Proposals;
+      QTRY_COMPARE(Dialog()->Proposals(), Proposals);
+      QCOMPARE(Dialog()->Tolerance(), std::string(Exact));
+      QVERIFY(!Dialog()->findChild<QLabel*>("LbAvisAuto")->isVisible());
+    }
     QVERIFY(Answers.Requests.empty());
   }
 

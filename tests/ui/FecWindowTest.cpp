@@ -478,7 +478,8 @@ class TFecWindowTest : public QObject, protected TFormFixture {
     Files.Queue(CopyPath);
     Action("ActEnregistrerFec")->trigger();
     QCOMPARE(Files.Requests.size(), std::size_t{1});
-    QCOMPARE(Files.Requests[0].ProposedName, QString("FEC2024-lettre.txt"));
+    // Proposed in the FEC's own folder, whatever folder was used last.
+    QCOMPARE(Files.Requests[0].ProposedName, CopyPath);
 
     TRows Expected = CustomerRows();
     const std::string Today = FecToday();

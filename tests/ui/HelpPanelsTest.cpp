@@ -128,6 +128,20 @@ class THelpPanelsTest : public QObject, protected TFormFixture {
     QTest::newRow("welcome panel link") << "LbInfoLink";
   }
 
+  // The help panel's question mark tells, in its tooltip, of what the
+  // window does beyond the search: each command by the name the menus give.
+  void helpTellsOfTheCommands_data() {
+    QTest::addColumn<QString>("Subject");
+    for (const char* Subject :
+         {"Lettrage automatique… (Ctrl+L)", "Lettrage automatique du FEC…", "Balance âgée…",
+          "« tallivo FICHIER »", "« ; »", "Windows-1252", "Ctrl+Maj+Z"})
+      QTest::newRow(Subject) << QString::fromUtf8(Subject);
+  }
+  void helpTellsOfTheCommands() {
+    QFETCH(QString, Subject);
+    QVERIFY2(Find("Image_Aide2")->toolTip().contains(Subject), qPrintable(Subject));
+  }
+
   // Over a link the pointer is the hand; the rest of the window keeps its
   // own.
   void handPointerOverLinks() {

@@ -44,6 +44,7 @@ void TLetteringBook::BeginSearch(std::vector<TBookItem> Items, TLinePositions Li
                                  std::optional<TBookItem> Counterpart,
                                  TLineAdjustments Adjustments) {
   ++FSearch;
+  FUndone.clear();
   FItems = std::move(Items);
   FLines = std::move(Lines);
   FCounterpart = std::move(Counterpart);
@@ -53,6 +54,7 @@ void TLetteringBook::BeginSearch(std::vector<TBookItem> Items, TLinePositions Li
 
 void TLetteringBook::ListEdited() {
   FEdited = true;
+  FUndone.clear();
 }
 
 std::optional<std::vector<int>> TLetteringBook::LinePositions(std::size_t Line) const {
@@ -132,6 +134,7 @@ TLetterOutcome TLetteringBook::Letter(std::size_t Line, const TRowOf& RowOf) {
             [](const TLetteredItem& A, const TLetteredItem& B) { return A.Row < B.Row; });
   group.Code = FCodes.Take();
   group.Step = ++FSteps;
+  FUndone.clear();
   group.Adjustment = LineAdjustment(Line);
   for (const TLetteredItem& lettered : group.Items) FLettered.insert(lettered.Item.Id);
   FGroups.push_back(std::move(group));
@@ -190,6 +193,7 @@ TStepOutcome TLetteringBook::LetterLines(const std::vector<std::size_t>& Lines,
       ++takenAbove[at];
   };
   const std::size_t step = ++FSteps;
+  FUndone.clear();
   std::string firstCode = codes.empty() ? std::string() : codes.front();
   for (std::size_t g = 0; g < groups.size(); ++g) {
     TLetterGroup& group = groups[g];
@@ -213,7 +217,7 @@ TStepOutcome TLetteringBook::LetterLines(const std::vector<std::size_t>& Lines,
       .Groups = groups.size()};
 }
 
-std::optional<TLetterGroup> TLetteringBook::Undo() {
+std::optional<TLetterGroup> TLetteringBook::TakeBack() {
   if (FGroups.empty()) return std::nullopt;
   TLetterGroup group = std::move(FGroups.back());
   FGroups.pop_back();
@@ -222,11 +226,32 @@ std::optional<TLetterGroup> TLetteringBook::Undo() {
   return group;
 }
 
+std::optional<TLetterGroup> TLetteringBook::Undo() {
+  std::optional<TLetterGroup> group = TakeBack();
+  if (group) FUndone.push_back({*group});
+  return group;
+}
+
 std::vector<TLetterGroup> TLetteringBook::UndoStep() {
   std::vector<TLetterGroup> groups;
   if (FGroups.empty()) return groups;
   const std::size_t step = FGroups.back().Step;
-  while (!FGroups.empty() && FGroups.back().Step == step) groups.push_back(std::move(*Undo()));
+  while (!FGroups.empty() && FGroups.back().Step == step) groups.push_back(std::move(*TakeBack()));
+  FUndone.emplace_back(groups.rbegin(), groups.rend());
+  return groups;
+}
+
+std::vector<TLetterGroup> TLetteringBook::RedoStep() {
+  if (FUndone.empty()) return {};
+  std::vector<TLetterGroup> groups = std::move(FUndone.back());
+  FUndone.pop_back();
+  for (TLetterGroup& group : groups) {
+    // Nothing was lettered since the undo, and codes are handed out first
+    // free first: each group gets its code back.
+    group.Code = FCodes.Take();
+    for (const TLetteredItem& lettered : group.Items) FLettered.insert(lettered.Item.Id);
+    FGroups.push_back(group);
+  }
   return groups;
 }
 

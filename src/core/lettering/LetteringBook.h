@@ -162,6 +162,12 @@ class TLetteringBook {
   // Takes the last step back, whole: its groups, the last lettered first
   // (the order in which to put their items back); empty when there is none.
   std::vector<TLetterGroup> UndoStep();
+  // Letters again the last step taken back (Undo or UndoStep), its groups
+  // in the order they were first lettered, with the same codes and rows;
+  // empty when there is none. Any lettering, a new search or an edit of the
+  // list since forgets the steps taken back.
+  std::vector<TLetterGroup> RedoStep();
+  bool CanRedo() const { return !FUndone.empty(); }
 
   // Whether a line of the current search has an item (counterpart included)
   // in some group. False for a notice line.
@@ -187,6 +193,7 @@ class TLetteringBook {
 
  private:
   std::optional<std::vector<TBookItem>> LineItems(std::size_t Line) const;
+  std::optional<TLetterGroup> TakeBack();
   std::string LineAdjustment(std::size_t Line) const;
 
   TLetterCodes FCodes;
@@ -199,6 +206,8 @@ class TLetteringBook {
   bool FEdited = false;
   std::size_t FSteps = 0;
   std::vector<TLetterGroup> FGroups;
+  // Steps taken back, the last one last, each by its groups' order.
+  std::vector<std::vector<TLetterGroup>> FUndone;
   // The ids in FGroups: the greying of a million result lines asks about
   // every item of each.
   std::unordered_set<TItemId> FLettered;

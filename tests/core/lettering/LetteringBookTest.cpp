@@ -239,8 +239,50 @@ TEST_P(LetteringBatches, OneStepLettersAllOrNoneAndUndoesWhole) {
   EXPECT_TRUE(Book.Groups().empty());
   EXPECT_FALSE(Book.UsesLetteredItem(Batch.Lines.front()));
   EXPECT_TRUE(Book.UndoStep().empty());
-  // Every code of the step is free again.
+
+  // Redone: the same groups, codes and rows, so that taking them out in
+  // order gives the list as the step left it; then undone again.
+  ASSERT_TRUE(Book.CanRedo());
+  const std::vector<TLetterGroup> Redone = Book.RedoStep();
+  ASSERT_EQ(Redone.size(), Batch.Lines.size());
+  for (std::size_t I = 0; I < Redone.size(); ++I) {
+    EXPECT_EQ(Redone[I].Code, Batch.Codes[I]);
+    EXPECT_EQ(Book.CodeOfLine(Batch.Lines[I]), Batch.Codes[I]);
+    List.Take(Redone[I]);
+  }
+  EXPECT_EQ(List.Ids(), Batch.ListAfter);
+  EXPECT_FALSE(Book.CanRedo());
+  EXPECT_TRUE(Book.RedoStep().empty());
+  for (const TLetterGroup& Group : Book.UndoStep()) List.PutBack(Group);
+  EXPECT_EQ(List.Ids(), Full);
+
+  // Every code of the step is free again; a new lettering forgets the redo.
   EXPECT_EQ(Book.Letter(Batch.Lines.front(), List.RowOf()).Code, "AAA");
+  EXPECT_FALSE(Book.CanRedo());
+}
+
+// A step taken back is redone only while nothing changed: an edit of the
+// list or a new search forgets it; a single Undo is redone alone.
+TEST(LetteringBook, RedoIsForgottenOnceTheListChanges) {
+  TLetteringBook Book;
+  TListDouble List(AllIds());
+  Book.BeginSearch(SixItems, SixLines);
+  ASSERT_EQ(Book.LetterLines({1, 3}, List.RowOf()).Groups, 2u);
+  Book.UndoStep();
+  Book.ListEdited();
+  EXPECT_FALSE(Book.CanRedo());
+  Book.BeginSearch(SixItems, SixLines);
+  ASSERT_EQ(Book.LetterLines({1, 3}, List.RowOf()).Groups, 2u);
+  Book.UndoStep();
+  Book.BeginSearch(SixItems, SixLines);
+  EXPECT_FALSE(Book.CanRedo());
+  ASSERT_EQ(Book.Letter(4, List.RowOf()).Code, "AAA");
+  ASSERT_TRUE(Book.Undo());
+  const std::vector<TLetterGroup> Redone = Book.RedoStep();
+  ASSERT_EQ(Redone.size(), 1u);
+  EXPECT_EQ(Redone[0].Code, "AAA");
+  EXPECT_EQ(Redone[0].Line, 4u);
+  EXPECT_TRUE(Book.IsLettered(16));
 }
 
 INSTANTIATE_TEST_SUITE_P(Batches, LetteringBatches, testing::ValuesIn(Batches),
