@@ -314,6 +314,15 @@ TAmountReading ReadAmountLines(std::u16string_view Text, char16_t Separator,
   return rows.Finish();
 }
 
+bool NamesAmountColumns(const std::vector<std::u16string>& Cells) {
+  for (const std::u16string& cell : Cells) {
+    bool whole = false;
+    const std::string word = FirstWord(cell, whole);
+    if (IsName(word, "montant") || IsName(word, "debit") || IsName(word, "credit")) return true;
+  }
+  return false;
+}
+
 TAmountReading ReadAmountRows(const TNextAmountRow& Next, const TFormatSettings& Settings,
                               const TFaultPlace& Place) {
   TRowsReader rows(Settings, Place);

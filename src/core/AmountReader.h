@@ -103,6 +103,11 @@ inline constexpr size_t NoColumn = static_cast<size_t>(-1);
 // text, "Feuil1!C3 : " for a sheet.
 using TFaultPlace = std::function<std::u16string(size_t Line, size_t Column)>;
 
+// Whether a header line's cells name a column by the rules above ("Montant",
+// "Débit" or "Crédit"), soundly or not: such a header decides where the
+// amounts are. Never throws but bad_alloc.
+bool NamesAmountColumns(const std::vector<std::u16string>& Cells);
+
 // Fills the row with the next one and returns true, or returns false after
 // the last; the row's storage is reused from call to call.
 using TNextAmountRow = std::function<bool(TAmountRow& Row)>;

@@ -130,14 +130,28 @@ std::vector<TColumnChoice> AmountColumns(const TWorkbookSheet& Sheet,
 struct TSheetOutcome {
   std::optional<TAmountReading> Whole;  // nullopt: spread too wide
   std::vector<TColumnChoice> Columns;   // only when Whole does not read
+  bool Named = false;                   // a header names the amount columns
   bool Reads() const { return Whole && Whole->Errors.empty() && !Whole->Amounts.empty(); }
-  bool HasAmounts() const { return Reads() || !Columns.empty(); }
+  // A table under a header naming its amounts has them, faults and all: its
+  // faults are then shown rather than the sheet passed over.
+  bool HasAmounts() const {
+    return Reads() || !Columns.empty() || (Named && Whole && !Whole->Errors.empty());
+  }
 };
+
+// Whether the header row names the amount columns, leaving nothing to choose.
+bool HeaderDecides(const TWorkbookSheet& Sheet) {
+  if (!StartsWithHeader(Sheet)) return false;
+  std::vector<std::u16string> cells;
+  for (const TWorkbookCell& cell : Sheet.Rows.front().Cells) cells.push_back(CellText(cell));
+  return NamesAmountColumns(cells);
+}
 
 TSheetOutcome Outcome(const TWorkbookSheet& Sheet, const TFormatSettings& Settings) {
   TSheetOutcome outcome;
   outcome.Whole = ReadWhole(Sheet, Settings);
-  if (!outcome.Reads()) outcome.Columns = AmountColumns(Sheet, Settings);
+  outcome.Named = HeaderDecides(Sheet);
+  if (!outcome.Reads() && !outcome.Named) outcome.Columns = AmountColumns(Sheet, Settings);
   return outcome;
 }
 

@@ -9,9 +9,11 @@
 //
 // Which sheet and which column are read:
 // - a sheet "has amounts" when it reads as its CSV would without a fault and
-//   gives amounts, or when it has amount columns to choose from: columns
-//   whose every filled cell below the header (the first filled row when no
-//   cell of it holds a digit) reads as an amount, one at least;
+//   gives amounts; when its header names "Montant", "Débit" or "Crédit" (its
+//   faults are then shown, not the sheet passed over); or when, without such
+//   a header, it has amount columns to choose from: columns whose every
+//   filled cell below the header (the first filled row when no cell of it
+//   holds a digit) reads as an amount, one at least;
 // - one sheet with amounts is read; with several and none picked, the caller
 //   must choose among them;
 // - a sheet that reads as it stands is read so; one that does not, with one
