@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Workbook.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace tallivo {
 
@@ -99,10 +101,14 @@ std::u16string CellName(std::u16string_view Sheet, std::uint32_t Row, std::uint3
 std::string NumberText(double Value) {
   if (!std::isfinite(Value)) return {};
   if (Value == 0.0) return "0";
-  // "-d.dddddddddddddde+XXX": the 15 significant digits, correctly rounded.
+  // "-d.dddddddddddddde+XXX": the 15 significant digits, correctly rounded;
+  // to_chars, unlike printf, writes "." whatever the locale.
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.14e", Value);
-  const std::string_view text(buffer);
+  char* end = std::to_chars(std::begin(buffer), std::end(buffer) - 1, Value,
+                            std::chars_format::scientific, 14)
+                  .ptr;
+  *end = '\0';
+  const std::string_view text(buffer, static_cast<size_t>(end - buffer));
   const size_t e = text.find('e');
   const bool negative = text.front() == '-';
   std::string digits;

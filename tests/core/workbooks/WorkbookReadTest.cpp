@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -238,6 +239,15 @@ const TNumberCase NumberCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Numbers, NumberTextTest, testing::ValuesIn(NumberCases));
+
+// tallivo-cli runs under the user's locale, whose decimal comma printf would
+// write ("4,025e+01"), and the text would then read as no amount.
+TEST(NumberTextLocaleTest, FullStopUnderAFrenchLocale) {
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  if (std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") == nullptr) GTEST_SKIP() << "no fr_FR locale";
+  EXPECT_EQ(NumberText(40.25), "40.25");
+  std::setlocale(LC_NUMERIC, before.c_str());
+}
 
 struct TDateCase {
   double Serial;
