@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "CliRun.h"
@@ -22,6 +23,7 @@ struct TWorkbookCliCase {
   int Status;
   std::string Out;
   std::string Err;
+  std::string Input = {};  // bytes on standard input, when not empty
 };
 
 void PrintTo(const TWorkbookCliCase& Case, std::ostream* Out) {
@@ -33,7 +35,12 @@ class WorkbookCli : public testing::TestWithParam<TWorkbookCliCase> {};
 TEST_P(WorkbookCli, OutputMessagesAndStatus) {
   const TWorkbookCliCase& c = GetParam();
   const std::string dir = NewFolder("tallivo_wbcli_");
-  const TRun run = RunIn(dir, "LC_ALL=fr_FR.UTF-8 '" TALLIVO_CLI "' " + c.Args);
+  std::string args = c.Args;
+  if (!c.Input.empty()) {
+    std::ofstream(dir + "/in.bin", std::ios::binary) << c.Input;
+    args += " < in.bin";
+  }
+  const TRun run = RunIn(dir, "LC_ALL=fr_FR.UTF-8 '" TALLIVO_CLI "' " + args);
   std::filesystem::remove_all(dir);
   EXPECT_EQ(run.Status, c.Status);
   EXPECT_EQ(run.Out, c.Out);
@@ -63,10 +70,9 @@ const TWorkbookCliCase Cases[] = {
      ""},
     {"faulty cell named", "--target 1 " + Data + "/faute.ods", 2, "",
      "tallivo-cli : Feuil1!A3 : « abc » n'est pas un montant\n"},
-    {"broken zip",
-     "--target 1 < " + Data +
-         "/README.md | head -c 0; printf 'PK\\003\\004x' | '" TALLIVO_CLI "' --target 1",
-     2, "", "tallivo-cli : Le classeur est abîmé : son archive zip ne se lit pas.\n" + Usage},
+    {"broken zip", "--target 1", 2, "",
+     "tallivo-cli : Le classeur est abîmé : son archive zip ne se lit pas.\n" + Usage,
+     std::string("PK\x03\x04garbage", 11)},
     {"pick on a text file", "--target 1 --colonne B " + Data + "/colonnes-Feuil1.csv", 2, "",
      "tallivo-cli : --feuille et --colonne ne valent que pour un classeur (.xlsx, .ods, .xls).\n" +
          Usage},
