@@ -193,8 +193,9 @@ std::optional<TAmountReading> TAmountImport::ReadWorkbookFile(const QString& Pat
     Read = ReadWorkbookAmounts(Book, *Pick, FormatSettings);
   }
   if (!Read.Refusal.empty() || !Read.Choices.empty()) {
-    Warn(QStringLiteral("Aucun montant n'a été ajouté :\n") +
-         QString::fromStdU16String(Read.Refusal.empty() ? ChoicesText(Read.Choices) : Read.Refusal));
+    Warn(
+        QStringLiteral("Aucun montant n'a été ajouté :\n") +
+        QString::fromStdU16String(Read.Refusal.empty() ? ChoicesText(Read.Choices) : Read.Refusal));
     return std::nullopt;
   }
   return std::move(Read.Reading);

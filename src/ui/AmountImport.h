@@ -30,7 +30,6 @@ class QMenu;
 
 namespace tallivo {
 
-
 // Whether a pasted text holds more than one line once its final line breaks
 // are left aside (a spreadsheet ends even a single cell with one).
 bool HoldsSeveralLines(const QString& Text);

@@ -35,7 +35,8 @@ TSheetColumnDialog::TSheetColumnDialog(QWidget* Parent, const QString& FileName,
   auto* Form = new QFormLayout;
   FSheets = new QComboBox(this);
   FSheets->setObjectName(QStringLiteral("CmbFeuille"));
-  for (const TSheetChoice& Choice : Choices) FSheets->addItem(QString::fromStdU16String(Choice.Sheet));
+  for (const TSheetChoice& Choice : Choices)
+    FSheets->addItem(QString::fromStdU16String(Choice.Sheet));
   Form->addRow(QStringLiteral("Feuille :"), FSheets);
   FColumns = new QComboBox(this);
   FColumns->setObjectName(QStringLiteral("CmbColonne"));
@@ -59,11 +60,11 @@ void TSheetColumnDialog::FollowSheet() {
   const TSheetChoice& Choice = FChoices[static_cast<std::size_t>(Index)];
   for (const TColumnChoice& Column : Choice.Columns) {
     const QString Letters = QString::fromStdU16String(Column.Letters);
-    FColumns->addItem(Column.Header.empty()
-                          ? Letters
-                          : QStringLiteral("%1 (%2)").arg(
-                                Letters, QString::fromStdU16String(Column.Header)),
-                      Letters);
+    FColumns->addItem(
+        Column.Header.empty()
+            ? Letters
+            : QStringLiteral("%1 (%2)").arg(Letters, QString::fromStdU16String(Column.Header)),
+        Letters);
   }
   // A sheet that reads as it stands has no column to choose.
   FColumns->setEnabled(!Choice.Columns.empty());
