@@ -168,6 +168,21 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileTest, testing::ValuesIn(HostileCases),
                            return name;
                          });
 
+// A file on which libfreexl writes past a buffer (found by the fuzz target):
+// whatever it does, it does it in the child process, and this one goes on
+// with a refusal or a reading.
+TEST(XlsSandboxTest, ReaderOverrunStaysInTheChild) {
+  const std::string bytes = test::CorpusFile("freexl-overrun.xls");
+  ASSERT_EQ(WorkbookFormOf(bytes), TWorkbookForm::Xls);
+  try {
+    ReadWorkbook(bytes);
+  } catch (const EWorkbookError& error) {
+    EXPECT_NE(std::string(error.what()).find(".xls"), std::string::npos) << error.what();
+  }
+  // Still able to read the next file.
+  EXPECT_EQ(ReadWorkbook(test::CorpusFile("faute.xls")).Sheets.size(), 1u);
+}
+
 // A million rows that hold nothing, then one amount: read, and the empty rows
 // take no room (the sheet keeps the two filled rows only).
 TEST(EmptyRowsTest, XlsxMillionEmptyRowsCostNothing) {
