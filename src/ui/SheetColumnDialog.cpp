@@ -51,6 +51,7 @@ TSheetColumnDialog::TSheetColumnDialog(QWidget* Parent, const QString& FileName,
   connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(FSheets, &QComboBox::currentIndexChanged, this, &TSheetColumnDialog::FollowSheet);
   FollowSheet();
+  setMinimumWidth(420);
 }
 
 void TSheetColumnDialog::FollowSheet() {
