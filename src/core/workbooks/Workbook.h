@@ -26,8 +26,9 @@ struct TWorkbookLimits {
   // Bytes inflated from a zip, every entry read counted: the entries are
   // read through a buffer of this size, whatever size they declare.
   std::size_t InflatedBytes = 200u << 20;
-  // XML elements in one part, which bounds the memory its tree takes.
-  std::size_t XmlElements = 4'000'000;
+  // XML tags (each "<", closing ones too) in one part, which bounds the
+  // memory its tree takes: a million cells of inline text need six million.
+  std::size_t XmlElements = 6'000'000;
   // Cells that hold something, over all sheets.
   std::size_t Cells = 1'000'000;
   // The largest sheet spreadsheets make (1-based row and column numbers).

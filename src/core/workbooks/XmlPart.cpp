@@ -24,12 +24,12 @@ std::unique_ptr<TXmlPart> ParseXmlPart(std::string Text, std::string_view Name,
   if (ContainsNoCase(Text, "<!DOCTYPE") || ContainsNoCase(Text, "<!ENTITY"))
     throw EWorkbookError("Le classeur est refusé : sa partie « " + name +
                          " » déclare des entités XML.");
-  // Every element opens with "<": their count bounds the tree's size before
-  // it is built.
+  // Every node of the tree (an element, a text between tags) comes with a
+  // "<": their count bounds the tree's size before it is built.
   const auto elements = static_cast<std::size_t>(std::count(Text.begin(), Text.end(), '<'));
   if (elements > Limits.XmlElements)
     throw EWorkbookError("Le classeur est refusé : sa partie « " + name + " » a plus de " +
-                         std::to_string(Limits.XmlElements) + " éléments XML.");
+                         std::to_string(Limits.XmlElements) + " balises XML.");
   auto part = std::make_unique<TXmlPart>();
   part->Text = std::move(Text);
   const pugi::xml_parse_result result = part->Document.load_buffer_inplace(

@@ -21,7 +21,7 @@ struct TXmlPart {
 
 // Parses Text. Throws EWorkbookError when it declares a document type or an
 // entity (whose expansion is a known attack; workbooks never need one), when
-// it holds more elements than the limits allow, or when it is not well-formed
+// it holds more tags than the limits allow, or when it is not well-formed
 // XML. Name is the part's name for the messages.
 std::unique_ptr<TXmlPart> ParseXmlPart(std::string Text, std::string_view Name,
                                        const TWorkbookLimits& Limits);

@@ -120,7 +120,7 @@ const THostileCase HostileCases[] = {
      "déclare des entités XML"},
     {"entity in an .ods", [] { return OdsOfRows("<!ENTITY x \"y\">"); }, "déclare des entités XML"},
     {"XML cut short", [] { return XlsxOfRows("<row><c><v>1</v></c>"); }, "n'est pas du XML valide"},
-    {"too many elements", [] { return XlsxOfRows(NumberRows(2000)); }, "éléments XML",
+    {"too many elements", [] { return XlsxOfRows(NumberRows(2000)); }, "balises XML",
      [] {
        TWorkbookLimits limits;
        limits.XmlElements = 1000;
