@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -155,29 +157,8 @@ class TWorkbookWindowTest : public QObject, protected TFormFixture {
   // A user's round: the workbook dropped, its sheet chosen, the search run,
   // the results saved as .xlsx: read back, the amounts are numbers.
   void dropSearchAndSaveAsXlsx() {
-    TSheetColumnAnswer Answer(TWorkbookPick{u"Banque", u""});
-    TDialogAnswers Answers;
-    QMimeData Data;
-    Data.setUrls({QUrl::fromLocalFile(Copy("deux-feuilles.xlsx", "deux-feuilles.xlsx"))});
-    const QPoint At(5, 5);
-    QDragEnterEvent Enter(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Form.get(), &Enter);
-    QVERIFY(Enter.isAccepted());
-    QDropEvent Drop(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Form.get(), &Drop);
-    QTRY_COMPARE(ItemTexts(*Form), (QStringList{"100", "-40,25", "0,07"}));
-
-    Find<QLineEdit>("Ed_Cible")->setText("59,82");
-    QTest::mouseClick(Find<QPushButton>("Btn_Rechercher"), Qt::LeftButton);
-    QVERIFY(WaitForResults(*Form));
-    QCOMPARE(MemoLines(*Form).size(), 1);
-
-    TFileDialogAnswers Files;
-    const QString Path = Folder.filePath("resultats.xlsx");
-    Files.Queue(Path);
-    Action("ActEnregistrerResultats")->trigger();
-    QVERIFY(Files.Requests[0].Filter.contains("Classeurs Excel (*.xlsx)"));
-    QVERIFY(Answers.Requests.empty());
+    const QString Path = DropSearchAndSave();
+    QVERIFY(!Path.isEmpty());
     const QByteArray Bytes = TTestFolder::Read(Path);
     const TWorkbook Book = ReadXlsx(std::string_view(Bytes.constData(), size_t(Bytes.size())));
     const auto& Rows = Book.Sheets.at(0).Rows;
@@ -189,6 +170,56 @@ class TWorkbookWindowTest : public QObject, protected TFormFixture {
       Amounts << QString::fromStdU16String(CellText(Rows[I].Cells[1]));
     }
     QCOMPARE(Amounts, (QStringList{"100", "-40.25", "0.07"}));
+  }
+
+  // The same file opened by LibreOffice Calc (headless, converted to CSV,
+  // texts quoted): the amounts come out as numbers, to the cent. Skipped
+  // where LibreOffice is not installed.
+  void savedXlsxOpensInLibreOffice() {
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+      QSKIP("LibreOffice (soffice) is not installed");
+    const QString Path = DropSearchAndSave();
+    QVERIFY(!Path.isEmpty());
+    QProcess Calc;
+    Calc.setWorkingDirectory(Folder.path());
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert(QStringLiteral("HOME"), Folder.path());
+    Calc.setProcessEnvironment(Environment);
+    Calc.start(QStringLiteral("soffice"),
+               {"--headless", "--convert-to",
+                "csv:Text - txt - csv (StarCalc):59,34,76,1,,1033,true,true,true", Path});
+    QVERIFY(Calc.waitForFinished(120000));
+    QCOMPARE(Calc.exitCode(), 0);
+    QCOMPARE(TTestFolder::Read(Folder.filePath("resultats.csv")),
+             QByteArray("\"Combinaison\";\"Montant\"\n1;100.00\n1;-40.25\n1;0.07\n"));
+  }
+
+ private:
+  // The round up to the file saved; "" when a step went wrong.
+  QString DropSearchAndSave() {
+    TSheetColumnAnswer Answer(TWorkbookPick{u"Banque", u""});
+    TDialogAnswers Answers;
+    QMimeData Data;
+    Data.setUrls({QUrl::fromLocalFile(Copy("deux-feuilles.xlsx", "deux-feuilles.xlsx"))});
+    const QPoint At(5, 5);
+    QDragEnterEvent Enter(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form.get(), &Enter);
+    if (!Enter.isAccepted()) return {};
+    QDropEvent Drop(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form.get(), &Drop);
+    if (!QTest::qWaitFor([this] { return ItemTexts(*Form).size() == 3; }, 30000)) return {};
+    if (ItemTexts(*Form) != QStringList{"100", "-40,25", "0,07"}) return {};
+    Find<QLineEdit>("Ed_Cible")->setText("59,82");
+    QTest::mouseClick(Find<QPushButton>("Btn_Rechercher"), Qt::LeftButton);
+    if (!WaitForResults(*Form) || MemoLines(*Form).size() != 1) return {};
+    TFileDialogAnswers Files;
+    const QString Path = Folder.filePath("resultats.xlsx");
+    Files.Queue(Path);
+    Action("ActEnregistrerResultats")->trigger();
+    if (!Files.Requests.at(0).Filter.contains("Classeurs Excel (*.xlsx)") ||
+        !Answers.Requests.empty())
+      return {};
+    return Path;
   }
 };
 
