@@ -16,6 +16,7 @@
 
 #include "DialogAnswers.h"
 #include "FormDriver.h"
+#include "ResultsExport.h"
 #include "SheetColumnAnswer.h"
 #include "SheetColumnDialog.h"
 #include "StartupFile.h"
@@ -170,6 +171,32 @@ class TWorkbookWindowTest : public QObject, protected TFormFixture {
       Amounts << QString::fromStdU16String(CellText(Rows[I].Cells[1]));
     }
     QCOMPARE(Amounts, (QStringList{"100", "-40.25", "0.07"}));
+  }
+
+  // Amounts from a FEC bring their columns: the date a date, the line a
+  // number, a label that begins like a formula a text as it is.
+  void resultsOfAFecAsXlsx() {
+    const QList<TResultRow> Rows{{1, "1200,00", "2024-01-05", "F001", "=HYPERLINK(1)", 2},
+                                 {1, "-1200,00", "2024-01-10", "VIR1", "Virement", 4},
+                                 {2, "12,5"}};
+    const QByteArray Bytes = ResultsXlsx(Rows);
+    const TWorkbook Book = ReadXlsx(std::string_view(Bytes.constData(), size_t(Bytes.size())));
+    const auto& Sheet = Book.Sheets.at(0);
+    QCOMPARE(Sheet.Name, std::u16string(u"Résultats"));
+    QStringList Header;
+    for (const TWorkbookCell& Cell : Sheet.Rows.at(0).Cells)
+      Header << QString::fromStdU16String(Cell.Text);
+    QCOMPARE(Header, (QStringList{"Combinaison", "Montant", "Date", "Pièce", "Libellé", "Ligne"}));
+    const auto& First = Sheet.Rows.at(1).Cells;
+    QCOMPARE(First.at(1).Kind, TWorkbookCellKind::Number);
+    QCOMPARE(CellText(First.at(1)), std::u16string(u"1200"));
+    QCOMPARE(First.at(2).Kind, TWorkbookCellKind::Date);
+    QCOMPARE(CellText(First.at(2)), std::u16string(u"05/01/2024"));
+    QCOMPARE(First.at(4).Kind, TWorkbookCellKind::Text);
+    QCOMPARE(First.at(4).Text, std::u16string(u"=HYPERLINK(1)"));
+    QCOMPARE(CellText(First.at(5)), std::u16string(u"2"));
+    QCOMPARE(Sheet.Rows.at(3).Cells.size(), size_t(2));  // a typed amount has no FEC cells
+    QCOMPARE(CellText(Sheet.Rows.at(3).Cells.at(1)), std::u16string(u"12.5"));
   }
 
   // The same file opened by LibreOffice Calc (headless, converted to CSV,
