@@ -64,7 +64,7 @@ const TWorkbookCliCase Cases[] = {
      "une avec --colonne C.\n" +
          Usage},
     {"column picked", "--target 150,5 --colonne b --json " + Data + "/colonnes.xlsx", 0,
-     R"({"amounts":["100","50.5","8.33"],"target":"150.5","count":"1","matches":[[1,2]],)"
+     R"({"amounts":["100.00","50.50","8.33"],"target":"150.5","count":"1","matches":[[1,2]],)"
      R"("order":"size","truncated":false})"
      "\n",
      ""},

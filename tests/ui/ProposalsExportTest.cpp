@@ -89,7 +89,7 @@ class TProposalsExportTest : public QObject {
       Amounts << QString::fromStdU16String(CellText(Rows[I].Cells[3]));
     }
     Amounts.sort();
-    QCOMPARE(Amounts, (QStringList{"-1200", "-50", "1200", "50"}));
+    QCOMPARE(Amounts, (QStringList{"-1200.00", "-50.00", "1200.00", "50.00"}));
   }
 };
 

@@ -62,10 +62,16 @@ class TWorkbookWindowTest : public QObject, protected TFormFixture {
     for (const QString Kind : {"xlsx", "ods", "xls"}) {
       QTest::addRow("%s: two sheets, Banque", qPrintable(Kind))
           << "deux-feuilles." + Kind << "Banque"
-          << "" << 2 << QStringList{"100", "-40,25", "0,07"};
+          << ""
+          << 2
+          // .xlsx and .ods keep the "0.00" format's decimals; libfreexl gives no formats.
+          << (Kind == "xls" ? QStringList{"100", "-40,25", "0,07"}
+                            : QStringList{"100,00", "-40,25", "0,07"});
       QTest::addRow("%s: two columns, C", qPrintable(Kind))
           << "colonnes." + Kind << "Feuil1"
-          << "C" << 1 << QStringList{"120", "60,6", "10"};
+          << "C" << 1
+          << (Kind == "xls" ? QStringList{"120", "60,6", "10"}
+                            : QStringList{"120,00", "60,60", "10,00"});
     }
   }
   void opensThroughTheQuestion() {
@@ -152,7 +158,7 @@ class TWorkbookWindowTest : public QObject, protected TFormFixture {
       Dialog->accept();
     });
     QVERIFY(OpenStartupFile(*Form, {Copy("deux-feuilles.ods", "deux.ods")}));
-    QCOMPARE(ItemTexts(*Form), (QStringList{"100", "-40,25", "0,07"}));
+    QCOMPARE(ItemTexts(*Form), (QStringList{"100,00", "-40,25", "0,07"}));
   }
 
   // A user's round: the workbook dropped, its sheet chosen, the search run,
@@ -170,7 +176,7 @@ class TWorkbookWindowTest : public QObject, protected TFormFixture {
       QCOMPARE(Rows[I].Cells.at(1).Kind, TWorkbookCellKind::Number);
       Amounts << QString::fromStdU16String(CellText(Rows[I].Cells[1]));
     }
-    QCOMPARE(Amounts, (QStringList{"100", "-40.25", "0.07"}));
+    QCOMPARE(Amounts, (QStringList{"100.00", "-40.25", "0.07"}));
   }
 
   // Amounts from a FEC bring their columns: the date a date, the line a
@@ -189,14 +195,14 @@ class TWorkbookWindowTest : public QObject, protected TFormFixture {
     QCOMPARE(Header, (QStringList{"Combinaison", "Montant", "Date", "Pièce", "Libellé", "Ligne"}));
     const auto& First = Sheet.Rows.at(1).Cells;
     QCOMPARE(First.at(1).Kind, TWorkbookCellKind::Number);
-    QCOMPARE(CellText(First.at(1)), std::u16string(u"1200"));
+    QCOMPARE(CellText(First.at(1)), std::u16string(u"1200.00"));
     QCOMPARE(First.at(2).Kind, TWorkbookCellKind::Date);
     QCOMPARE(CellText(First.at(2)), std::u16string(u"05/01/2024"));
     QCOMPARE(First.at(4).Kind, TWorkbookCellKind::Text);
     QCOMPARE(First.at(4).Text, std::u16string(u"=HYPERLINK(1)"));
     QCOMPARE(CellText(First.at(5)), std::u16string(u"2"));
     QCOMPARE(Sheet.Rows.at(3).Cells.size(), size_t(2));  // a typed amount has no FEC cells
-    QCOMPARE(CellText(Sheet.Rows.at(3).Cells.at(1)), std::u16string(u"12.5"));
+    QCOMPARE(CellText(Sheet.Rows.at(3).Cells.at(1)), std::u16string(u"12.50"));
   }
 
   // The same file opened by LibreOffice Calc (headless, converted to CSV,
@@ -235,7 +241,7 @@ class TWorkbookWindowTest : public QObject, protected TFormFixture {
     QDropEvent Drop(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(Form.get(), &Drop);
     if (!QTest::qWaitFor([this] { return ItemTexts(*Form).size() == 3; }, 30000)) return {};
-    if (ItemTexts(*Form) != QStringList{"100", "-40,25", "0,07"}) return {};
+    if (ItemTexts(*Form) != QStringList{"100,00", "-40,25", "0,07"}) return {};
     Find<QLineEdit>("Ed_Cible")->setText("59,82");
     QTest::mouseClick(Find<QPushButton>("Btn_Rechercher"), Qt::LeftButton);
     if (!WaitForResults(*Form) || MemoLines(*Form).size() != 1) return {};

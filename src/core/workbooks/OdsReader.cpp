@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,10 +57,37 @@ double IsoDateSerial(std::string_view Text) {
   return DateSerial(year, month, day);
 }
 
+// For each cell style, the decimals its number style always shows
+// (min-decimal-places, else decimal-places, of its number, currency or
+// percentage style).
+using TStyleDecimals = std::map<std::string, std::uint8_t, std::less<>>;
+
+TStyleDecimals StyleDecimals(pugi::xml_node Styles) {
+  std::map<std::string, std::uint8_t, std::less<>> dataStyles;
+  for (pugi::xml_node style : Styles.children()) {
+    const std::string_view name = LocalName(style.name());
+    if (name != "number-style" && name != "currency-style" && name != "percentage-style") continue;
+    const pugi::xml_node number = FirstChild(style, "number");
+    const char* places = AttributeValue(number, "min-decimal-places");
+    if (*places == '\0') places = AttributeValue(number, "decimal-places");
+    const long decimals = std::atol(places);
+    dataStyles[AttributeValue(style, "name")] =
+        static_cast<std::uint8_t>(decimals < 0 ? 0 : (decimals > 30 ? 30 : decimals));
+  }
+  TStyleDecimals cellStyles;
+  for (pugi::xml_node style : Styles.children()) {
+    if (LocalName(style.name()) != "style") continue;
+    const auto found = dataStyles.find(std::string_view(AttributeValue(style, "data-style-name")));
+    if (found != dataStyles.end()) cellStyles[AttributeValue(style, "name")] = found->second;
+  }
+  return cellStyles;
+}
+
 bool ReadCell(pugi::xml_node Cell, TWorkbookCell& Out) {
   const std::string_view type = AttributeValue(Cell, "value-type");
   Out.Text.clear();
   Out.Number = 0.0;
+  Out.Decimals = 0;
   if (type == "float" || type == "currency" || type == "percentage") {
     const std::string_view value = AttributeValue(Cell, "value");
     const auto [end, error] =
@@ -94,7 +122,29 @@ bool ReadCell(pugi::xml_node Cell, TWorkbookCell& Out) {
 
 class TTableReader {
  public:
-  TTableReader(const TWorkbookLimits& Limits, std::size_t& Counted) : FCells(Limits, Counted) {}
+  TTableReader(const TWorkbookLimits& Limits, std::size_t& Counted, const TStyleDecimals& Styles)
+      : FCells(Limits, Counted), FStyles(Styles) {}
+
+  // The columns' default cell styles, which a cell without its own takes.
+  void ReadColumns(pugi::xml_node Parent) {
+    for (pugi::xml_node child : Parent.children()) {
+      if (child.type() != pugi::node_element) continue;
+      const std::string_view name = LocalName(child.name());
+      if (name == "table-column") {
+        const std::uint64_t spread = Repeated(child, "number-columns-repeated");
+        const std::uint8_t decimals = Decimals(AttributeValue(child, "default-cell-style-name"));
+        // Only columns up to the last that shows decimals need a place.
+        if (decimals > 0 && FColumn + spread <= 16384)
+          FColumnDecimals.resize(static_cast<size_t>(FColumn + spread), 0);
+        for (std::uint64_t i = 0; i < spread && FColumn + i < FColumnDecimals.size(); ++i)
+          FColumnDecimals[static_cast<size_t>(FColumn + i)] = decimals;
+        FColumn += spread;
+      } else if (name == "table-columns" || name == "table-column-group" ||
+                 name == "table-header-columns") {
+        ReadColumns(child);
+      }
+    }
+  }
 
   // Rows may sit inside header-rows, row-groups and rows elements.
   void ReadRows(pugi::xml_node Parent) {
@@ -123,6 +173,13 @@ class TTableReader {
       const std::uint64_t spread = Repeated(cell, "number-columns-repeated");
       TWorkbookCell value;
       if (ReadCell(cell, value)) {
+        if (value.Kind == TWorkbookCellKind::Number) {
+          const char* style = AttributeValue(cell, "style-name");
+          value.Decimals = *style != '\0' ? Decimals(style)
+                           : column < FColumnDecimals.size()
+                               ? FColumnDecimals[static_cast<size_t>(column)]
+                               : 0;
+        }
         FCells.CheckPlace(FNextRow, column + spread - 1);
         FCells.CheckCount(FRow.size() + spread);
         for (std::uint64_t i = 0; i < spread; ++i) {
@@ -143,7 +200,15 @@ class TTableReader {
     FNextRow += repeat;
   }
 
+  std::uint8_t Decimals(std::string_view Style) const {
+    const auto found = FStyles.find(Style);
+    return found == FStyles.end() ? 0 : found->second;
+  }
+
   TSheetCells FCells;
+  const TStyleDecimals& FStyles;
+  std::vector<std::uint8_t> FColumnDecimals;
+  std::uint64_t FColumn = 0;
   std::vector<TWorkbookCell> FRow;
   std::uint64_t FNextRow = 0;
 };
@@ -153,13 +218,15 @@ class TTableReader {
 TWorkbook ReadOds(std::string_view Bytes, const TWorkbookLimits& Limits) {
   TZipArchive zip(Bytes, Limits);
   const auto part = ParseXmlPart(zip.Read("content.xml"), "content.xml", Limits);
-  const pugi::xml_node spreadsheet =
-      FirstChild(FirstChild(FirstChild(part->Document, "document-content"), "body"), "spreadsheet");
+  const pugi::xml_node content = FirstChild(part->Document, "document-content");
+  const TStyleDecimals styles = StyleDecimals(FirstChild(content, "automatic-styles"));
+  const pugi::xml_node spreadsheet = FirstChild(FirstChild(content, "body"), "spreadsheet");
   TWorkbook book;
   std::size_t counted = 0;
   for (pugi::xml_node table : spreadsheet.children()) {
     if (table.type() != pugi::node_element || LocalName(table.name()) != "table") continue;
-    TTableReader reader(Limits, counted);
+    TTableReader reader(Limits, counted, styles);
+    reader.ReadColumns(table);
     reader.ReadRows(table);
     book.Sheets.push_back(reader.Finish(Utf16(AttributeValue(table, "name"))));
   }

@@ -167,8 +167,15 @@ double DateSerial(int Year, int Month, int Day) {
 std::u16string CellText(const TWorkbookCell& Cell) {
   switch (Cell.Kind) {
     case TWorkbookCellKind::Number: {
+      std::string text = NumberText(Cell.Number);
+      if (!text.empty() && Cell.Decimals > 0) {
+        const size_t point = text.find('.');
+        const size_t shown = point == std::string::npos ? 0 : text.size() - point - 1;
+        if (point == std::string::npos) text += '.';
+        if (shown < Cell.Decimals) text.append(Cell.Decimals - shown, '0');
+      }
       std::u16string out;
-      AppendAscii(out, NumberText(Cell.Number));
+      AppendAscii(out, text);
       return out;
     }
     case TWorkbookCellKind::Date:

@@ -43,6 +43,9 @@ struct TWorkbookCell {
   TWorkbookCellKind Kind = TWorkbookCellKind::Text;
   std::u16string Text;  // Text: the cell's text
   double Number = 0.0;  // Number: the value; Date: the day as a serial (1 is 1900-01-01)
+  // Number: the decimals its number format always shows ("0.00", "# ##0,00 €":
+  // 2), so that 0,1 + 0,2 in such a cell reads "0.30" as the sheet shows it.
+  std::uint8_t Decimals = 0;
   friend bool operator==(const TWorkbookCell&, const TWorkbookCell&) = default;
 };
 
@@ -86,7 +89,8 @@ std::u16string SerialDateText(double Serial);
 double DateSerial(int Year, int Month, int Day);
 
 // The text a cell shows when its sheet is written as CSV: Text as it is,
-// Number by NumberText, Date by SerialDateText.
+// Number by NumberText with zeros added up to its Decimals (never a digit
+// taken off: "1234.5678" stays so under "0.00"), Date by SerialDateText.
 std::u16string CellText(const TWorkbookCell& Cell);
 
 }  // namespace tallivo

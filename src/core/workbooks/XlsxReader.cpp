@@ -18,6 +18,57 @@ namespace {
 // Days between the 1900 and the 1904 systems' serial 0.
 constexpr double Days1904 = 1462.0;
 
+// The decimals a format's first section always shows: the "0" placeholders
+// after its point ("#,##0.00" gives 2; "#,##0.##" 0).
+std::uint8_t FormatDecimals(std::string_view Code) {
+  std::uint8_t decimals = 0;
+  bool afterPoint = false;
+  for (size_t i = 0; i < Code.size(); ++i) {
+    const char c = Code[i];
+    if (c == '"') {
+      const size_t end = Code.find('"', i + 1);
+      if (end == std::string_view::npos) break;
+      i = end;
+    } else if (c == '\\' || c == '_' || c == '*') {
+      ++i;
+    } else if (c == '[') {
+      const size_t end = Code.find(']', i + 1);
+      if (end == std::string_view::npos) break;
+      i = end;
+    } else if (c == ';') {
+      break;
+    } else if (c == '.') {
+      afterPoint = true;
+    } else if (afterPoint && c == '0') {
+      if (decimals < 30) ++decimals;
+    } else if (afterPoint && c != '#' && c != '?') {
+      afterPoint = false;
+    }
+  }
+  return decimals;
+}
+
+// The decimals of the built-in number formats that show some.
+std::uint8_t BuiltInDecimals(long Id) {
+  switch (Id) {
+    case 2:
+    case 4:
+    case 7:
+    case 8:
+    case 10:
+    case 11:
+    case 39:
+    case 40:
+    case 43:
+    case 44:
+      return 2;
+    case 48:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
 bool IsDateFormatCode(std::string_view Code) {
   bool day = false, month = false, year = false, time = false;
   for (size_t i = 0; i < Code.size(); ++i) {
@@ -61,26 +112,34 @@ bool IsDateFormatId(long Id) {
   return (Id >= 14 && Id <= 17) || Id == 22 || (Id >= 27 && Id <= 36) || (Id >= 50 && Id <= 58);
 }
 
-// For each cell style (the "s" of a cell), whether its number format is a date.
-std::vector<bool> DateStyles(TZipArchive& Zip, const TWorkbookLimits& Limits) {
-  std::vector<bool> dates;
+struct TCellStyle {
+  bool Date = false;
+  std::uint8_t Decimals = 0;
+};
+
+// For each cell style (the "s" of a cell), whether its number format is a
+// date, and the decimals it shows.
+std::vector<TCellStyle> CellStyles(TZipArchive& Zip, const TWorkbookLimits& Limits) {
+  std::vector<TCellStyle> styles;
   std::string text = Zip.Read("xl/styles.xml", false);
-  if (text.empty()) return dates;
+  if (text.empty()) return styles;
   const auto part = ParseXmlPart(std::move(text), "xl/styles.xml", Limits);
-  const pugi::xml_node styles = FirstChild(part->Document, "styleSheet");
-  std::map<long, bool> custom;
-  for (pugi::xml_node format : FirstChild(styles, "numFmts").children()) {
+  const pugi::xml_node sheet = FirstChild(part->Document, "styleSheet");
+  std::map<long, TCellStyle> custom;
+  for (pugi::xml_node format : FirstChild(sheet, "numFmts").children()) {
     if (LocalName(format.name()) != "numFmt") continue;
-    custom[std::atol(AttributeValue(format, "numFmtId"))] =
-        IsDateFormatCode(AttributeValue(format, "formatCode"));
+    const std::string_view code = AttributeValue(format, "formatCode");
+    custom[std::atol(AttributeValue(format, "numFmtId"))] = {IsDateFormatCode(code),
+                                                             FormatDecimals(code)};
   }
-  for (pugi::xml_node xf : FirstChild(styles, "cellXfs").children()) {
+  for (pugi::xml_node xf : FirstChild(sheet, "cellXfs").children()) {
     if (LocalName(xf.name()) != "xf") continue;
     const long id = std::atol(AttributeValue(xf, "numFmtId"));
     const auto found = custom.find(id);
-    dates.push_back(found != custom.end() ? found->second : IsDateFormatId(id));
+    styles.push_back(found != custom.end() ? found->second
+                                           : TCellStyle{IsDateFormatId(id), BuiltInDecimals(id)});
   }
-  return dates;
+  return styles;
 }
 
 // The text of a string item: its <t>, or its runs' <t> one after another,
@@ -147,7 +206,7 @@ double IsoDateSerial(std::string_view Text) {
 
 struct TSheetContext {
   const std::vector<std::u16string>& Strings;
-  const std::vector<bool>& DateStyles;
+  const std::vector<TCellStyle>& Styles;
   bool Date1904;
 };
 
@@ -158,6 +217,7 @@ bool ReadCell(pugi::xml_node C, const TSheetContext& Context, TWorkbookCell& Cel
   const char* value = v.text().get();
   Cell.Text.clear();
   Cell.Number = 0.0;
+  Cell.Decimals = 0;
   if (type == "inlineStr") {
     std::string text;
     AppendText(FirstChild(C, "is"), text);
@@ -203,10 +263,13 @@ bool ReadCell(pugi::xml_node C, const TSheetContext& Context, TWorkbookCell& Cel
     Cell.Text = Utf16(value);
     return true;
   }
-  const long style = std::atol(AttributeValue(C, "s"));
-  const bool date = style >= 0 && static_cast<size_t>(style) < Context.DateStyles.size() &&
-                    Context.DateStyles[static_cast<size_t>(style)];
+  const long index = std::atol(AttributeValue(C, "s"));
+  const TCellStyle style = index >= 0 && static_cast<size_t>(index) < Context.Styles.size()
+                               ? Context.Styles[static_cast<size_t>(index)]
+                               : TCellStyle{};
+  const bool date = style.Date;
   Cell.Kind = date ? TWorkbookCellKind::Date : TWorkbookCellKind::Number;
+  if (!date) Cell.Decimals = style.Decimals;
   Cell.Number = date && Context.Date1904 ? number + Days1904 : number;
   return true;
 }
@@ -276,8 +339,8 @@ TWorkbook ReadXlsx(std::string_view Bytes, const TWorkbookLimits& Limits) {
         targets[AttributeValue(rel, "Id")] = EntryOfTarget(AttributeValue(rel, "Target"));
   }
   const std::vector<std::u16string> strings = SharedStrings(zip, Limits);
-  const std::vector<bool> dateStyles = DateStyles(zip, Limits);
-  const TSheetContext context{strings, dateStyles, date1904 == "1" || date1904 == "true"};
+  const std::vector<TCellStyle> styles = CellStyles(zip, Limits);
+  const TSheetContext context{strings, styles, date1904 == "1" || date1904 == "true"};
 
   TWorkbook book;
   std::size_t counted = 0;

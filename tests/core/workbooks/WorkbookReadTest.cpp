@@ -188,7 +188,8 @@ TEST_P(FormTest, CellKinds) {
   if (std::string(GetParam()) != "xls") {
     ASSERT_EQ(computed.Cells.size(), 3u);
     EXPECT_EQ(computed.Cells[2].Kind, TWorkbookCellKind::Number);
-    EXPECT_EQ(CellText(computed.Cells[2]), u"0.3");
+    // 0.1 + 0.2 in a "0.00" cell: the 0,30 the sheet shows.
+    EXPECT_EQ(CellText(computed.Cells[2]), u"0.30");
   }
   EXPECT_TRUE(book.Sheets[1].Rows.empty());
 }
@@ -283,6 +284,21 @@ const TDateCase DateCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Dates, SerialDateTest, testing::ValuesIn(DateCases));
+
+// A format's decimals add zeros, never take digits off.
+TEST(CellTextTest, FormatDecimalsPadOnly) {
+  const auto shown = [](double Value, std::uint8_t Decimals) {
+    TWorkbookCell cell;
+    cell.Kind = TWorkbookCellKind::Number;
+    cell.Number = Value;
+    cell.Decimals = Decimals;
+    return ToUtf8(CellText(cell));
+  };
+  EXPECT_EQ(shown(0.1 + 0.2, 2), "0.30");
+  EXPECT_EQ(shown(5, 2), "5.00");
+  EXPECT_EQ(shown(1234.5678, 2), "1234.5678");
+  EXPECT_EQ(shown(-12.5, 0), "-12.5");
+}
 
 TEST(CellNameTest, QuotesNamesThatNeedIt) {
   EXPECT_EQ(CellName(u"Feuil1", 11, 2), u"Feuil1!C12");

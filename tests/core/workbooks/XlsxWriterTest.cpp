@@ -60,7 +60,7 @@ TEST_F(XlsxWriterTest, ReadsBack) {
   EXPECT_EQ(rows[0].Cells[4].Text, u"Libellé");
   EXPECT_EQ(rows[1].Cells[1].Kind, TWorkbookCellKind::Number);
   EXPECT_EQ(CellText(rows[1].Cells[1]), u"1234.56");
-  EXPECT_EQ(CellText(rows[2].Cells[1]), u"-12.5");
+  EXPECT_EQ(CellText(rows[2].Cells[1]), u"-12.50");  // the amount format shows two decimals
   EXPECT_EQ(rows[1].Cells[2].Kind, TWorkbookCellKind::Date);
   EXPECT_EQ(CellText(rows[1].Cells[2]), u"15/01/2026");
   // Texts that begin like formulas stay texts.
