@@ -253,22 +253,22 @@ TWorkbook ReadXls(std::string_view Bytes, const TWorkbookLimits& Limits) {
   }
   if (child == 0) {
     close(pipeEnds[0]);
+    // A tag first, the workbook's ("W") or a refusal's ("E"), and then a
+    // clean exit: anything else (a crash, a sanitizer's exit) is a refusal.
     std::string out;
-    int status = 0;
     try {
-      out = Encoded(ReadHere(file.Path(), Limits));
+      out = "W" + Encoded(ReadHere(file.Path(), Limits));
     } catch (const std::exception& error) {
-      out = error.what();
-      status = 1;
+      out = std::string("E") + error.what();
     } catch (...) {
-      status = 2;
+      out = std::string("E") + Broken;
     }
     for (size_t written = 0; written < out.size();) {
       const ssize_t count = write(pipeEnds[1], out.data() + written, out.size() - written);
       if (count <= 0) _exit(3);
       written += static_cast<size_t>(count);
     }
-    _exit(status);
+    _exit(0);
   }
   close(pipeEnds[1]);
   // What a sound reading can send: its cells, each with a text of at most
@@ -292,10 +292,11 @@ TWorkbook ReadXls(std::string_view Bytes, const TWorkbookLimits& Limits) {
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (tooMuch || !WIFEXITED(status)) throw EWorkbookError(Broken);
-  if (WEXITSTATUS(status) == 1) throw EWorkbookError(received);
-  if (WEXITSTATUS(status) != 0) throw EWorkbookError(Broken);
-  return Decoded(received, Limits);
+  if (tooMuch || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || received.empty())
+    throw EWorkbookError(Broken);
+  if (received.front() == 'E') throw EWorkbookError(received.substr(1));
+  if (received.front() != 'W') throw EWorkbookError(Broken);
+  return Decoded(std::string_view(received).substr(1), Limits);
 }
 
 }  // namespace tallivo
