@@ -2,11 +2,11 @@
 #include "WorkbookInput.h"
 
 #include "CommandLineValues.h"
-#include "FormatSettings.h"
-#include "TextDecoding.h"
-#include "TextEncoding.h"
-#include "WorkbookAmounts.h"
-#include "WorkbookRead.h"
+#include "amounts/FormatSettings.h"
+#include "amounts/TextDecoding.h"
+#include "amounts/TextEncoding.h"
+#include "workbooks/WorkbookAmounts.h"
+#include "workbooks/WorkbookRead.h"
 
 namespace tallivo::cli {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "AmountReader.h"
+#include "amounts/AmountReader.h"
 
 namespace tallivo::cli {
 

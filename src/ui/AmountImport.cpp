@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AmountImport.h"
 
 #include <QAction>
@@ -14,17 +15,17 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "AmountCell.h"
 #include "AmountItem.h"
-#include "AmountReader.h"
 #include "ContextMenus.h"
 #include "ErrorDisplay.h"
 #include "FileDialogs.h"
-#include "FormatSettings.h"
 #include "MessageDialogs.h"
 #include "SheetColumnDialog.h"
-#include "WorkbookAmounts.h"
-#include "WorkbookRead.h"
+#include "amounts/AmountCell.h"
+#include "amounts/AmountReader.h"
+#include "amounts/FormatSettings.h"
+#include "workbooks/WorkbookAmounts.h"
+#include "workbooks/WorkbookRead.h"
 
 namespace tallivo {
 

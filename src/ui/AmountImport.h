@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Amounts in bulk: a column pasted from a spreadsheet or read from a text or
 // CSV file is appended to the amount list, in order, through the amount
@@ -20,7 +21,7 @@
 #include <string_view>
 #include <utility>
 
-#include "AmountReader.h"
+#include "amounts/AmountReader.h"
 
 class QAction;
 class QByteArray;

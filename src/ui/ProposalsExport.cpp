@@ -5,11 +5,11 @@
 #include <QStringList>
 
 #include "FileDialogs.h"
-#include "FormatSettings.h"
 #include "MessageDialogs.h"
 #include "ResultsExport.h"
-#include "SpreadsheetCells.h"
-#include "Workbook.h"
+#include "amounts/FormatSettings.h"
+#include "amounts/SpreadsheetCells.h"
+#include "workbooks/Workbook.h"
 
 namespace tallivo {
 

@@ -11,8 +11,8 @@
 #include <functional>
 #include <vector>
 
-#include "AutoLettering.h"
-#include "XlsxWriter.h"
+#include "lettering/AutoLettering.h"
+#include "workbooks/XlsxWriter.h"
 
 class QWidget;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ResultsExport.h"
 
 #include <QAction>
@@ -14,16 +15,16 @@
 
 #include "ContextMenus.h"
 #include "ErrorDisplay.h"
-#include "FecDateText.h"
 #include "FileDialogs.h"
-#include "FormatSettings.h"
-#include "LetteringBook.h"
 #include "MessageDialogs.h"
 #include "PanelAnimation.h"
 #include "ResultsMemoFiller.h"
-#include "SpreadsheetCells.h"
-#include "Workbook.h"
-#include "XlsxWriter.h"
+#include "amounts/FormatSettings.h"
+#include "amounts/SpreadsheetCells.h"
+#include "ledger/FecDateText.h"
+#include "lettering/LetteringBook.h"
+#include "workbooks/Workbook.h"
+#include "workbooks/XlsxWriter.h"
 
 namespace tallivo {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "WorkbookAmounts.h"
+#include "workbooks/WorkbookAmounts.h"
 
 class QComboBox;
 class QLabel;

@@ -12,8 +12,8 @@
 #include "FormDriver.h"
 #include "ProposalsExport.h"
 #include "TestFolder.h"
-#include "Workbook.h"
-#include "XlsxReader.h"
+#include "workbooks/Workbook.h"
+#include "workbooks/XlsxReader.h"
 
 using namespace tallivo;
 

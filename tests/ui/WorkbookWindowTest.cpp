@@ -21,8 +21,8 @@
 #include "SheetColumnDialog.h"
 #include "StartupFile.h"
 #include "TestFolder.h"
-#include "Workbook.h"
-#include "XlsxReader.h"
+#include "workbooks/Workbook.h"
+#include "workbooks/XlsxReader.h"
 
 using namespace tallivo;
 using tallivo::test::TSheetColumnAnswer;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SheetCells.h"
+#include "workbooks/SheetCells.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Workbook.h"
+#include "workbooks/Workbook.h"
 
 namespace tallivo {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Workbook.h"
+#include "workbooks/Workbook.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WorkbookAmounts.h"
+#include "workbooks/WorkbookAmounts.h"
 
 #include <algorithm>
 #include <map>
 #include <optional>
 
-#include "AmountCell.h"
+#include "amounts/AmountCell.h"
 
 namespace tallivo {
 

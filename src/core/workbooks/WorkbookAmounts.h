@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "AmountReader.h"
-#include "FormatSettings.h"
-#include "Workbook.h"
+#include "amounts/AmountReader.h"
+#include "amounts/FormatSettings.h"
+#include "workbooks/Workbook.h"
 
 namespace tallivo {
 

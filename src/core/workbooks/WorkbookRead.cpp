@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WorkbookRead.h"
+#include "workbooks/WorkbookRead.h"
 
-#include "OdsReader.h"
-#include "XlsReader.h"
-#include "XlsxReader.h"
-#include "ZipArchive.h"
+#include "workbooks/OdsReader.h"
+#include "workbooks/XlsReader.h"
+#include "workbooks/XlsxReader.h"
+#include "workbooks/ZipArchive.h"
 
 namespace tallivo {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "XlsReader.h"
+#include "workbooks/XlsReader.h"
 
 #include <freexl.h>
 #include <signal.h>
@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "SheetCells.h"
-#include "XmlPart.h"
+#include "workbooks/SheetCells.h"
+#include "workbooks/XmlPart.h"
 
 namespace tallivo {
 

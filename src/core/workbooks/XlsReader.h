@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "Workbook.h"
+#include "workbooks/Workbook.h"
 
 namespace tallivo {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "XlsxReader.h"
+#include "workbooks/XlsxReader.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "SheetCells.h"
-#include "XmlPart.h"
-#include "ZipArchive.h"
+#include "workbooks/SheetCells.h"
+#include "workbooks/XmlPart.h"
+#include "workbooks/ZipArchive.h"
 
 namespace tallivo {
 

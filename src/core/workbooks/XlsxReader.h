@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "Workbook.h"
+#include "workbooks/Workbook.h"
 
 namespace tallivo {
 

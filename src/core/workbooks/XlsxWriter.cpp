@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "XlsxWriter.h"
+#include "workbooks/XlsxWriter.h"
 
 #include <locale.h>
 #include <unistd.h>
@@ -11,8 +11,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "TextEncoding.h"
-#include "Workbook.h"
+#include "amounts/TextEncoding.h"
+#include "workbooks/Workbook.h"
 
 namespace tallivo {
 

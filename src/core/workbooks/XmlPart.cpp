@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "XmlPart.h"
+#include "workbooks/XmlPart.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "TextDecoding.h"
+#include "amounts/TextDecoding.h"
 
 namespace tallivo {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "Workbook.h"
+#include "workbooks/Workbook.h"
 
 namespace tallivo {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ZipArchive.h"
+#include "workbooks/ZipArchive.h"
 
 #include <zip.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "Workbook.h"
+#include "workbooks/Workbook.h"
 
 struct zip;
 

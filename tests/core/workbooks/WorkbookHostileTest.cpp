@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "WorkbookAmounts.h"
-#include "WorkbookRead.h"
 #include "WorkbookSamples.h"
+#include "workbooks/WorkbookAmounts.h"
+#include "workbooks/WorkbookRead.h"
 
 namespace tallivo {
 namespace {

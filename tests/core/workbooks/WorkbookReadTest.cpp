@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "AmountReader.h"
-#include "TextEncoding.h"
-#include "WorkbookAmounts.h"
-#include "WorkbookRead.h"
 #include "WorkbookSamples.h"
+#include "amounts/AmountReader.h"
+#include "amounts/TextEncoding.h"
+#include "workbooks/WorkbookAmounts.h"
+#include "workbooks/WorkbookRead.h"
 
 namespace tallivo {
 namespace {

@@ -11,13 +11,13 @@
 #include <fstream>
 #include <string>
 
-#include "WorkbookRead.h"
 #include "WorkbookSamples.h"
-#include "XlsReader.h"
-#include "XlsxReader.h"
-#include "XlsxWriter.h"
-#include "XmlPart.h"
-#include "ZipArchive.h"
+#include "workbooks/WorkbookRead.h"
+#include "workbooks/XlsReader.h"
+#include "workbooks/XlsxReader.h"
+#include "workbooks/XlsxWriter.h"
+#include "workbooks/XmlPart.h"
+#include "workbooks/ZipArchive.h"
 
 namespace tallivo {
 namespace {
