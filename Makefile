@@ -62,5 +62,6 @@ bench: bootstrap
 	build-bench/bench/tallivo_fec_bench
 	build-bench/bench/tallivo_bank_bench
 	build-bench/bench/tallivo_yearend_bench
+	build-bench/bench/tallivo_workbook_bench
 	QT_QPA_PLATFORM=offscreen build-bench/bench/tallivo_ui_bench
 	QT_QPA_PLATFORM=offscreen build-bench/bench/tallivo_fec_window_bench

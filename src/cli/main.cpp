@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tallivo-cli: the long-list search from the command line.
 //   tallivo-cli --target SUM [--tolerance T] [--limit N] [--max-size M]
-//               [--nearest] [--json] [--account NUM] [FILE]
+//               [--nearest] [--json] [--account NUM] [--feuille NOM] [--colonne C] [FILE]
 // and the automatic lettering of a FEC (AutoCommand.h):
 //   tallivo-cli --auto (--account NUM ... | --all) [options] FEC
 // and a bank statement listed (ReleveCommand.h):
@@ -29,6 +29,7 @@
 #include "AutoCommand.h"
 #include "CommandLineValues.h"
 #include "ReleveCommand.h"
+#include "WorkbookInput.h"
 #include "amounts/AmountReader.h"
 #include "amounts/FormatSettings.h"
 #include "amounts/TextDecoding.h"
@@ -135,6 +136,8 @@ void FrenchHelp(CLI::App& App) {
   App.footer(
       "Les montants sont lus dans FICHIER, ou sur l'entrée standard sans FICHIER ou avec « - » :\n"
       "un montant par ligne, ou des colonnes Débit / Crédit, ou un en-tête « Montant ».\n"
+      "FICHIER peut être un classeur .xlsx, .ods ou .xls : il est lu comme le CSV de sa feuille ;\n"
+      "--feuille et --colonne choisissent quand le classeur laisse le choix.\n"
       "Avec --account, FICHIER est un FEC et les montants sont les lignes non lettrées du\n"
       "compte (Débit − Crédit) ; le JSON donne alors leurs numéros de ligne (« lines »).\n"
       "Avec --tolerance, les combinaisons proches suivent les exactes, par écart croissant ;\n"
@@ -238,6 +241,15 @@ int main(int argc, char** argv) {
                      "Avec --balance-agee : la date de la balance (la dernière écriture du FEC "
                      "par défaut).")
           ->type_name("JJ/MM/AAAA");
+  std::string sheet, column;
+  app.add_option("--feuille", sheet,
+                 "Dans un classeur (.xlsx, .ods, .xls), lit la feuille NOM quand plusieurs ont "
+                 "des montants.")
+      ->type_name("NOM");
+  app.add_option("--colonne", column,
+                 "Dans un classeur, lit la colonne C seule (A, B, …) quand aucun en-tête ne dit "
+                 "laquelle.")
+      ->type_name("C");
   app.add_option("FICHIER", file, "Le fichier des montants ; « - » : l'entrée standard.")
       ->type_name("");
 
@@ -324,7 +336,9 @@ int main(int argc, char** argv) {
       const std::string input = ReadInput(file);
       if (IsFecHeader(input))
         throw TUsageError{"ce fichier est un FEC : choisissez le compte avec --account NUM."};
-      const TAmountReading reading = ReadAmountFile(input, FormatSettings);
+      std::optional<TAmountReading> workbook = ReadWorkbookInput(input, sheet, column);
+      const TAmountReading reading =
+          workbook ? std::move(*workbook) : ReadAmountFile(input, FormatSettings);
       if (!reading.Errors.empty()) {
         for (size_t i = 0; i < reading.Errors.size() && i < ShownLineErrors; ++i)
           Say(LineMessage(reading.Errors[i].Message));

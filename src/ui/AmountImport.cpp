@@ -20,9 +20,12 @@
 #include "ErrorDisplay.h"
 #include "FileDialogs.h"
 #include "MessageDialogs.h"
+#include "SheetColumnDialog.h"
 #include "amounts/AmountCell.h"
 #include "amounts/AmountReader.h"
 #include "amounts/FormatSettings.h"
+#include "workbooks/WorkbookAmounts.h"
+#include "workbooks/WorkbookRead.h"
 
 namespace tallivo {
 
@@ -32,7 +35,8 @@ const QString ListToolTip = QStringLiteral(
     "Ctrl+V ou « Coller des montants » (clic droit) : ajoute les montants copiés, "
     "une colonne ou une paire Débit / Crédit d'un tableur.\n"
     "Ctrl+O ou « Ouvrir un fichier de montants… » (clic droit) : ajoute ceux d'un fichier "
-    ".txt, .csv ou .tsv ; un tel fichier peut aussi être déposé sur la fenêtre.");
+    ".txt, .csv ou .tsv, ou d'un classeur .xlsx, .ods ou .xls ; un tel fichier peut aussi être "
+    "déposé sur la fenêtre.");
 
 // The single local file a drag carries, when the list can open it.
 QString DroppedAmountFile(const QMimeData* Data) {
@@ -55,7 +59,8 @@ bool HoldsSeveralLines(const QString& Text) {
 
 bool IsAmountFileName(const QString& Path) {
   const QString Suffix = QFileInfo(Path).suffix().toLower();
-  return Suffix == u"txt" || Suffix == u"csv" || Suffix == u"tsv";
+  return Suffix == u"txt" || Suffix == u"csv" || Suffix == u"tsv" || Suffix == u"xlsx" ||
+         Suffix == u"ods" || Suffix == u"xls";
 }
 
 TAmountImport::TAmountImport(QListWidget& List, QLineEdit& Field, QWidget& Window)
@@ -104,7 +109,8 @@ void TAmountImport::OuvrirFichierClick() {
       &FWindow,
       {.Mode = TFileDialogMode::Open,
        .Caption = QStringLiteral("Ouvrir un fichier de montants"),
-       .Filter = QStringLiteral("Fichiers de montants (*.txt *.csv *.tsv);;Tous les fichiers (*)"),
+       .Filter = QStringLiteral("Fichiers de montants (*.txt *.csv *.tsv *.xlsx *.ods *.xls);;"
+                                "Tous les fichiers (*)"),
        .DefaultSuffix = QString(),
        .ProposedName = QString()});
   if (!Path.isEmpty()) AddAmountsFromFile(Path);
@@ -130,8 +136,14 @@ bool TAmountImport::AddAmountsFromFile(const QString& Path) {
   }
   if (FFileHandler)
     if (const std::optional<bool> Handled = FFileHandler(Path, Bytes)) return *Handled;
-  const TAmountReading Reading = ReadAmountFile(
-      std::string_view(Bytes.constData(), static_cast<size_t>(Bytes.size())), FormatSettings);
+  const std::string_view View(Bytes.constData(), static_cast<size_t>(Bytes.size()));
+  std::optional<TAmountReading> FromWorkbook;
+  if (LooksLikeWorkbook(View)) {
+    FromWorkbook = ReadWorkbookFile(Path, View);
+    if (!FromWorkbook) return false;
+  }
+  const TAmountReading Reading =
+      FromWorkbook ? std::move(*FromWorkbook) : ReadAmountFile(View, FormatSettings);
   const QString NothingRead =
       QStringLiteral("Le fichier « %1 » ne contient aucun montant.").arg(Path);
   // A file that adds nothing is refused before anything is asked.
@@ -157,6 +169,37 @@ bool TAmountImport::AddAmountsFromFile(const QString& Path) {
     FList.clear();
   }
   return AddReading(Reading, NothingRead);
+}
+
+std::optional<TAmountReading> TAmountImport::ReadWorkbookFile(const QString& Path,
+                                                              std::string_view Bytes) {
+  const QString Name = QFileInfo(Path).fileName();
+  TWorkbook Book;
+  try {
+    Book = ReadWorkbook(Bytes);
+  } catch (const EWorkbookError& Error) {
+    Warn(QStringLiteral("Le classeur « %1 » n'a pas pu être lu ; aucun montant n'a été ajouté.\n%2")
+             .arg(Path, QString::fromUtf8(Error.what())));
+    return std::nullopt;
+  } catch (const std::bad_alloc&) {
+    Warn(QStringLiteral("Le classeur « %1 » est trop grand pour la mémoire disponible ; aucun "
+                        "montant n'a été ajouté.")
+             .arg(Path));
+    return std::nullopt;
+  }
+  TWorkbookAmounts Read = ReadWorkbookAmounts(Book, {}, FormatSettings);
+  if (!Read.Choices.empty()) {
+    const std::optional<TWorkbookPick> Pick = AskSheetColumn(&FWindow, Name, Read.Choices);
+    if (!Pick) return std::nullopt;
+    Read = ReadWorkbookAmounts(Book, *Pick, FormatSettings);
+  }
+  if (!Read.Refusal.empty() || !Read.Choices.empty()) {
+    Warn(
+        QStringLiteral("Aucun montant n'a été ajouté :\n") +
+        QString::fromStdU16String(Read.Refusal.empty() ? ChoicesText(Read.Choices) : Read.Refusal));
+    return std::nullopt;
+  }
+  return std::move(Read.Reading);
 }
 
 bool TAmountImport::AddReading(const TAmountReading& Reading, const QString& NothingRead) {

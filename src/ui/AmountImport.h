@@ -11,13 +11,17 @@
 // and, without a command of their own:
 // - a paste of several lines into the amount field goes to the list (a paste
 //   of one line stays a plain paste into the field);
-// - a .txt, .csv or .tsv file dropped anywhere on the window is opened.
+// - a .txt, .csv or .tsv file, or an .xlsx, .ods or .xls workbook, dropped
+//   anywhere on the window is opened.
 
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <utility>
+
+#include "amounts/AmountReader.h"
 
 class QAction;
 class QByteArray;
@@ -27,14 +31,12 @@ class QMenu;
 
 namespace tallivo {
 
-struct TAmountReading;
-
 // Whether a pasted text holds more than one line once its final line breaks
 // are left aside (a spreadsheet ends even a single cell with one).
 bool HoldsSeveralLines(const QString& Text);
 
-// Whether Path names a file the list can open: .txt, .csv or .tsv, in any
-// case.
+// Whether Path names a file the list can open: .txt, .csv, .tsv, .xlsx,
+// .ods or .xls, in any case. (What is inside decides how it is read.)
 bool IsAmountFileName(const QString& Path);
 
 class TAmountImport : public QObject {
@@ -65,8 +67,10 @@ class TAmountImport : public QObject {
 
   // Appends the amounts of Text, or adds nothing and warns. True when added.
   bool AddAmountsFromText(const QString& Text);
-  // Reads the file at Path (UTF-8 with or without BOM, else Windows-1252)
-  // and appends its amounts, or adds nothing and warns. True when added.
+  // Reads the file at Path (UTF-8 with or without BOM, else Windows-1252;
+  // a workbook, found from its bytes, as the CSV of its sheet, the sheet
+  // and column asked in a TSheetColumnDialog when it leaves the choice) and
+  // appends its amounts, or adds nothing and warns. True when added.
   bool AddAmountsFromFile(const QString& Path);
 
  protected:
@@ -76,6 +80,10 @@ class TAmountImport : public QObject {
   // Appends Reading's amounts, or warns with its faulty lines, or with
   // NothingRead when it holds no amount. True when added.
   bool AddReading(const TAmountReading& Reading, const QString& NothingRead);
+  // A workbook's amounts (faults and all), after asking for the sheet and the
+  // column when it leaves the choice; std::nullopt, having warned, when it
+  // cannot be read, or the user cancelled the question.
+  std::optional<TAmountReading> ReadWorkbookFile(const QString& Path, std::string_view Bytes);
   void PasteIntoField();
   void RerouteFieldPaste(QMenu& Menu);
   bool FilterDrop(QEvent& Event);

@@ -21,6 +21,7 @@
 #include "AutoLetteringRun.h"
 #include "ErrorDisplay.h"
 #include "amounts/AmountCell.h"
+#include "ProposalsExport.h"
 #include "amounts/AmountTextRead.h"
 #include "amounts/FormatSettings.h"
 #include "amounts/TypedAmount.h"
@@ -266,6 +267,13 @@ TAutoLetteringDialog::TAutoLetteringDialog(QWidget* Parent, std::vector<TAutoLin
   FLettrer =
       Buttons->addButton(QStringLiteral("Lettrer la sélection"), QDialogButtonBox::AcceptRole);
   FLettrer->setObjectName(QStringLiteral("Btn_LettrerSelection"));
+  FEnregistrer = Buttons->addButton(QStringLiteral("Enregistrer les propositions…"),
+                                    QDialogButtonBox::ActionRole);
+  FEnregistrer->setObjectName(QStringLiteral("Btn_EnregistrerPropositions"));
+  FEnregistrer->setAutoDefault(false);
+  connect(FEnregistrer, &QPushButton::clicked, this, [this] {
+    if (!IsRunning() && FProposals > 0) SaveProposals(this, FLines, FResult, FFec, RuleText);
+  });
   QPushButton* Fermer = Buttons->addButton(QStringLiteral("Fermer"), QDialogButtonBox::RejectRole);
   Fermer->setObjectName(QStringLiteral("Btn_FermerAuto"));
   // Enter in the tolerance field proposes again; it must never letter.
@@ -397,6 +405,7 @@ void TAutoLetteringDialog::RunFinished() {
   }
   FillTable();
   ++FProposals;
+  FollowChecks();
   emit Proposed();
 }
 
@@ -572,6 +581,7 @@ void TAutoLetteringDialog::FollowChecks() {
   FProgress->setVisible(IsRunning());
   FArreter->setVisible(IsRunning());
   FLettrer->setEnabled(!IsRunning() && Checked > 0);
+  FEnregistrer->setEnabled(!IsRunning() && FProposals > 0 && !FResult.Groups.empty());
 }
 
 }  // namespace tallivo

@@ -9,6 +9,8 @@
 // toléré" proposes again when changed; the adjusting entries' accounts
 // (FEC only) are kept in the settings. "Lettrer la sélection" accepts the
 // dialog: the caller letters CheckedGroups(). Nothing is lettered here.
+// "Enregistrer les propositions…" (Btn_EnregistrerPropositions) saves the
+// groups proposed as .xlsx or CSV (ProposalsExport.h).
 
 #include <QDialog>
 #include <QString>
@@ -98,6 +100,7 @@ class TAutoLetteringDialog : public QDialog {
 
   QLabel* FCounts;
   QLabel* FNotice;
+  QPushButton* FEnregistrer;
   QLineEdit* FEcart;
   QLineEdit* FLoss;
   QLineEdit* FGain;

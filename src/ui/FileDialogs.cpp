@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <utility>
 
@@ -39,6 +40,17 @@ QString Ask(QWidget* Parent, const TFileDialogRequest& Request) {
     Dialog.setAcceptMode(QFileDialog::AcceptSave);
     Dialog.setFileMode(QFileDialog::AnyFile);
     Dialog.setDefaultSuffix(Request.DefaultSuffix);
+    // A name typed without its suffix takes the selected filter's ("*.xlsx"),
+    // so that the filter chooses the file's form.
+    QObject::connect(&Dialog, &QFileDialog::filterSelected, &Dialog,
+                     [&Dialog](const QString& Filter) {
+                       const qsizetype Star = Filter.indexOf(QStringLiteral("(*."));
+                       if (Star < 0) return;
+                       const qsizetype End =
+                           Filter.indexOf(QRegularExpression(QStringLiteral("[ )]")), Star + 3);
+                       const QString Suffix = Filter.mid(Star + 3, End - Star - 3);
+                       if (!Suffix.isEmpty()) Dialog.setDefaultSuffix(Suffix);
+                     });
     if (!Request.ProposedName.isEmpty())
       Dialog.selectFile(QDir(LastFolder()).filePath(Request.ProposedName));
   }

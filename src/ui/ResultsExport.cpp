@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QTextDocument>
@@ -22,6 +23,8 @@
 #include "amounts/SpreadsheetCells.h"
 #include "ledger/FecDateText.h"
 #include "lettering/LetteringBook.h"
+#include "workbooks/Workbook.h"
+#include "workbooks/XlsxWriter.h"
 
 namespace tallivo {
 
@@ -116,6 +119,31 @@ QByteArray ResultsCsv(const QList<TResultRow>& Rows, QChar DecimalSeparator) {
   return QByteArrayLiteral("\xEF\xBB\xBF") + Text.toUtf8();
 }
 
+QByteArray ResultsXlsx(const QList<TResultRow>& Rows) {
+  const bool Fec = HasFecRows(Rows);
+  TTable Table;
+  Table.Sheet = u"Résultats";
+  for (const QString& Name : Heading(Fec)) Table.Headers.push_back(Name.toStdU16String());
+  const auto Text = [](const QString& Value) {
+    return TTableCell{TTableCellKind::Text, Value.toStdU16String(), {}};
+  };
+  for (const TResultRow& Row : Rows) {
+    QString Exact = Row.Amount;
+    Exact.replace(u',', u'.');
+    std::vector<TTableCell> Cells{{TTableCellKind::Integer, {}, std::to_string(Row.Combination)},
+                                  {TTableCellKind::Amount, {}, Exact.toStdString()}};
+    if (Fec && Row.FecLine != 0) {
+      Cells.push_back({TTableCellKind::Date, {}, Row.Date.toStdString()});
+      Cells.push_back(Text(Row.Piece));
+      Cells.push_back(Text(Row.Label));
+      Cells.push_back({TTableCellKind::Integer, {}, std::to_string(Row.FecLine)});
+    }
+    Table.Rows.push_back(std::move(Cells));
+  }
+  const std::string Bytes = XlsxBytes(Table);
+  return QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size()));
+}
+
 QString WriteWholeFile(const QString& Path, const QByteArray& Bytes) {
   QSaveFile File(Path);
   // Unbuffered, so that write() tells how much reached the file: a buffered
@@ -184,13 +212,22 @@ void TResultsExport::EnregistrerResultatsClick() {
   const QString Path = AskSaveFileName(
       Window, {.Mode = TFileDialogMode::Save,
                .Caption = QStringLiteral("Enregistrer les résultats"),
-               .Filter = QStringLiteral("Fichiers CSV (*.csv);;Tous les fichiers (*)"),
+               .Filter = QStringLiteral("Fichiers CSV (*.csv);;Classeurs Excel (*.xlsx);;"
+                                        "Tous les fichiers (*)"),
                .DefaultSuffix = QStringLiteral("csv"),
                .ProposedName = QStringLiteral("resultats.csv")});
   if (Path.isEmpty()) return;
 
-  const QString Why =
-      WriteWholeFile(Path, ResultsCsv(Rows(), QChar(FormatSettings.DecimalSeparator)));
+  QString Why;
+  if (QFileInfo(Path).suffix().compare(u"xlsx", Qt::CaseInsensitive) == 0) {
+    try {
+      Why = WriteWholeFile(Path, ResultsXlsx(Rows()));
+    } catch (const EWorkbookError& Error) {
+      Why = QString::fromUtf8(Error.what());
+    }
+  } else {
+    Why = WriteWholeFile(Path, ResultsCsv(Rows(), QChar(FormatSettings.DecimalSeparator)));
+  }
   if (Why.isEmpty()) return;
   ShowMessageDialog(Window,
                     QStringLiteral("Les résultats n'ont pas pu être enregistrés dans « %1 » : %2.\n"

@@ -2,13 +2,13 @@
 #pragma once
 // The search results, out of the window: "Copier pour un tableur" puts them on
 // the clipboard as tab-separated rows, "Enregistrer les résultats…" writes
-// them as a CSV file. Both give one row per amount of each combination line
-// of the search shown: the combination's 1-based number among them, and the
-// amount of the item the combination used, its exact decimal as typed or
-// read, never the line's display (which rounds to 32 bits and two decimals).
-// Notices, counts and the nearest sums appended after the search's lines are
-// left out: they are no matches of the sum searched. Amounts from a FEC bring
-// their date, piece reference, label and line in columns of their own.
+// them as a CSV file, or as an .xlsx workbook when the name chosen ends in
+// .xlsx (the file dialog's "Classeurs Excel" filter gives it). Both give one row per amount of each
+// combination line of the search shown: the combination's 1-based number among them, and the amount
+// of the item the combination used, its exact decimal as typed or read, never the line's display
+// (which rounds to 32 bits and two decimals). Notices, counts and the nearest sums appended after
+// the search's lines are left out: they are no matches of the sum searched. Amounts from a FEC
+// bring their date, piece reference, label and line in columns of their own.
 //
 // Amounts are written without group separators, which spreadsheets take for
 // text when the separator is not theirs (LibreOffice Calc in French reads
@@ -64,6 +64,14 @@ QString SpreadsheetText(const QList<TResultRow>& Rows);
 // cells guarded as GuardedTextCell has it; a cell that holds the separator,
 // a quote or a line break is quoted as RFC 4180 has it.
 QByteArray ResultsCsv(const QList<TResultRow>& Rows, QChar DecimalSeparator);
+
+// The same rows as an .xlsx workbook (XlsxWriter.h), one sheet "Résultats":
+// the combination's number and the amount as numbers, the amount in the
+// "# ##0,00" format with red negatives, the FEC columns when a row comes from
+// a FEC (the date as a date, the line as a number), texts as strings (never
+// formulas, so not guarded). Throws EWorkbookError when the file cannot be
+// made.
+QByteArray ResultsXlsx(const QList<TResultRow>& Rows);
 
 // Writes Bytes to Path as a whole or not at all: an existing file is replaced
 // only once every byte is written (QSaveFile). Returns an empty string on

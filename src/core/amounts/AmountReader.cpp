@@ -163,15 +163,20 @@ bool ReadSingle(std::u16string_view Cell, const TFormatSettings& Settings, TCell
   return false;
 }
 
+// Side is set to 0 (debit) or 1 (credit) when the fault is one cell's.
 bool ReadPair(std::u16string_view DebitCell, std::u16string_view CreditCell,
-              const TFormatSettings& Settings, TCellAmount& Amount, std::u16string& Fault) {
+              const TFormatSettings& Settings, TCellAmount& Amount, std::u16string& Fault,
+              size_t& Side) {
   TCellReading debit = ReadAmountCell(DebitCell, Settings);
   TCellReading credit = ReadAmountCell(CreditCell, Settings);
+  size_t side = 0;
   for (const auto& [reading, cell] : {std::pair{&debit, DebitCell}, {&credit, CreditCell}}) {
     if (reading->Status != TCellStatus::Amount && reading->Status != TCellStatus::Empty) {
       Fault = CellFault(*reading, cell);
+      Side = side;
       return false;
     }
+    ++side;
   }
   const bool hasDebit = debit.Status == TCellStatus::Amount;
   const bool hasCredit = credit.Status == TCellStatus::Amount;
@@ -192,22 +197,33 @@ bool ReadPair(std::u16string_view DebitCell, std::u16string_view CreditCell,
   return true;
 }
 
+// Column is set to the 0-based column of the faulty cell when the fault is
+// one cell's, and left at NoColumn when it is the line's.
 bool ReadLine(const std::vector<std::u16string>& Cells, const TColumns& Columns,
-              const TFormatSettings& Settings, TCellAmount& Amount, std::u16string& Fault) {
+              const TFormatSettings& Settings, TCellAmount& Amount, std::u16string& Fault,
+              size_t& Column) {
+  size_t side = NoColumn;
   switch (Columns.Layout) {
     case TColumns::ByAmount:
+      Column = Columns.Amount;
       return ReadSingle(CellAt(Cells, Columns.Amount), Settings, Amount, Fault);
     case TColumns::ByDebitCredit:
-      return ReadPair(CellAt(Cells, Columns.Debit), CellAt(Cells, Columns.Credit), Settings, Amount,
-                      Fault);
+      if (ReadPair(CellAt(Cells, Columns.Debit), CellAt(Cells, Columns.Credit), Settings, Amount,
+                   Fault, side))
+        return true;
+      if (side != NoColumn) Column = side == 0 ? Columns.Debit : Columns.Credit;
+      return false;
     case TColumns::ByPosition:
       break;
   }
   switch (CountedCells(Cells)) {
     case 1:
+      Column = 0;
       return ReadSingle(Cells[0], Settings, Amount, Fault);
     case 2:
-      return ReadPair(Cells[0], Cells[1], Settings, Amount, Fault);
+      if (ReadPair(Cells[0], Cells[1], Settings, Amount, Fault, side)) return true;
+      Column = side;
+      return false;
     default:
       Fault = u"plus de deux cellules, sans en-tête « Montant » ou « Débit » et « Crédit ».";
       return false;
@@ -223,53 +239,99 @@ bool HasDigit(const std::vector<std::u16string>& Cells) {
   return false;
 }
 
+// The line rules over rows handed in one by one; Place writes the start of a
+// fault's message.
+class TRowsReader {
+ public:
+  TRowsReader(const TFormatSettings& Settings, const TFaultPlace& Place)
+      : FSettings(Settings), FPlace(Place) {}
+
+  // False once the rows below cannot be read (a faulty header).
+  bool Add(const std::vector<std::u16string>& Cells, size_t Line) {
+    if (CountedCells(Cells) == 0) return true;
+    if (FFirst) {
+      FFirst = false;
+      if (!HasDigit(Cells)) {
+        FFault = ReadHeader(Cells, FColumns);
+        // Without their columns the lines below cannot be read.
+        if (!FFault.empty()) {
+          AddFault(Line, NoColumn, FFault);
+          return false;
+        }
+        return true;
+      }
+    }
+    size_t column = NoColumn;
+    if (!ReadLine(Cells, FColumns, FSettings, FAmount, FFault, column)) {
+      AddFault(Line, column, FFault);
+    } else if (FReading.Errors.empty()) {
+      FReading.Amounts.push_back(std::move(FAmount));
+      FReading.Lines.push_back(Line);
+    }
+    return true;
+  }
+
+  void AddFault(size_t Line, size_t Column, std::u16string_view Fault) {
+    FReading.Errors.push_back({Line, FPlace(Line, Column) + std::u16string(Fault)});
+  }
+
+  TAmountReading Finish() {
+    if (!FReading.Errors.empty()) {
+      FReading.Amounts.clear();
+      FReading.Lines.clear();
+    }
+    return std::move(FReading);
+  }
+
+  TAmountReading& Reading() { return FReading; }
+
+ private:
+  const TFormatSettings& FSettings;
+  const TFaultPlace& FPlace;
+  TAmountReading FReading;
+  TColumns FColumns;
+  bool FFirst = true;
+  std::u16string FFault;
+  TCellAmount FAmount;
+};
+
 }  // namespace
 
 TAmountReading ReadAmountLines(std::u16string_view Text, char16_t Separator,
                                const TFormatSettings& Settings) {
-  TAmountReading reading;
-  reading.Separator = Separator;
   if (Text.starts_with(u'\uFEFF')) Text.remove_prefix(1);
-  const auto addFault = [&](size_t Line, std::u16string_view Fault) {
-    reading.Errors.push_back({Line, LinePrefix(Line) + std::u16string(Fault)});
-  };
-
+  const TFaultPlace place = [](size_t Line, size_t) { return LinePrefix(Line); };
+  TRowsReader rows(Settings, place);
+  rows.Reading().Separator = Separator;
   TCsvReader reader(Text, Separator);
   TCsvRecord record;
-  TColumns columns;
-  bool first = true;
-  std::u16string fault;
-  TCellAmount amount;
   while (reader.Next(record)) {
     if (record.UnclosedQuote) {
-      addFault(record.Line, u"guillemet non fermé.");
+      rows.AddFault(record.Line, NoColumn, u"guillemet non fermé.");
       continue;
     }
-    if (CountedCells(record.Cells) == 0) continue;
-    if (first) {
-      first = false;
-      if (!HasDigit(record.Cells)) {
-        fault = ReadHeader(record.Cells, columns);
-        // Without their columns the lines below cannot be read.
-        if (!fault.empty()) {
-          addFault(record.Line, fault);
-          break;
-        }
-        continue;
-      }
-    }
-    if (!ReadLine(record.Cells, columns, Settings, amount, fault)) {
-      addFault(record.Line, fault);
-    } else if (reading.Errors.empty()) {
-      reading.Amounts.push_back(std::move(amount));
-      reading.Lines.push_back(record.Line);
-    }
+    if (!rows.Add(record.Cells, record.Line)) break;
   }
-  if (!reading.Errors.empty()) {
-    reading.Amounts.clear();
-    reading.Lines.clear();
+  return rows.Finish();
+}
+
+bool NamesAmountColumns(const std::vector<std::u16string>& Cells) {
+  for (const std::u16string& cell : Cells) {
+    bool whole = false;
+    const std::string word = FirstWord(cell, whole);
+    if (IsName(word, "montant") || IsName(word, "debit") || IsName(word, "credit")) return true;
   }
-  return reading;
+  return false;
+}
+
+TAmountReading ReadAmountRows(const TNextAmountRow& Next, const TFormatSettings& Settings,
+                              const TFaultPlace& Place) {
+  TRowsReader rows(Settings, Place);
+  rows.Reading().Separator = u'\0';
+  TAmountRow row;
+  while (Next(row))
+    if (!rows.Add(row.Cells, row.Line)) break;
+  return rows.Finish();
 }
 
 TAmountReading ReadPastedAmounts(std::u16string_view Text, const TFormatSettings& Settings) {

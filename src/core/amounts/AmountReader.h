@@ -38,6 +38,7 @@
 // of the line.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,38 @@ TAmountReading ReadAmountText(std::u16string_view Text, const TFormatSettings& S
 // Decoded text with a known separator (NUL: one cell per line).
 TAmountReading ReadAmountLines(std::u16string_view Text, char16_t Separator,
                                const TFormatSettings& Settings);
+
+// One row of cells already split by its source (a workbook's sheet), with the
+// 1-based line it stands on there.
+struct TAmountRow {
+  std::vector<std::u16string> Cells;
+  size_t Line = 0;
+};
+
+// The column a fault is placed at when it is the whole line's (a header, a
+// line of too many cells) rather than one cell's.
+inline constexpr size_t NoColumn = static_cast<size_t>(-1);
+
+// The start of a fault's message, given its line and the 0-based column of
+// the faulty cell (NoColumn when the fault is the line's): "Ligne 3 : " for
+// text, "Feuil1!C3 : " for a sheet.
+using TFaultPlace = std::function<std::u16string(size_t Line, size_t Column)>;
+
+// Whether a header line's cells name a column by the rules above ("Montant",
+// "Débit" or "Crédit"), soundly or not: such a header decides where the
+// amounts are. Never throws but bad_alloc.
+bool NamesAmountColumns(const std::vector<std::u16string>& Cells);
+
+// Fills the row with the next one and returns true, or returns false after
+// the last; the row's storage is reused from call to call.
+using TNextAmountRow = std::function<bool(TAmountRow& Row)>;
+
+// Rows read one by one with the line rules above, each fault's message
+// starting with what Place writes for it (the rest of the message as above).
+// Rows whose cells are all blank are skipped, as blank lines are. Never
+// throws but bad_alloc, or what Next or Place throw.
+TAmountReading ReadAmountRows(const TNextAmountRow& Next, const TFormatSettings& Settings,
+                              const TFaultPlace& Place);
 
 // The warning listing faulty lines: the first Shown messages, one per line,
 // then a line "…" when there are more. Never throws but bad_alloc.
