@@ -23,6 +23,7 @@
 #include "SameFile.h"
 #include "TextDecoding.h"
 #include "TextEncoding.h"
+#include "files/WholeFile.h"
 
 namespace tallivo::cli {
 
@@ -59,11 +60,14 @@ std::string ReadFile(const std::string& Path) {
   return bytes.str();
 }
 
-void WriteFile(const std::string& Path, const std::string& Bytes) {
-  std::ofstream out(Path, std::ios::binary | std::ios::trunc);
-  out << Bytes;
-  out.close();
-  if (!out) throw TInput{"impossible d'écrire le fichier « " + Path + " »."};
+// The lettered copy and the adjusting entries, each whole, and neither
+// replacing its target unless both could be written.
+void WriteOutputs(const std::vector<TFileToWrite>& Files) {
+  try {
+    WriteFilesWhole(Files);
+  } catch (const EFileWriteError& e) {
+    throw TInput{e.what()};
+  }
 }
 
 std::string Today() {
@@ -265,6 +269,15 @@ int Run(const TAutoArgs& Args) {
     unmatched += run.Result.Unmatched.size();
   }
 
+  // Written before anything is printed: a refused output leaves no result
+  // on standard output that the files do not hold.
+  std::vector<TFileToWrite> outputs;
+  if (Args.Write)
+    outputs.push_back({*Args.Write, WriteLetteredFec(fec, letterings, adjusting.Date)});
+  if (Args.Adjustments)
+    outputs.push_back({*Args.Adjustments, WriteAdjustingFec(fec, entries, adjusting)});
+  WriteOutputs(outputs);
+
   if (Args.Json) {
     nlohmann::ordered_json out;
     out["accounts"] = nlohmann::ordered_json::array();
@@ -362,9 +375,6 @@ int Run(const TAutoArgs& Args) {
               << (unmatched > 1 ? "s" : "") << " sans groupe.\n";
   }
   std::cout.flush();
-
-  if (Args.Write) WriteFile(*Args.Write, WriteLetteredFec(fec, letterings, adjusting.Date));
-  if (Args.Adjustments) WriteFile(*Args.Adjustments, WriteAdjustingFec(fec, entries, adjusting));
   return sure + review > 0 ? Found : NotFound;
 }
 

@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -140,6 +141,9 @@ void FrenchHelp(CLI::App& App) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
+  // Past a file size limit (ulimit -f) a write fails with EFBIG and is named,
+  // instead of the signal ending the program with a temporary file left.
+  std::signal(SIGXFSZ, SIG_IGN);
   LoadFormatSettings();
 
   CLI::App app("Cherche les combinaisons de montants dont la somme vaut exactement SOMME.",

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QByteArray>
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -26,8 +27,8 @@
 #include "LetteringCommands.h"
 #include "ListItemIds.h"
 #include "MessageDialogs.h"
-#include "ResultsExport.h"
 #include "SameFile.h"
+#include "files/WholeFile.h"
 
 namespace tallivo {
 
@@ -144,11 +145,11 @@ void TFecSession::EnregistrerFecClick() {
     Warn(QStringLiteral("Le FEC lettré n'a pas été enregistré : %1").arg(FromUtf8(Error.what())));
     return;
   }
-  const QString Failure =
-      WriteWholeFile(Path, QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
-  if (!Failure.isEmpty()) {
+  try {
+    WriteFileWhole(QFile::encodeName(Path).toStdString(), Bytes);
+  } catch (const EFileWriteError& Error) {
     Warn(QStringLiteral("Le FEC lettré n'a pas pu être enregistré dans « %1 » : %2.")
-             .arg(Path, Failure));
+             .arg(Path, FromUtf8(Error.Reason().c_str())));
     return;
   }
   FCopyPath = Path;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -208,6 +209,74 @@ TEST_F(AutoCli, WrittenCopy) {
   letter("20260203\tVirement Dupont\t0,00\t100,00", "AAD");
   EXPECT_EQ(Slurp(run.Dir + "/out.txt"), expected);
 }
+
+// A FEC of some 40 KB: the sample and lettered lines of a bank account.
+std::string LargeSample() {
+  std::string fec = Sample();
+  for (int i = 0; i < 300; ++i)
+    fec += Line("BQ", "20260301", "512000", "", "", "VIR" + std::to_string(i), "Virement", "0,00",
+                "1,00", "AAA", "20260302");
+  return fec;
+}
+
+// An output that cannot be written whole: the file that was at its path is
+// kept, no temporary is left beside it, nothing is printed, and the reason is
+// named. With two outputs, neither replaces anything when one fails.
+struct TUnwritableCase {
+  const char* Name;
+  std::string Shell;   // run first in the run's folder; a mount may be refused
+  bool SizeLimit;      // the program run under ulimit -f 16 (16 KB)
+  std::string Args;    // before fec.txt
+  std::string Folder;  // where out.txt is, "" for the run's own
+  std::string Err;     // the start of standard error
+  friend void PrintTo(const TUnwritableCase& C, std::ostream* Out) { *Out << C.Name; }
+};
+
+class AutoCliUnwritable : public ::testing::TestWithParam<TUnwritableCase> {};
+
+TEST_P(AutoCliUnwritable, NothingReplaced) {
+  const TUnwritableCase& c = GetParam();
+  const std::string dir = NewFolder("tallivo_auto_full_");
+  ASSERT_FALSE(dir.empty());
+  std::ofstream(dir + "/fec.txt", std::ios::binary) << LargeSample();
+  const std::string folder = dir + "/" + c.Folder;
+  const bool mounts = c.Shell.find("mount") != std::string::npos;
+  if (std::system(("cd '" + dir + "' && " + c.Shell + " 2>/dev/null").c_str()) != 0) {
+    std::filesystem::remove_all(dir);
+    GTEST_SKIP() << "refused here: " << c.Shell;
+  }
+  std::ofstream(folder + "/out.txt", std::ios::binary) << "avant\n";
+  const std::size_t before = std::distance(std::filesystem::directory_iterator(folder),
+                                           std::filesystem::directory_iterator());
+  const std::string limit = c.SizeLimit ? "ulimit -f 16 && " : "";
+  const TRun run = RunIn(dir, limit + "LC_ALL=C.UTF-8 '" TALLIVO_CLI "' " + c.Args + " fec.txt");
+  EXPECT_EQ(run.Status, 2) << run.Err;
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err.substr(0, c.Err.size()), c.Err) << run.Err;
+  const std::string kept = Slurp(folder + "/out.txt");
+  EXPECT_TRUE(kept == "avant\n") << kept.size() << " bytes: " << kept.substr(0, 80);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                          std::filesystem::directory_iterator()),
+            static_cast<std::ptrdiff_t>(before + (c.Folder.empty() ? 1 : 0)))
+      << "a temporary file left (err.txt aside)";
+  if (mounts) std::system(("umount '" + folder + "'").c_str());
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AutoCliUnwritable,
+    ::testing::ValuesIn(std::vector<TUnwritableCase>{
+        {"small_tmpfs", "mkdir plein && mount -t tmpfs -o size=16k tmpfs plein", false,
+         "--auto --all --write plein/out.txt", "plein",
+         "tallivo-cli : impossible d'écrire le fichier « plein/out.txt » : disque plein.\n"},
+        {"file_size_limit", "true", true, "--auto --all --write out.txt", "",
+         "tallivo-cli : impossible d'écrire le fichier « out.txt » : disque plein.\n"},
+        {"adjustments_in_a_missing_folder", "true", false,
+         "--auto --all --tolerance 5 --accept-gaps --write out.txt --adjustments "
+         "absent/ecarts.txt",
+         "", "tallivo-cli : impossible d'écrire le fichier « absent/ecarts.txt » : "},
+    }),
+    [](const auto& P) { return std::string(P.param.Name); });
 
 struct TStatusCase {
   const char* Name;
