@@ -159,9 +159,11 @@ int main(int argc, char** argv) {
                      "avec leur écart ; avec --auto, propose aussi les groupes équilibrés à "
                      "au plus T près.")
           ->type_name("T");
-  app.add_option("--limit", limit, "Au plus N combinaisons listées (1000 par défaut).")
-      ->type_name("N");
-  app.add_option("--max-size", maxSize, "Au plus M montants par combinaison.")->type_name("M");
+  CLI::Option* limitOption =
+      app.add_option("--limit", limit, "Au plus N combinaisons listées (1000 par défaut).")
+          ->type_name("N");
+  CLI::Option* maxSizeOption =
+      app.add_option("--max-size", maxSize, "Au plus M montants par combinaison.")->type_name("M");
   app.add_flag("--nearest", nearest,
                "Sans combinaison exacte, donne aussi les sommes atteintes les plus proches.");
   app.add_flag("--json", json, "Écrit le résultat en un objet JSON.");
@@ -225,6 +227,27 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
       throw TUsageError{std::string("ligne de commande incorrecte (") + e.what() + ")."};
     }
+    // An option of one mode given to the other is refused, never ignored.
+    const std::vector<std::pair<const char*, bool>> autoOnly = {
+        {"--all", autoArgs.All},
+        {"--days", daysOption->count() > 0},
+        {"--max-lines", maxLinesOption->count() > 0},
+        {"--accept-gaps", autoArgs.AcceptGaps},
+        {"--compte-charge", chargeOption->count() > 0},
+        {"--compte-produit", productOption->count() > 0},
+        {"--journal", journalOption->count() > 0},
+        {"--write", writeOption->count() > 0},
+        {"--adjustments", adjustmentsOption->count() > 0}};
+    const std::vector<std::pair<const char*, bool>> searchOnly = {
+        {"--limit", limitOption->count() > 0},
+        {"--max-size", maxSizeOption->count() > 0},
+        {"--nearest", nearest}};
+    for (const auto& [name, given] : autoMode ? searchOnly : autoOnly)
+      if (given)
+        throw TUsageError{std::string(name) +
+                          (autoMode ? " ne va pas avec --auto : il sert à la recherche d'une somme "
+                                      "(--target)."
+                                    : " demande --auto (le lettrage automatique).")};
     if (autoMode) {
       if (!target.empty()) throw TUsageError{"--auto et --target ne vont pas ensemble."};
       autoArgs.Accounts = accounts;

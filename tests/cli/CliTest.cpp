@@ -299,6 +299,20 @@ const TCliCase Cases[] = {
      "tallivo-cli : argument inattendu : « --fast ».\n" + Usage},
     {"option_without_value", "fr_FR.UTF-8", "--target", "1\n", 2, "",
      "tallivo-cli : il manque la valeur de --target.\n" + Usage},
+    // An option of the other mode is refused and named, never ignored; nothing
+    // is written.
+    {"write_without_auto", "fr_FR.UTF-8", "--target 0 --write w.txt", "1\n", 2, "",
+     "tallivo-cli : --write demande --auto (le lettrage automatique).\n" + Usage},
+    {"days_without_auto", "fr_FR.UTF-8", "--target 1 --days 10", "1\n", 2, "",
+     "tallivo-cli : --days demande --auto (le lettrage automatique).\n" + Usage},
+    {"all_without_auto", "fr_FR.UTF-8", "--target 1 --all", "1\n", 2, "",
+     "tallivo-cli : --all demande --auto (le lettrage automatique).\n" + Usage},
+    {"accept_gaps_without_auto", "fr_FR.UTF-8", "--target 1 --tolerance 1 --accept-gaps", "1\n", 2,
+     "", "tallivo-cli : --accept-gaps demande --auto (le lettrage automatique).\n" + Usage},
+    {"limit_with_auto", "fr_FR.UTF-8", "--auto --all --limit 5 in.txt", "1\n", 2, "",
+     "tallivo-cli : --limit ne va pas avec --auto : il sert à la recherche d'une somme "
+     "(--target).\n" +
+         Usage},
     {"too_long", "fr_FR.UTF-8", "--target 1", Ones(127), 2, "",
      "tallivo-cli : La liste est trop longue pour une recherche exhaustive : 127 montants", true},
 };
