@@ -198,7 +198,9 @@ int Run(const TAutoArgs& Args) {
     for (const std::string& key : Args.Accounts) {
       const auto found = fec.FindAccount(DecodeAs(key, TTextEncoding::Utf8));
       if (!found) throw EFecError(0, "Le compte " + key + " n'est pas dans le fichier.");
-      accounts.push_back(*found);
+      // An account named twice is lettered once: twice, its lines would get two codes.
+      if (std::find(accounts.begin(), accounts.end(), *found) == accounts.end())
+        accounts.push_back(*found);
     }
   }
 

@@ -210,6 +210,17 @@ TEST_F(AutoCli, WrittenCopy) {
   EXPECT_EQ(Slurp(run.Dir + "/out.txt"), expected);
 }
 
+// An account named twice is lettered once, its copy written.
+TEST_F(AutoCli, AccountNamedTwiceTakenOnce) {
+  const TRun run = Run("--auto --account C001 --account C001 --json --write out.txt fec.txt");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const auto json = nlohmann::json::parse(run.Out);
+  EXPECT_EQ(json["accounts"].size(), 1u);
+  EXPECT_EQ(json["sure"], 2);
+  const TFecFile copy = TFecFile::Parse(Slurp(run.Dir + "/out.txt"));
+  EXPECT_EQ(copy.Accounts()[*copy.FindAccount(u"C001")].HighestCode, "AAD");
+}
+
 // A FEC of some 40 KB: the sample and lettered lines of a bank account.
 std::string LargeSample() {
   std::string fec = Sample();
