@@ -23,6 +23,7 @@
 #include "SameFile.h"
 #include "TextDecoding.h"
 #include "TextEncoding.h"
+#include "codes/FreshCodes.h"
 #include "files/WholeFile.h"
 
 namespace tallivo::cli {
@@ -144,6 +145,7 @@ struct TAccountRun {
   TAutoResult Result;
   std::vector<std::string> Codes;  // per group, "" when not lettered
   std::vector<std::optional<TAdjustingEntry>> Adjustments;
+  std::string CodeFailure;  // "" unless the account ran out of codes
 };
 
 // The accounts --all takes: CompteNum starting with 4, open lines.
@@ -223,6 +225,11 @@ int Run(const TAutoArgs& Args) {
   std::vector<TFecLettering> letterings;
   std::vector<TAdjustedGroup> adjusted;
   std::vector<std::pair<std::size_t, std::size_t>> adjustedAt;  // run, group
+  std::optional<TCodeSet> heldCodes;
+  const auto codesInFile = [&]() -> const TCodeSet& {
+    if (!heldCodes) heldCodes = CodesInFile(fec);
+    return *heldCodes;
+  };
   for (std::size_t k = 0; k < accounts.size(); ++k) {
     TAccountRun run;
     run.Index = accounts[k];
@@ -245,13 +252,21 @@ int Run(const TAutoArgs& Args) {
     };
     std::stable_sort(lettered.begin(), lettered.end(),
                      [&](std::size_t A, std::size_t B) { return firstDate(A) < firstDate(B); });
-    std::string code = fec.Accounts()[accounts[k]].HighestCode;
-    for (std::size_t g : lettered) {
-      try {
-        code = NextLetterCode(code);
-      } catch (const ELetterCodesExhausted& e) {
-        throw TInput{"compte " + ToUtf8(fec.Accounts()[accounts[k]].Key) + " : " + e.what()};
+    // An account out of codes is reported and keeps its groups unlettered;
+    // the other accounts are lettered all the same.
+    TFreshCodes codes(fec.Accounts()[accounts[k]].HighestCode, codesInFile);
+    for (std::size_t i = 0; i < lettered.size(); ++i) {
+      const std::size_t g = lettered[i];
+      const std::optional<std::string> fresh = codes.Next();
+      if (!fresh) {
+        const std::size_t left = lettered.size() - i;
+        run.CodeFailure =
+            "Plus aucun code libre pour le compte " + ToUtf8(fec.Accounts()[accounts[k]].Key) +
+            " : ZZZ est atteint et les codes plus bas sont déjà dans le fichier ; " +
+            std::to_string(left) + " groupe" + (left > 1 ? "s restent" : " reste") + " sans code.";
+        break;
       }
+      const std::string& code = *fresh;
       run.Codes[g] = code;
       for (std::size_t m : groups[g].Members) letterings.push_back({run.Lines[m].Line, code});
       if (!IsZero(groups[g].Gap)) {
@@ -331,6 +346,7 @@ int Run(const TAutoArgs& Args) {
       std::vector<std::size_t> open;
       for (std::size_t u : run.Result.Unmatched) open.push_back(run.Lines[u].Line);
       a["unmatched"] = open;
+      if (!run.CodeFailure.empty()) a["error"] = run.CodeFailure;
       out["accounts"].push_back(a);
     }
     out["sure"] = sure;
@@ -348,6 +364,8 @@ int Run(const TAutoArgs& Args) {
         std::string head;
         if (!run.Codes[g].empty())
           head = run.Codes[g];
+        else if (group.Sure)
+          head = "sûr, sans code";
         else
           head = "à vérifier (" + std::to_string(group.Competitors) + " concurrent" +
                  (group.Competitors > 1 ? "s" : "") + ")";
@@ -371,12 +389,15 @@ int Run(const TAutoArgs& Args) {
                                                                 : adj->Lines[1].Debit)
                     << "\n";
       }
+      if (!run.CodeFailure.empty()) std::cout << "  " << run.CodeFailure << "\n";
     }
     std::cout << "Total : " << sure << " groupe" << (sure > 1 ? "s" : "") << " sûr"
               << (sure > 1 ? "s" : "") << ", " << review << " à vérifier, " << unmatched << " ligne"
               << (unmatched > 1 ? "s" : "") << " sans groupe.\n";
   }
   std::cout.flush();
+  for (const TAccountRun& run : runs)
+    if (!run.CodeFailure.empty()) Say(run.CodeFailure);
   return sure + review > 0 ? Found : NotFound;
 }
 

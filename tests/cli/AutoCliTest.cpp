@@ -15,6 +15,7 @@
 #include "CliRun.h"
 #include "FecFile.h"
 #include "FecValues.h"
+#include "LetterCodes.h"
 
 namespace {
 
@@ -220,6 +221,84 @@ TEST_F(AutoCli, AccountNamedTwiceTakenOnce) {
   const TFecFile copy = TFecFile::Parse(Slurp(run.Dir + "/out.txt"));
   EXPECT_EQ(copy.Accounts()[*copy.FindAccount(u"C001")].HighestCode, "AAD");
 }
+
+// The codes handed out, account by account: "C001: ZZZ AAA -" where "-" is
+// a group left without code.
+std::string CodesOf(const nlohmann::json& Out) {
+  std::string text;
+  for (const auto& account : Out["accounts"]) {
+    text += (text.empty() ? "" : "; ") + account["account"].get<std::string>() + ":";
+    for (const auto& group : account["groups"])
+      text += " " + (group["code"].is_null() ? std::string("-") : group["code"].get<std::string>());
+  }
+  return text;
+}
+
+// Lines of the bank account (not a third party) lettered with every code
+// from AAA to Last.
+std::string BankLinesUpTo(const std::string& Last) {
+  std::string lines;
+  for (std::string code = "AAA";; code = NextLetterCode(code)) {
+    lines += Line("BQ", "20251101", "512000", "", "", "VIR", "Virement", "0,00", "1,00", code,
+                  "20251102");
+    if (code == Last) return lines;
+  }
+}
+
+struct TCodesCase {
+  const char* Name;
+  std::string Fec;
+  std::string Args;   // before fec.txt
+  std::string Codes;  // CodesOf the JSON
+  std::string Error;  // the start of C001's "error", and of standard error; "" for none
+  friend void PrintTo(const TCodesCase& C, std::ostream* Out) { *Out << C.Name; }
+};
+
+class AutoCliCodes : public ::testing::TestWithParam<TCodesCase> {
+ protected:
+  void TearDown() override { std::filesystem::remove_all(FDir); }
+  std::string FDir;
+};
+
+TEST_P(AutoCliCodes, NewCodesNeverClash) {
+  const TCodesCase& c = GetParam();
+  const TRun run = RunCli(c.Args + " --json --write out.txt fec.txt", c.Fec);
+  FDir = run.Dir;
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const auto json = nlohmann::json::parse(run.Out);
+  EXPECT_EQ(CodesOf(json), c.Codes);
+  const auto& c001 = json["accounts"][0];
+  ASSERT_EQ(c001["account"], "C001");
+  if (c.Error.empty()) {
+    EXPECT_FALSE(c001.contains("error"));
+    EXPECT_EQ(run.Err, "");
+  } else {
+    ASSERT_TRUE(c001.contains("error"));
+    EXPECT_EQ(c001["error"].get<std::string>().substr(0, c.Error.size()), c.Error);
+    EXPECT_EQ(run.Err.substr(0, c.Error.size() + 14), "tallivo-cli : " + c.Error);
+  }
+  // The copy holds what the JSON says, and reads back.
+  EXPECT_NO_THROW(TFecFile::Parse(Slurp(run.Dir + "/out.txt")));
+}
+
+const std::string Zzy = Line("VE", "20251001", "411000", "C001", "Dupont", "FA2025-00001",
+                             "Facture", "10,00", "0,00", "ZZY", "20251002") +
+                        Line("BQ", "20251002", "411000", "C001", "Dupont", "VIR", "Virement",
+                             "0,00", "10,00", "ZZY", "20251002");
+
+INSTANTIATE_TEST_SUITE_P(Cases, AutoCliCodes,
+                         ::testing::ValuesIn(std::vector<TCodesCase>{
+                             // ZZZ, then the lowest code the file holds nowhere (it holds AAB).
+                             {"zzy_then_a_free_code_below", Sample() + Zzy, "--auto --all",
+                              "C001: ZZZ AAA -; C002:; F001:", ""},
+                             // Every code below is in the file: C001 is reported, with its second
+                             // sure group left without code, and F001 lettered all the same.
+                             {"every_code_held", Sample() + Zzy + BankLinesUpTo("ZZX"),
+                              "--auto --all --tolerance 5 --accept-gaps",
+                              "C001: ZZZ - -; C002:; F001: AAA",
+                              "Plus aucun code libre pour le compte C001 : "},
+                         }),
+                         [](const auto& P) { return std::string(P.param.Name); });
 
 // A FEC of some 40 KB: the sample and lettered lines of a bank account.
 std::string LargeSample() {
