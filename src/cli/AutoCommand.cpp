@@ -10,7 +10,9 @@
 #include <iostream>
 #include <iterator>
 #include <mutex>
+#include <new>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -19,12 +21,14 @@
 #include "CommandLineValues.h"
 #include "FecFile.h"
 #include "FecWriter.h"
+#include "InputFiles.h"
 #include "LetterCodes.h"
 #include "SameFile.h"
 #include "TextDecoding.h"
 #include "TextEncoding.h"
 #include "codes/FreshCodes.h"
 #include "files/WholeFile.h"
+#include "files/WholeRead.h"
 
 namespace tallivo::cli {
 
@@ -51,14 +55,6 @@ bool SamePath(const std::filesystem::path& A, const std::filesystem::path& B) {
   const auto a = std::filesystem::weakly_canonical(A, errorA);
   const auto b = std::filesystem::weakly_canonical(B, errorB);
   return !errorA && !errorB && a == b;
-}
-
-std::string ReadFile(const std::string& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  std::ostringstream bytes;
-  if (in) bytes << in.rdbuf();
-  if (!in) throw TUsageError{"impossible de lire le fichier « " + Path + " »."};
-  return bytes.str();
 }
 
 // The lettered copy and the adjusting entries, each whole, and neither
@@ -188,10 +184,15 @@ int Run(const TAutoArgs& Args) {
         "--adjustments : les écritures d'écart ne peuvent remplacer ni le FEC lu ni la copie "
         "lettrée."};
 
-  std::string bytes = ReadFile(Args.File);
-  if (!IsFecHeader(bytes))
-    throw TUsageError{"--auto : le fichier n'est pas un FEC (Fichier des Écritures Comptables)."};
-  const TFecFile fec = TFecFile::Parse(std::move(bytes));
+  TFileBytes bytes = ReadFecInput(Args.File, "--auto");
+  const std::size_t size = bytes.View().size();
+  std::optional<TFecFile> read;
+  try {
+    read.emplace(TFecFile::Parse(std::move(bytes)));
+  } catch (const std::bad_alloc&) {
+    throw EFileReadError(OutOfMemoryMessage(Args.File, size));
+  }
+  const TFecFile& fec = *read;
 
   std::vector<std::size_t> accounts;
   if (Args.All) {
@@ -418,6 +419,12 @@ int RunAuto(const TAutoArgs& Args) {
     Say(message);
   } catch (const std::invalid_argument& e) {
     Say(e.what());
+  } catch (const EFileReadError& e) {
+    Say(e.what());
+  } catch (const EFileBytesError& e) {
+    Say(e.what());
+  } catch (const std::bad_alloc&) {
+    Say("mémoire insuffisante pour lettrer « " + Args.File + " ».");
   }
   return BadInput;
 }

@@ -28,11 +28,13 @@
 #include "FecWarnings.h"
 #include "FileBytes.h"
 #include "FormatSettings.h"
+#include "InputFiles.h"
 #include "LongSearch.h"
 #include "LongSearchReport.h"
 #include "LongSearchResult.h"
 #include "TextDecoding.h"
 #include "TextEncoding.h"
+#include "files/WholeRead.h"
 
 namespace {
 
@@ -51,20 +53,10 @@ std::string LineMessage(const std::u16string& Message) {
   return out;
 }
 
+// Read whole or refused (InputFiles.h); a folder is refused, never taken
+// for an empty list.
 std::string ReadInput(const std::string& File) {
-  if (File.empty() || File == "-") {
-    std::ios::sync_with_stdio(false);
-    return std::string(std::istreambuf_iterator<char>(std::cin), {});
-  }
-  // A folder opens as a stream that reads nothing: refused like a file that
-  // cannot be read, never taken for an empty list.
-  std::error_code folderError;
-  const bool folder = std::filesystem::is_directory(File, folderError);
-  std::ifstream in(File, std::ios::binary);
-  std::ostringstream bytes;
-  if (in && !folder) bytes << in.rdbuf();
-  if (!in || folder) throw TUsageError{"impossible de lire le fichier « " + File + " »."};
-  return bytes.str();
+  return ReadTextInput(File);
 }
 
 // The amounts of a FEC account's unlettered lines (Debit − Credit) and their
@@ -75,27 +67,18 @@ struct TAccountAmounts {
   std::vector<std::string> Warnings;  // also said on standard error
 };
 
-// The FEC's bytes: the file mapped (standard input too when it is a file),
-// else read whole. A file too large for the memory is refused first.
-TFileBytes FecBytes(const std::string& File) {
-  try {
-    if (!File.empty() && File != "-") return TFileBytes::Map(File);
-    TFileBytes mapped = TFileBytes::MapDescriptor(0, "-");
-    if (mapped.IsMapped()) return mapped;
-  } catch (const EFileBytesError& e) {
-    throw TUsageError{e.what()};
-  }
-  return TFileBytes(ReadInput(File));
-}
-
-TAccountAmounts AccountAmounts(TFileBytes Bytes, const std::string& Account) {
-  if (!IsFecHeader(Bytes.View()))
-    throw TUsageError{
-        "--account : le fichier n'est pas un FEC (Fichier des Écritures "
-        "Comptables)."};
+TAccountAmounts AccountAmounts(TFileBytes Bytes, const std::string& Name,
+                               const std::string& Account) {
   // A malformed file or an unknown account throws EFecError, naming the line.
   TAccountAmounts result;
-  const TFecFile fec = TFecFile::Parse(std::move(Bytes));
+  const std::size_t size = Bytes.View().size();
+  std::optional<TFecFile> read;
+  try {
+    read.emplace(TFecFile::Parse(std::move(Bytes)));
+  } catch (const std::bad_alloc&) {
+    throw EFileReadError(OutOfMemoryMessage(Name, size));
+  }
+  const TFecFile& fec = *read;
   result.Warnings = FecWarnings(fec, FormatSettings);
   for (const auto& warning : result.Warnings) Say(warning);
   for (const TFecEntry& entry : fec.UnletteredEntries(DecodeAs(Account, TTextEncoding::Utf8))) {
@@ -285,7 +268,8 @@ int main(int argc, char** argv) {
     // The line of each amount, to name the one a refusal is about.
     std::vector<size_t> amountLines;
     if (!account.empty()) {
-      TAccountAmounts fromFec = AccountAmounts(FecBytes(file), account);
+      TAccountAmounts fromFec =
+          AccountAmounts(ReadFecInput(file, "--account"), file.empty() ? "-" : file, account);
       amounts = std::move(fromFec.Amounts);
       lines = std::move(fromFec.Lines);
       amountLines = *lines;
@@ -338,6 +322,12 @@ int main(int argc, char** argv) {
     Say(LineMessage(DecodeAs(e.what(), TTextEncoding::Utf8)));
     return BadInput;
   } catch (const ELongSearchRefused& e) {
+    Say(e.what());
+    return BadInput;
+  } catch (const EFileReadError& e) {
+    Say(e.what());
+    return BadInput;
+  } catch (const EFileBytesError& e) {
     Say(e.what());
     return BadInput;
   } catch (const std::bad_alloc&) {

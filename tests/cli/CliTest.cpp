@@ -198,9 +198,9 @@ const TCliCase Cases[] = {
      "tallivo-cli : impossible de lire le fichier « nowhere.txt ».\n" + Usage},
     // A folder reads as nothing at all: it must not pass for an empty list.
     {"folder_as_file", "fr_FR.UTF-8", "--target 3 .", "", 2, "",
-     "tallivo-cli : impossible de lire le fichier « . ».\n" + Usage},
+     "tallivo-cli : impossible de lire le fichier « . » : c'est un dossier.\n" + Usage},
     {"folder_as_fec", "fr_FR.UTF-8", "--account C001 --target 0 .", "", 2, "",
-     "tallivo-cli : impossible de lire le fichier « . ».\n" + Usage},
+     "tallivo-cli : impossible de lire le fichier « . » : c'est un dossier.\n" + Usage},
     // A refusal names the line and the value at fault, and what is wrong.
     {"finest_value_blamed", "fr_FR.UTF-8", "--target 3", "0,000000000000000000001\n1\n2\n", 2, "",
      "tallivo-cli : ligne 1 : Le montant « 0.000000000000000000001 » a trop de décimales (21) : "
@@ -422,6 +422,67 @@ const THostileCase HostileCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, CliHostile, ::testing::ValuesIn(HostileCases),
+                         [](const auto& p) { return std::string(p.param.Name); });
+
+// Reads cut short, and files that cannot be FECs: the whole file is read or
+// the run refused, exit 2, with nothing printed or written. "big.txt" is a
+// FEC of 800 000 lines (92 MB), read through a pipe in 150 MB of address
+// space: its text cannot grow past 64 MB there.
+struct TCutReadCase {
+  const char* Name;
+  std::string Command;  // "CLI" stands for the program
+  std::string Err;      // the start of standard error
+  friend void PrintTo(const TCutReadCase& c, std::ostream* out) { *out << c.Name; }
+};
+
+class CliCutRead : public ::testing::TestWithParam<TCutReadCase> {};
+
+TEST_P(CliCutRead, RefusedWithNothingWritten) {
+  SKIP_UNDER_SANITIZERS();
+  const TCutReadCase& c = GetParam();
+  const std::string dir = NewFolder("tallivo_cut_");
+  ASSERT_FALSE(dir.empty());
+  {
+    std::ofstream big(dir + "/big.txt", std::ios::binary);
+    big << FecHeader << "\n";
+    const std::string line =
+        "VE\tVentes\t1\t20240105\t411000\tClients\tC001\tDupont\tFA2024-00001\t\t"
+        "Facture FA2024-00001 du mois de janvier\t1,00\t\t\t\t\t\t\n";
+    for (int i = 0; i < 800000; ++i) big << line;
+  }
+  std::string command = c.Command;
+  for (std::size_t at; (at = command.find("CLI")) != std::string::npos;)
+    command.replace(at, 3, "LC_ALL=C.UTF-8 '" TALLIVO_CLI "'");
+  const TRun run = RunIn(dir, command);
+  EXPECT_EQ(run.Status, 2) << run.Err;
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err.substr(0, c.Err.size()), c.Err) << run.Err.substr(0, 400);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/out.txt"));
+  std::filesystem::remove_all(dir);
+}
+
+const TCutReadCase CutReadCases[] = {
+    {"auto_through_a_pipe",
+     "cat big.txt | (ulimit -v 150000 && CLI --auto --all --write out.txt /dev/stdin)",
+     "tallivo-cli : mémoire insuffisante pour lire « /dev/stdin » ("},
+    {"account_through_a_pipe", "cat big.txt | (ulimit -v 150000 && CLI --account C001 --target 0)",
+     "tallivo-cli : mémoire insuffisante pour lire « - » ("},
+    // Endless, or all NUL bytes: refused after their first mebibyte.
+    {"auto_on_dev_zero", "ulimit -v 300000 && CLI --auto --all --write out.txt /dev/zero",
+     "tallivo-cli : --auto : le fichier n'est pas un FEC"},
+    {"account_on_dev_zero", "ulimit -v 300000 && CLI --account C001 --target 0 /dev/zero",
+     "tallivo-cli : --account : le fichier n'est pas un FEC"},
+    {"sparse_file",
+     "truncate -s 400M sparse.txt && ulimit -v 700000 && CLI --auto --all sparse.txt",
+     "tallivo-cli : --auto : le fichier n'est pas un FEC"},
+    // A header, then NUL bytes: a binary file, not lines cut short.
+    {"nul_bytes_after_the_header",
+     "head -n 3 big.txt > nul.txt && head -c 100 /dev/zero >> nul.txt && head -n 3 big.txt >> "
+     "nul.txt && CLI --auto --all --write out.txt nul.txt",
+     "tallivo-cli : --auto : le fichier n'est pas un FEC"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, CliCutRead, ::testing::ValuesIn(CutReadCases),
                          [](const auto& p) { return std::string(p.param.Name); });
 
 }  // namespace
