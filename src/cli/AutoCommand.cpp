@@ -17,7 +17,9 @@
 #include <stdexcept>
 
 #include "AdjustingEntries.h"
+#include "AmountBlame.h"
 #include "AutoLettering.h"
+#include "AutoLineValues.h"
 #include "CommandLineValues.h"
 #include "FecFile.h"
 #include "FecWriter.h"
@@ -184,11 +186,11 @@ int Run(const TAutoArgs& Args) {
         "--adjustments : les écritures d'écart ne peuvent remplacer ni le FEC lu ni la copie "
         "lettrée."};
 
-  TFileBytes bytes = ReadFecInput(Args.File, "--auto");
-  const std::size_t size = bytes.View().size();
+  TFecInput input = ReadFecInput(Args.File, "--auto");
+  const std::size_t size = input.Bytes.View().size();
   std::optional<TFecFile> read;
   try {
-    read.emplace(TFecFile::Parse(std::move(bytes)));
+    read.emplace(TFecFile::Parse(std::move(input.Bytes)));
   } catch (const std::bad_alloc&) {
     throw EFileReadError(OutOfMemoryMessage(Args.File, size));
   }
@@ -213,6 +215,9 @@ int Run(const TAutoArgs& Args) {
   std::vector<TAutoResult> results;
   try {
     results = LettrerComptes(fec, accounts, options, &control);
+  } catch (const EAutoAmountRefused& e) {
+    progress.Clear();
+    throw TInput{BlamedAmount(fec, e.Line(), e.what())};
   } catch (const std::invalid_argument& e) {
     progress.Clear();
     throw TInput{e.what()};
@@ -290,8 +295,11 @@ int Run(const TAutoArgs& Args) {
   // Written before anything is printed: a refused output leaves no result
   // on standard output that the files do not hold.
   std::vector<TFileToWrite> outputs;
-  if (Args.Write)
+  if (Args.Write) {
     outputs.push_back({*Args.Write, WriteLetteredFec(fec, letterings, adjusting.Date)});
+    if (input.CrLineEnds)
+      std::replace(outputs.back().Bytes.begin(), outputs.back().Bytes.end(), '\n', '\r');
+  }
   if (Args.Adjustments)
     outputs.push_back({*Args.Adjustments, WriteAdjustingFec(fec, entries, adjusting)});
   WriteOutputs(outputs);

@@ -57,7 +57,9 @@ bool CanBeFec(std::string_view Start, bool Whole) {
 
 }  // namespace
 
-TFileBytes ReadFecInput(const std::string& File, const std::string& Mode) {
+namespace {
+
+TFileBytes ReadFecBytes(const std::string& File, const std::string& Mode) {
   const TInputFile input(File);
   std::string start;
   if (input.IsRegular()) {
@@ -75,6 +77,20 @@ TFileBytes ReadFecInput(const std::string& File, const std::string& Mode) {
   if (!CanBeFec(start, whole)) NotAFec(Mode);
   if (!whole) ReadUpTo(input.Descriptor(), input.Name(), start);
   return TFileBytes(std::move(start));
+}
+
+}  // namespace
+
+TFecInput ReadFecInput(const std::string& File, const std::string& Mode) {
+  TFecInput input{ReadFecBytes(File, Mode)};
+  const std::string_view view = input.Bytes.View();
+  if (view.find('\n') != std::string_view::npos || view.find('\r') == std::string_view::npos)
+    return input;
+  std::string lines(view);
+  std::replace(lines.begin(), lines.end(), '\r', '\n');
+  input.Bytes = TFileBytes(std::move(lines));
+  input.CrLineEnds = true;
+  return input;
 }
 
 std::string ReadTextInput(const std::string& File) {

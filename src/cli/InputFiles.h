@@ -16,6 +16,15 @@ namespace tallivo::cli {
 // end within them.
 inline constexpr std::size_t FecStartBytes = 1 << 20;
 
+// A FEC's bytes as the reader takes them. Old Mac exports end their lines
+// with CR alone: such a file (a CR and no LF anywhere) is read with each CR
+// made an LF, the line numbers unchanged, and CrLineEnds tells the writer to
+// make them CR again, so that its copy keeps the file's shape.
+struct TFecInput {
+  TFileBytes Bytes;
+  bool CrLineEnds = false;
+};
+
 // The FEC named File ("" or "-": standard input). Its first FecStartBytes
 // are checked first: a NUL byte there, or no line end there (in a longer
 // file), or a first line that is not a FEC header, and the file is refused
@@ -24,7 +33,7 @@ inline constexpr std::size_t FecStartBytes = 1 << 20;
 // cost a mebibyte, not the memory. Throws TUsageError for a file that cannot
 // be opened or is a folder, EFileBytesError for a file too large for the
 // memory, EFileReadError for a read error or a lack of memory.
-TFileBytes ReadFecInput(const std::string& File, const std::string& Mode);
+TFecInput ReadFecInput(const std::string& File, const std::string& Mode);
 
 // The whole text of File ("" or "-": standard input), for the amount lists.
 // Throws as ReadFecInput does.

@@ -19,8 +19,10 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "AmountBlame.h"
 #include "AmountReader.h"
 #include "AutoCommand.h"
 #include "CommandLineValues.h"
@@ -65,6 +67,7 @@ struct TAccountAmounts {
   std::vector<std::string> Amounts;
   std::vector<size_t> Lines;
   std::vector<std::string> Warnings;  // also said on standard error
+  std::optional<TFecFile> File;       // kept to name a refused amount as written
 };
 
 TAccountAmounts AccountAmounts(TFileBytes Bytes, const std::string& Name,
@@ -72,13 +75,12 @@ TAccountAmounts AccountAmounts(TFileBytes Bytes, const std::string& Name,
   // A malformed file or an unknown account throws EFecError, naming the line.
   TAccountAmounts result;
   const std::size_t size = Bytes.View().size();
-  std::optional<TFecFile> read;
   try {
-    read.emplace(TFecFile::Parse(std::move(Bytes)));
+    result.File.emplace(TFecFile::Parse(std::move(Bytes)));
   } catch (const std::bad_alloc&) {
     throw EFileReadError(OutOfMemoryMessage(Name, size));
   }
-  const TFecFile& fec = *read;
+  const TFecFile& fec = *result.File;
   result.Warnings = FecWarnings(fec, FormatSettings);
   for (const auto& warning : result.Warnings) Say(warning);
   for (const TFecEntry& entry : fec.UnletteredEntries(DecodeAs(Account, TTextEncoding::Utf8))) {
@@ -195,6 +197,14 @@ int main(int argc, char** argv) {
       ->type_name("");
 
   try {
+    // "--tolerance=" would otherwise take the next argument for its value.
+    for (int i = 1; i < argc; ++i) {
+      const std::string_view arg = argv[i];
+      if (arg == "--") break;
+      if (arg.size() > 3 && arg.substr(0, 2) == "--" && arg.back() == '=' &&
+          arg.find('=') == arg.size() - 1)
+        throw TUsageError{std::string(arg.substr(0, arg.size() - 1)) + " : la valeur est vide."};
+    }
     try {
       app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -267,9 +277,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> warnings;
     // The line of each amount, to name the one a refusal is about.
     std::vector<size_t> amountLines;
+    std::optional<TFecFile> fecFile;
     if (!account.empty()) {
       TAccountAmounts fromFec =
-          AccountAmounts(ReadFecInput(file, "--account"), file.empty() ? "-" : file, account);
+          AccountAmounts(ReadFecInput(file, "--account").Bytes, file.empty() ? "-" : file, account);
+      fecFile = std::move(fromFec.File);
       amounts = std::move(fromFec.Amounts);
       lines = std::move(fromFec.Lines);
       amountLines = *lines;
@@ -297,6 +309,10 @@ int main(int argc, char** argv) {
     } catch (const EAmountRefused& e) {
       // The value at fault named by its line, or by its option.
       const size_t at = e.Position();
+      if (fecFile && at < amountLines.size()) {
+        Say(BlamedAmount(*fecFile, amountLines[at], e.what()));
+        return BadInput;
+      }
       Say((at < amountLines.size()                   ? "ligne " + std::to_string(amountLines[at])
            : at == EAmountRefused::TolerancePosition ? std::string("--tolerance")
                                                      : std::string("--target")) +

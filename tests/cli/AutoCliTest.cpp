@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -209,6 +210,20 @@ TEST_F(AutoCli, WrittenCopy) {
   letter("20260110\tFacture\t100,00\t0,00", "AAD");
   letter("20260203\tVirement Dupont\t0,00\t100,00", "AAD");
   EXPECT_EQ(Slurp(run.Dir + "/out.txt"), expected);
+}
+
+// Old Mac line ends (CR alone) read, and kept in the copy: the same copy as
+// for LF ends, each LF a CR.
+TEST_F(AutoCli, CrLineEndsReadAndKept) {
+  const auto crOnly = [](std::string Text) {
+    std::replace(Text.begin(), Text.end(), '\n', '\r');
+    return Text;
+  };
+  const TRun lf = Run("--auto --all --write out.txt fec.txt");
+  const TRun cr = Run("--auto --all --write out.txt fec.txt", crOnly(Sample()));
+  ASSERT_EQ(cr.Status, 0) << cr.Err;
+  EXPECT_EQ(cr.Out, lf.Out);
+  EXPECT_EQ(Slurp(cr.Dir + "/out.txt"), crOnly(Slurp(lf.Dir + "/out.txt")));
 }
 
 // An account named twice is lettered once, its copy written.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -89,6 +90,28 @@ std::string Fec(const std::string& SalesLine =
          "VE\tVentes\t3\t20240111\t706000\tPrestations\t\t\tF002\t20240111\tFacture F002\t"
          "0,00\t80,00\t\t\t20240111\t\t\n";
 }
+
+// C001's two lines of entry 1 for an amount beyond any exact sum.
+std::string HugeFec() {
+  return "JournalCode\tJournalLib\tEcritureNum\tEcritureDate\tCompteNum\tCompteLib\tCompAuxNum\t"
+         "CompAuxLib\tPieceRef\tPieceDate\tEcritureLib\tDebit\tCredit\tEcritureLet\tDateLet\t"
+         "ValidDate\tMontantdevise\tIdevise\n"
+         "VE\tVentes\t1\t20240105\t411000\tClients\tC001\tDupont\tF001\t20240105\tFacture\t"
+         "99999999999999999999,00\t0,00\t\t\t20240105\t\t\n"
+         "VE\tVentes\t1\t20240105\t411000\tClients\tC001\tDupont\tF001\t20240105\tAvoir\t"
+         "0,00\t99999999999999999999,00\t\t\t20240105\t\t\n";
+}
+
+// Text with each LF made CR, as old Mac exports end their lines.
+std::string CrOnly(std::string Text) {
+  std::replace(Text.begin(), Text.end(), '\n', '\r');
+  return Text;
+}
+
+// The program run again after the one the table runs, on the FIFO "fifo"
+// that in.txt is written to.
+#define ON_A_FIFO \
+  "--help > /dev/null; mkfifo fifo; (cat in.txt > fifo &); LC_ALL=C.UTF-8 '" TALLIVO_CLI "'"
 
 const TCliCase Cases[] = {
     {"text_in_a_french_locale", "fr_FR.UTF-8", "--target 10", "5\n5\n10\n1234,5\n", 0,
@@ -237,7 +260,7 @@ const TCliCase Cases[] = {
          "VE\tVentes\t9\t20240105\t706000\tPrestations\t\t\tF009\t20240105\tF009\t0,00\t"
          "99999999999,000000001\t\t\t20240105\t\t\n"),
      2, "",
-     "tallivo-cli : ligne 5 : Le montant « 0.000000001 » a trop de décimales (9) : à 9 "
+     "tallivo-cli : ligne 5 : le montant Debit « 0,000000001 » a trop de décimales (9) : à 9 "
      "décimales, le montant « 99999999999.00 » n'a plus de forme exacte.\n"},
     // A FEC account: its unlettered lines, Debit − Credit, and their lines.
     {"fec_account_json", "fr_FR.UTF-8", "--target 0 --account C001 --json", Fec(), 0,
@@ -286,6 +309,29 @@ const TCliCase Cases[] = {
      "tallivo-cli : --account : le fichier n'est pas un FEC (Fichier des Écritures "
      "Comptables).\n" +
          Usage},
+    // Messages: a value as the file writes it, in its line and field; CR-only
+    // line ends read; one wording for a folder; an empty value named; FIFOs
+    // read by every mode.
+    {"amount_too_large_named_as_written", "fr_FR.UTF-8", "--target 0 --account C001", HugeFec(), 2,
+     "",
+     "tallivo-cli : ligne 2 : le montant Debit « 99999999999999999999,00 » est trop grand pour "
+     "une somme exacte.\n"},
+    {"amount_too_large_named_by_auto", "C.UTF-8", "--auto --all in.txt", HugeFec(), 2, "",
+     "tallivo-cli : ligne 2 : le montant Debit « 99999999999999999999,00 » est trop grand pour "
+     "être additionné exactement.\n"},
+    {"cr_only_line_ends_read", "C.UTF-8", "--target 0 --account C001", CrOnly(Fec()), 0,
+     "1200.00 + -1200.00 = 0.00\n1 combinaison(s)\n", ""},
+    {"folder_to_auto", "fr_FR.UTF-8", "--auto --all .", "", 2, "",
+     "tallivo-cli : impossible de lire le fichier « . » : c'est un dossier.\n" + Usage},
+    {"empty_option_value", "fr_FR.UTF-8", "--target 1 --tolerance= --json", "1\n", 2, "",
+     "tallivo-cli : --tolerance : la valeur est vide.\n" + Usage},
+    {"fifo_to_account", "C.UTF-8", ON_A_FIFO " --target 0 --account C001 fifo", Fec(), 0,
+     "1200.00 + -1200.00 = 0.00\n1 combinaison(s)\n", ""},
+    {"fifo_to_auto", "C.UTF-8", ON_A_FIFO " --auto --account C001 fifo", Fec(), 0,
+     "Compte C001 — Dupont : 2 lignes non lettrées\n  AAB — combinaison unique : ligne 2 du "
+     "05/01/2024 1200,00 ; ligne 4 du 10/01/2024 -1200,00\nTotal : 1 groupe sûr, 0 à vérifier, 0 "
+     "ligne sans groupe.\n",
+     ""},
     // Bad usage.
     {"missing_target", "fr_FR.UTF-8", "", "1\n", 2, "",
      "tallivo-cli : l'option --target est obligatoire.\n" + Usage},
