@@ -3,9 +3,9 @@
 
 #include <string_view>
 
-#include "FecFile.h"
-#include "TextDecoding.h"
-#include "TextEncoding.h"
+#include "amounts/TextDecoding.h"
+#include "amounts/TextEncoding.h"
+#include "ledger/FecFile.h"
 
 namespace tallivo::cli {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "CommandLineValues.h"
-#include "FecFile.h"
 #include "files/WholeRead.h"
+#include "ledger/FecFile.h"
 
 namespace tallivo::cli {
 

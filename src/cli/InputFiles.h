@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "FileBytes.h"
+#include "ledger/FileBytes.h"
 
 namespace tallivo::cli {
 
