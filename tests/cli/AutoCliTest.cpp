@@ -302,19 +302,34 @@ const std::string Zzy = Line("VE", "20251001", "411000", "C001", "Dupont", "FA20
                         Line("BQ", "20251002", "411000", "C001", "Dupont", "VIR", "Virement",
                              "0,00", "10,00", "ZZY", "20251002");
 
-INSTANTIATE_TEST_SUITE_P(Cases, AutoCliCodes,
-                         ::testing::ValuesIn(std::vector<TCodesCase>{
-                             // ZZZ, then the lowest code the file holds nowhere (it holds AAB).
-                             {"zzy_then_a_free_code_below", Sample() + Zzy, "--auto --all",
-                              "C001: ZZZ AAA -; C002:; F001:", ""},
-                             // Every code below is in the file: C001 is reported, with its second
-                             // sure group left without code, and F001 lettered all the same.
-                             {"every_code_held", Sample() + Zzy + BankLinesUpTo("ZZX"),
-                              "--auto --all --tolerance 5 --accept-gaps",
-                              "C001: ZZZ - -; C002:; F001: AAA",
-                              "Plus aucun code libre pour le compte C001 : "},
-                         }),
-                         [](const auto& P) { return std::string(P.param.Name); });
+// The sample with C001's AAB written "aab", and a pair lettered "aac".
+std::string LowerCaseCodes() {
+  std::string fec = Sample();
+  for (std::size_t at; (at = fec.find("\tAAB\t")) != std::string::npos;)
+    fec.replace(at, 5, "\taab\t");
+  return fec +
+         Line("VE", "20251101", "411000", "C001", "Dupont", "FA2025-00098", "Facture", "20,00",
+              "0,00", "aac", "20251102") +
+         Line("BQ", "20251102", "411000", "C001", "Dupont", "VIR", "Virement", "0,00", "20,00",
+              "aac", "20251102");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AutoCliCodes,
+    ::testing::ValuesIn(std::vector<TCodesCase>{
+        // ZZZ, then the lowest code the file holds nowhere (it holds AAB).
+        {"zzy_then_a_free_code_below", Sample() + Zzy, "--auto --all",
+         "C001: ZZZ AAA -; C002:; F001:", ""},
+        // Codes written in lower case ("aab", "aac") are held
+        // ignoring case.
+        {"lower_case_codes", LowerCaseCodes(), "--auto --all", "C001: AAD AAE -; C002:; F001:", ""},
+        // Every code below is in the file: C001 is reported, with its second
+        // sure group left without code, and F001 lettered all the same.
+        {"every_code_held", Sample() + Zzy + BankLinesUpTo("ZZX"),
+         "--auto --all --tolerance 5 --accept-gaps", "C001: ZZZ - -; C002:; F001: AAA",
+         "Plus aucun code libre pour le compte C001 : "},
+    }),
+    [](const auto& P) { return std::string(P.param.Name); });
 
 // A FEC of some 40 KB: the sample and lettered lines of a bank account.
 std::string LargeSample() {
