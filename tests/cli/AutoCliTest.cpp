@@ -227,6 +227,27 @@ TEST_F(AutoCli, CrLineEndsReadAndKept) {
   EXPECT_EQ(Slurp(cr.Dir + "/out.txt"), crOnly(Slurp(lf.Dir + "/out.txt")));
 }
 
+// A quoted label is shown as its value: the quotes around it gone, and a
+// doubled quote inside it single.
+TEST_F(AutoCli, QuotedLabelAsItsValue) {
+  const std::string fec =
+      "JournalCode;JournalLib;EcritureNum;EcritureDate;CompteNum;CompteLib;CompAuxNum;CompAuxLib;"
+      "PieceRef;PieceDate;EcritureLib;Debit;Credit;EcritureLet;DateLet;ValidDate;Montantdevise;"
+      "Idevise\n"
+      "VE;Ventes;1;20260105;411000;Clients;C001;\"Dupont \"\"&\"\" Fils\";F1;20260105;Facture;"
+      "100,00;0,00;;;20260105;;\n"
+      "VE;Ventes;1;20260105;706000;Ventes;;;F1;20260105;Facture;0,00;100,00;;;20260105;;\n"
+      "BQ;Banque;2;20260106;411000;Clients;C001;\"Dupont \"\"&\"\" Fils\";V1;20260106;Virement;"
+      "0,00;100,00;;;20260106;;\n"
+      "BQ;Banque;2;20260106;512000;Banque;;;V1;20260106;Virement;100,00;0,00;;;20260106;;\n";
+  const TRun json = Run("--auto --all --json fec.txt", fec);
+  ASSERT_EQ(json.Status, 0) << json.Err;
+  EXPECT_EQ(nlohmann::json::parse(json.Out)["accounts"][0]["label"], "Dupont \"&\" Fils");
+  const TRun text = Run("--auto --all fec.txt", fec);
+  EXPECT_EQ(text.Out.substr(0, text.Out.find('\n')),
+            "Compte C001 — Dupont \"&\" Fils : 2 lignes non lettrées");
+}
+
 // An account named twice is lettered once, its copy written.
 TEST_F(AutoCli, AccountNamedTwiceTakenOnce) {
   const TRun run = Run("--auto --account C001 --account C001 --json --write out.txt fec.txt");

@@ -163,7 +163,9 @@ TFecFile TFecFile::Parse(TFileBytes Bytes, const TFecReadProgress& Progress) {
     accountOfEntry.push_back(found);
     if (!tally.Labelled) {
       TAccountDraft& draft = drafts[found];
-      draft.Label = reader.Trimmed(draft.Auxiliary ? TFecField::CompAuxLib : TFecField::CompteLib);
+      const TFecField field = draft.Auxiliary ? TFecField::CompAuxLib : TFecField::CompteLib;
+      draft.Label = reader.Trimmed(field);
+      draft.LabelQuoted = reader.IsQuoted(field);
       tally.Labelled = !draft.Label.empty();
     }
     ++tally.LineCount;

@@ -102,7 +102,7 @@ class EFecError : public std::runtime_error {
 struct TFecAccount {
   std::u16string Key;
   // CompAuxLib (for an auxiliary key) or CompteLib of the first line that
-  // has one, blanks around trimmed.
+  // has one, as FieldText reads it: quotes undone, blanks around trimmed.
   std::u16string Label;
   bool Auxiliary = false;  // the key came from CompAuxNum
   std::size_t LineCount = 0;

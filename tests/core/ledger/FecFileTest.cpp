@@ -792,6 +792,10 @@ TEST_P(FecSplitTest, FieldsReadBackAsWritten) {
   }
   ASSERT_EQ(file.Accounts().size(), 7u);
   EXPECT_EQ(file.Accounts()[0].LineCount, 22u);
+  // The account's label is its first line's CompAuxLib as FieldText reads
+  // it: quoted, its doubled quote is one.
+  EXPECT_EQ(file.Accounts()[0].Label, file.FieldText(0, TFecField::CompAuxLib));
+  EXPECT_EQ(file.Accounts()[0].Label, u"Client 0\"");
   const auto entries = file.UnletteredEntries(u"C3");
   ASSERT_EQ(entries.size(), 21u);
   EXPECT_EQ(entries[1].Line, 12u);
