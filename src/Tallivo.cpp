@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include "JournalRecovery.h"
 #include "StartupFile.h"
 #include "UMain.h"
 #include "amounts/FormatSettings.h"
@@ -29,8 +30,10 @@ int main(int argc, char* argv[]) {
   tallivo::TFormMain FormMain;
   FormMain.show();
   // A file named on the command line opens once the window is up, so that
-  // its questions and warnings come over the window.
+  // its questions and warnings come over the window; so does the offer of a
+  // journal left by a session that did not end, first.
   QTimer::singleShot(0, &FormMain, [&FormMain] {
+    tallivo::StartWorkJournal(FormMain);
     tallivo::OpenStartupFile(FormMain, QApplication::arguments().mid(1));
   });
   return QApplication::exec();

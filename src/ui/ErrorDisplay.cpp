@@ -32,4 +32,25 @@ void ShowUnknownException(QWidget* Parent) noexcept {
   }
 }
 
+namespace {
+
+std::function<void()>& HandlerEndHook() {
+  static std::function<void()> Hook;
+  return Hook;
+}
+
+}  // namespace
+
+void SetHandlerEndHook(std::function<void()> Hook) {
+  HandlerEndHook() = std::move(Hook);
+}
+
+void HandlerEnded() noexcept {
+  try {
+    if (HandlerEndHook()) HandlerEndHook()();
+  } catch (...) {
+    // The hook reports its own failures; a handler's end goes on regardless.
+  }
+}
+
 }  // namespace tallivo

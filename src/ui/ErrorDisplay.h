@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 #include <utility>
 
 class QWidget;
@@ -27,6 +28,12 @@ void ShowException(QWidget* Parent, const std::exception& Error) noexcept;
 // The same for an exception that is not a std::exception. Never throws.
 void ShowUnknownException(QWidget* Parent) noexcept;
 
+// Called as every handler run through RunHandler() ends, before the event
+// loop shows what it did (the work journal writes its steps through there).
+// Empty by default; never throws.
+void SetHandlerEndHook(std::function<void()> Hook);
+void HandlerEnded() noexcept;
+
 // Calls Handler; an exception it lets out is shown, then swallowed.
 template <typename THandler>
 void RunHandler(QWidget* Parent, THandler&& Handler) noexcept {
@@ -37,6 +44,7 @@ void RunHandler(QWidget* Parent, THandler&& Handler) noexcept {
   } catch (...) {
     ShowUnknownException(Parent);
   }
+  HandlerEnded();
 }
 
 }  // namespace tallivo

@@ -107,16 +107,38 @@ std::optional<bool> TFecSession::OpenFile(const QString& Path, const QByteArray&
                    .arg(Key)))
     return false;
 
-  FLettering.Restart(Chosen.HighestCode, true);
+  Adopt(std::move(File), Path, *Account, std::move(Entries));
+  return true;
+}
+
+bool TFecSession::Reopen(const QString& Path, const QByteArray& Bytes, std::size_t Account) {
+  const std::string_view View(Bytes.constData(), static_cast<std::size_t>(Bytes.size()));
+  if (!IsFecHeader(View)) return false;
+  const auto Owner = std::make_shared<const QByteArray>(Bytes);
+  std::unique_ptr<TFecFile> File = ReadFecInBackground(
+      &FWindow, QFileInfo(Path).fileName(),
+      TFileBytes(std::string_view(Owner->constData(), static_cast<std::size_t>(Owner->size())),
+                 Owner));
+  if (!File || Account >= File->Accounts().size()) return false;
+  std::vector<TFecEntry> Entries = File->UnletteredEntries(Account);
+  if (Entries.empty()) return false;
+  Adopt(std::move(File), Path, Account, std::move(Entries));
+  return true;
+}
+
+void TFecSession::Adopt(std::unique_ptr<TFecFile> File, const QString& Path, std::size_t Account,
+                        std::vector<TFecEntry> Entries) {
+  emit Opening(Path, Account);
+  FLettering.Restart(File->Accounts().at(Account).HighestCode, true);
   FList.setUpdatesEnabled(false);
   FList.clear();
   AddFecAmountItems(FList, std::move(Entries));
   FList.setUpdatesEnabled(true);
   FFile = std::move(File);
   FPath = Path;
-  FAccount = *Account;
+  FAccount = Account;
   FEnregistrer->setEnabled(true);
-  return true;
+  emit Opened();
 }
 
 void TFecSession::EnregistrerFecClick() {

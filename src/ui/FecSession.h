@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QByteArray;
@@ -25,6 +26,7 @@ namespace tallivo {
 
 class TFecFile;
 class TLetteringCommands;
+struct TFecEntry;
 
 class TFecSession : public QObject {
   Q_OBJECT
@@ -44,6 +46,11 @@ class TFecSession : public QObject {
   // (FecReading.h); the window stays live meanwhile.
   std::optional<bool> OpenFile(const QString& Path, const QByteArray& Bytes);
 
+  // Opens Path's account Account again, as OpenFile() would once the user
+  // has chosen it, with no question: the work journal's replay. False, with
+  // nothing changed, when Bytes are no FEC or the account has no open line.
+  bool Reopen(const QString& Path, const QByteArray& Bytes, std::size_t Account);
+
   void EnregistrerFecClick();
   // Ends the session: the file is let go and ActEnregistrerFec turns off.
   // The list and the lettering are the caller's.
@@ -57,7 +64,15 @@ class TFecSession : public QObject {
   // Where the lettered copy was last written; empty before.
   const QString& CopyPath() const { return FCopyPath; }
 
+ signals:
+  // The chosen account is about to fill the list (the lettering restarts,
+  // the list is replaced), then has filled it.
+  void Opening(const QString& Path, std::size_t Account);
+  void Opened();
+
  private:
+  void Adopt(std::unique_ptr<TFecFile> File, const QString& Path, std::size_t Account,
+             std::vector<TFecEntry> Entries);
   bool Confirm(const QString& Text);
   void Warn(const QString& Text);
 

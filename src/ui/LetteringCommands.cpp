@@ -164,6 +164,7 @@ void TLetteringCommands::Restart(std::string_view CodeFloor, bool FecGroups) {
   FClickedOffLines = false;
   FMarks.SetLineMarks({}, {});
   FollowState();
+  emit Restarted();
 }
 
 void TLetteringCommands::LettrerClick() {
@@ -182,6 +183,7 @@ void TLetteringCommands::LetterLine(int Line, bool Quietly) {
     Warn(QString::fromStdU16String(LetterRefusalMessage(Check, FormatSettings)));
     return;
   }
+  emit LineLettering(Line);
   std::unordered_map<TItemId, int> Rows;
   for (int Row = 0; Row < FList.count(); ++Row)
     Rows.emplace(TListItemIds::IdOf(*FList.item(Row)), Row);
@@ -195,6 +197,7 @@ void TLetteringCommands::LetterLine(int Line, bool Quietly) {
   }
   TakeOut(FBook->Groups().back());
   FMarks.SetCode(Line, QString::fromStdString(Outcome.Code));
+  emit LineLettered(Line);
   RefreshLines();
   FollowState();
 }
@@ -226,6 +229,7 @@ bool TLetteringCommands::LetterStep(const std::vector<std::vector<TItemId>>& Gro
     }
   }
   Adjustments.resize(Groups.size());
+  emit StepLettering(Groups, Adjustments);
   FBook->BeginSearch(
       std::move(Items),
       [Positions](std::size_t Line) -> std::optional<std::vector<int>> {
@@ -256,6 +260,7 @@ bool TLetteringCommands::LetterStep(const std::vector<std::vector<TItemId>>& Gro
     TakeOut(All[I]);
     FMarks.SetCode(static_cast<int>(All[I].Line), QString::fromStdString(All[I].Code));
   }
+  emit StepLettered();
   RefreshLines();
   FollowState();
   return true;
@@ -290,6 +295,7 @@ void TLetteringCommands::AnnulerLettrageClick() {
     if (Group.Search == FBook->SearchNumber())
       FMarks.RemoveCode(static_cast<int>(Group.Line), QString::fromStdString(Group.Code));
   }
+  emit StepUndone();
   RefreshLines();
   FollowState();
 }

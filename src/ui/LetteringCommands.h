@@ -81,7 +81,10 @@ class TLetteringCommands : public QObject {
   // list. Outside FEC groups the items' FEC lines are not looked at.
   void Restart(std::string_view CodeFloor, bool FecGroups);
   const TLetteringBook& Book() const { return *FBook; }
-  void MarkSaved() { FBook->MarkSaved(); }
+  void MarkSaved() {
+    FBook->MarkSaved();
+    emit Saved();
+  }
 
   void LettrerClick();
   void AnnulerLettrageClick();
@@ -106,6 +109,19 @@ class TLetteringCommands : public QObject {
  signals:
   // Groups were lettered, undone or forgotten.
   void GroupsChanged();
+  // For the work journal, each step as it happens: a line about to be
+  // lettered (the list and the search as they stand) and then lettered; a
+  // step of groups about to be lettered and then lettered; the last step
+  // undone; a new book begun (Restart); the lettering saved. Nothing is
+  // emitted for a refusal but the ...Lettering() signal before it.
+  void LineLettering(int Line);
+  void LineLettered(int Line);
+  void StepLettering(const std::vector<std::vector<TItemId>>& Groups,
+                     const std::vector<std::string>& Adjustments);
+  void StepLettered();
+  void StepUndone();
+  void Restarted();
+  void Saved();
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;

@@ -43,6 +43,7 @@ class TListItemIds : public QObject {
   // While Quiet, rows coming and going are not edits (lettering and undo
   // move items out and back).
   void SetQuiet(bool Quiet) { FQuiet = Quiet; }
+  bool IsQuiet() const { return FQuiet; }
 
  signals:
   // Rows were inserted, removed or moved, or the list was cleared.

@@ -5,6 +5,7 @@
 #include <QListWidget>
 
 #include "AmountItem.h"
+#include "LetteringCommands.h"
 #include "ListItemIds.h"
 #include "MessageDialogs.h"
 #include "amounts/AmountTextRead.h"

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "LetteringCommands.h"
-
 class QLineEdit;
 class QListWidget;
 class QWidget;
@@ -16,6 +14,7 @@ class QWidget;
 namespace tallivo {
 
 class TLetteringBook;
+struct TSearchItems;
 
 // The amounts and the sum as the long-list search takes them: exact
 // decimals.

@@ -90,12 +90,14 @@ struct TButtonEntry {
   TDialogResult Result;
 };
 
-constexpr std::array<TButtonEntry, 6> ButtonOrder{{
+constexpr std::array<TButtonEntry, 8> ButtonOrder{{
     {TDialogButton::Yes, "Oui", TDialogResult::Yes},
     {TDialogButton::No, "Non", TDialogResult::No},
     {TDialogButton::Ok, "OK", TDialogResult::Ok},
     {TDialogButton::Add, "Ajouter", TDialogResult::Add},
     {TDialogButton::Replace, "Remplacer", TDialogResult::Replace},
+    {TDialogButton::Resume, "Reprendre", TDialogResult::Resume},
+    {TDialogButton::Ignore, "Ignorer", TDialogResult::Ignore},
     {TDialogButton::Cancel, "Annuler", TDialogResult::Cancel},
 }};
 
@@ -140,7 +142,9 @@ std::unique_ptr<QMessageBox> CreateMessageDialog(QWidget* Parent, const QString&
   for (QPushButton* Button : Added) {
     const auto Result = static_cast<TDialogResult>(Button->property(ResultProperty).toInt());
     if (Result == TDialogResult::Ok ||
-        ((Result == TDialogResult::Yes || Result == TDialogResult::Add) && Default == nullptr))
+        ((Result == TDialogResult::Yes || Result == TDialogResult::Add ||
+          Result == TDialogResult::Resume) &&
+         Default == nullptr))
       Default = Button;
   }
   if (Default != nullptr) Box->setDefaultButton(Default);

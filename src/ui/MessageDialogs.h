@@ -18,21 +18,23 @@ namespace tallivo {
 enum class TDialogKind { Warning, Information, Confirmation, Error };
 
 // Shown left to right in this order when present: "Oui", "Non", "OK",
-// "Ajouter", "Remplacer", "Annuler".
+// "Ajouter", "Remplacer", "Reprendre", "Ignorer", "Annuler".
 enum class TDialogButton : unsigned {
   Yes = 0x1,
   No = 0x2,
   Ok = 0x4,
   Add = 0x8,
   Replace = 0x10,
-  Cancel = 0x20
+  Cancel = 0x20,
+  Resume = 0x40,
+  Ignore = 0x80
 };
 Q_DECLARE_FLAGS(TDialogButtons, TDialogButton)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TDialogButtons)
 
 // The button pressed; None when the dialog was dismissed with Esc or its close
 // box, which presses none of them.
-enum class TDialogResult { Yes, No, Ok, None, Add, Replace, Cancel };
+enum class TDialogResult { Yes, No, Ok, None, Add, Replace, Cancel, Resume, Ignore };
 
 struct TDialogRequest {
   QString Text;
@@ -42,7 +44,7 @@ struct TDialogRequest {
 
 // Shows Text in a modal dialog centred on the screen and returns the button
 // pressed. The default button (focused at opening) is OK when present, else
-// Yes, else Add. Parent is the window the dialog belongs to; it is made active again
+// Yes, else Add, else Resume. Parent is the window the dialog belongs to; it is made active again
 // once the dialog has closed. With an answerer set, asks it instead and shows
 // nothing.
 TDialogResult ShowMessageDialog(QWidget* Parent, const QString& Text, TDialogKind Kind,

@@ -43,6 +43,8 @@ class TFormMain : public QWidget {
   TLettrage& Lettrage() const { return *TheLettrage; }
   // Lettering of the results, and the searches' link to it.
   TLetteringCommands& Lettering() const { return *FLettering; }
+  // The FEC open in the window, if any.
+  TFecSession& Fec() const { return *FFec; }
 
   // Window events.
   void FormCreate();

@@ -951,7 +951,9 @@ std::vector<TAutoResult> LettrerComptes(const TFecFile& File,
       } catch (...) {
         errors[i] = std::current_exception();
       }
-      if (Control != nullptr) {
+      // An account cut short by a stop is not done: the share never
+      // reaches 1 then.
+      if (Control != nullptr && !results[i].Stopped) {
         std::lock_guard lock(progressLock);
         done += weight[i];
         if (Control->OnProgress) Control->OnProgress(total > 0 ? done / total : 1.0);

@@ -161,8 +161,9 @@ std::vector<TAutoLine> AutoLinesOf(const TFecFile& File, std::size_t Account);
 // independent), on up to Threads worker threads (0: the machine's cores).
 // Results come in the order of Accounts whatever the threads did. Control's
 // progress is the share of accounts done, weighted by open lines, reported
-// from the worker threads one call at a time; Stop stops every account (those
-// not started come back empty and Stopped). Rethrows the first exception of
+// from the worker threads one call at a time, and reaches 1 only when every
+// account was lettered to its end; Stop stops every account (those not
+// started come back empty and Stopped) within a few thousand steps. Rethrows the first exception of
 // an account, in the order of Accounts, once every thread has ended.
 std::vector<TAutoResult> LettrerComptes(const TFecFile& File,
                                         const std::vector<std::size_t>& Accounts,

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "FecSamples.h"
 #include "lettering/AutoLettering.h"
 
 namespace tallivo {
@@ -226,6 +227,40 @@ TEST(AutoBounds, StopBeforeTheEnd) {
   };
   const TAutoResult result = LettrerAutomatiquement(lines, TAutoOptions{}, &control);
   EXPECT_TRUE(result.Stopped);
+  EXPECT_LT(last, 1.0);
+}
+
+// A whole-file run stopped after its first account: the accounts left come
+// back stopped, and the progress never says the work is done.
+TEST(AutoBounds, StoppedFileNeverReportsTheWorkDone) {
+  test::TRows rows = {test::HeaderDebitCredit};
+  for (int a = 0; a < 6; ++a) {
+    const std::string aux = "C00" + std::to_string(a), n = std::to_string(a + 1);
+    for (const char* amount : {"100,00", "-100,00"}) {
+      const bool debit = amount[0] != '-';
+      const std::string value = debit ? amount : amount + 1;
+      rows.push_back({"VE", "Ventes", n, "20260105", "411000", "Clients", aux, "Client", "P" + n,
+                      "20260105", "Ligne", debit ? value : "0,00", debit ? "0,00" : value, "", "",
+                      "20260105", "", ""});
+      rows.push_back({"VE", "Ventes", n, "20260105", "706000", "Ventes", "", "", "P" + n,
+                      "20260105", "Ligne", debit ? "0,00" : value, debit ? value : "0,00", "", "",
+                      "20260105", "", ""});
+    }
+  }
+  const TFecFile file = TFecFile::Parse(test::Render(rows, {}));
+  std::vector<std::size_t> accounts;
+  for (std::size_t a = 0; a < file.Accounts().size(); ++a)
+    if (file.Accounts()[a].Auxiliary) accounts.push_back(a);
+  ASSERT_EQ(accounts.size(), 6u);
+  TAutoControl control;
+  double last = 0;
+  control.OnProgress = [&](double Share) {
+    last = Share;
+    control.Stop = true;
+  };
+  const auto results = LettrerComptes(file, accounts, TAutoOptions{}, &control, 1);
+  EXPECT_TRUE(
+      std::any_of(results.begin(), results.end(), [](const TAutoResult& R) { return R.Stopped; }));
   EXPECT_LT(last, 1.0);
 }
 
