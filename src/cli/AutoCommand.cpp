@@ -11,19 +11,27 @@
 #include <iostream>
 #include <iterator>
 #include <mutex>
+#include <new>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
+#include "AmountBlame.h"
 #include "CommandLineValues.h"
+#include "InputFiles.h"
 #include "amounts/TextDecoding.h"
 #include "amounts/TextEncoding.h"
+#include "files/WholeFile.h"
+#include "files/WholeRead.h"
 #include "ledger/FecFile.h"
 #include "ledger/FecWriter.h"
 #include "ledger/LetterCodes.h"
 #include "ledger/SameFile.h"
 #include "lettering/AdjustingEntries.h"
 #include "lettering/AutoLettering.h"
+#include "lettering/AutoLineValues.h"
+#include "lettering/FreshCodes.h"
 #include "lettering/ThirdPartyAccounts.h"
 
 namespace tallivo::cli {
@@ -53,19 +61,14 @@ bool SamePath(const std::filesystem::path& A, const std::filesystem::path& B) {
   return !errorA && !errorB && a == b;
 }
 
-std::string ReadFile(const std::string& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  std::ostringstream bytes;
-  if (in) bytes << in.rdbuf();
-  if (!in) throw TUsageError{"impossible de lire le fichier « " + Path + " »."};
-  return bytes.str();
-}
-
-void WriteFile(const std::string& Path, const std::string& Bytes) {
-  std::ofstream out(Path, std::ios::binary | std::ios::trunc);
-  out << Bytes;
-  out.close();
-  if (!out) throw TInput{"impossible d'écrire le fichier « " + Path + " »."};
+// The lettered copy and the adjusting entries, each whole, and neither
+// replacing its target unless both could be written.
+void WriteOutputs(const std::vector<TFileToWrite>& Files) {
+  try {
+    WriteFilesWhole(Files);
+  } catch (const EFileWriteError& e) {
+    throw TInput{e.what()};
+  }
 }
 
 std::string Today() {
@@ -142,6 +145,7 @@ struct TAccountRun {
   TAutoResult Result;
   std::vector<std::string> Codes;  // per group, "" when not lettered
   std::vector<std::optional<TAdjustingEntry>> Adjustments;
+  std::string CodeFailure;  // "" unless the account ran out of codes
 };
 
 // "401,411,467" as its prefixes; each letters or digits.
@@ -194,10 +198,15 @@ int Run(const TAutoArgs& Args) {
         "--adjustments : les écritures d'écart ne peuvent remplacer ni le FEC lu ni la copie "
         "lettrée."};
 
-  std::string bytes = ReadFile(Args.File);
-  if (!IsFecHeader(bytes))
-    throw TUsageError{"--auto : le fichier n'est pas un FEC (Fichier des Écritures Comptables)."};
-  const TFecFile fec = TFecFile::Parse(std::move(bytes));
+  TFecInput input = ReadFecInput(Args.File, "--auto");
+  const std::size_t size = input.Bytes.View().size();
+  std::optional<TFecFile> read;
+  try {
+    read.emplace(TFecFile::Parse(std::move(input.Bytes)));
+  } catch (const std::bad_alloc&) {
+    throw EFileReadError(OutOfMemoryMessage(Args.File, size));
+  }
+  const TFecFile& fec = *read;
 
   std::vector<std::size_t> accounts;
   if (Args.All || Args.Prefixes) {
@@ -206,7 +215,9 @@ int Run(const TAutoArgs& Args) {
     for (const std::string& key : Args.Accounts) {
       const auto found = fec.FindAccount(DecodeAs(key, TTextEncoding::Utf8));
       if (!found) throw EFecError(0, "Le compte " + key + " n'est pas dans le fichier.");
-      accounts.push_back(*found);
+      // An account named twice is lettered once: twice, its lines would get two codes.
+      if (std::find(accounts.begin(), accounts.end(), *found) == accounts.end())
+        accounts.push_back(*found);
     }
   }
 
@@ -216,6 +227,9 @@ int Run(const TAutoArgs& Args) {
   std::vector<TAutoResult> results;
   try {
     results = LettrerComptes(fec, accounts, options, &control);
+  } catch (const EAutoAmountRefused& e) {
+    progress.Clear();
+    throw TInput{BlamedAmount(fec, e.Line(), e.what())};
   } catch (const std::invalid_argument& e) {
     progress.Clear();
     throw TInput{e.what()};
@@ -229,6 +243,11 @@ int Run(const TAutoArgs& Args) {
   std::vector<TFecLettering> letterings;
   std::vector<TAdjustedGroup> adjusted;
   std::vector<std::pair<std::size_t, std::size_t>> adjustedAt;  // run, group
+  std::optional<TCodeSet> heldCodes;
+  const auto codesInFile = [&]() -> const TCodeSet& {
+    if (!heldCodes) heldCodes = CodesInFile(fec);
+    return *heldCodes;
+  };
   for (std::size_t k = 0; k < accounts.size(); ++k) {
     TAccountRun run;
     run.Index = accounts[k];
@@ -250,13 +269,21 @@ int Run(const TAutoArgs& Args) {
     };
     std::stable_sort(lettered.begin(), lettered.end(),
                      [&](std::size_t A, std::size_t B) { return firstDate(A) < firstDate(B); });
-    std::string code = fec.Accounts()[accounts[k]].HighestCode;
-    for (std::size_t g : lettered) {
-      try {
-        code = NextLetterCode(code);
-      } catch (const ELetterCodesExhausted& e) {
-        throw TInput{"compte " + ToUtf8(fec.Accounts()[accounts[k]].Key) + " : " + e.what()};
+    // An account out of codes is reported and keeps its groups unlettered;
+    // the other accounts are lettered all the same.
+    TFreshCodes codes(fec.Accounts()[accounts[k]].HighestCode, codesInFile);
+    for (std::size_t i = 0; i < lettered.size(); ++i) {
+      const std::size_t g = lettered[i];
+      const std::optional<std::string> fresh = codes.Next();
+      if (!fresh) {
+        const std::size_t left = lettered.size() - i;
+        run.CodeFailure =
+            "Plus aucun code libre pour le compte " + ToUtf8(fec.Accounts()[accounts[k]].Key) +
+            " : ZZZ est atteint et les codes plus bas sont déjà dans le fichier ; " +
+            std::to_string(left) + " groupe" + (left > 1 ? "s restent" : " reste") + " sans code.";
+        break;
       }
+      const std::string& code = *fresh;
       run.Codes[g] = code;
       for (std::size_t m : groups[g].Members) letterings.push_back({run.Lines[m].Line, code});
       if (!IsZero(groups[g].Gap)) {
@@ -275,6 +302,18 @@ int Run(const TAutoArgs& Args) {
     for (const TAutoGroup& g : run.Result.Groups) (g.Sure ? sure : review) += 1;
     unmatched += run.Result.Unmatched.size();
   }
+
+  // Written before anything is printed: a refused output leaves no result
+  // on standard output that the files do not hold.
+  std::vector<TFileToWrite> outputs;
+  if (Args.Write) {
+    outputs.push_back({*Args.Write, WriteLetteredFec(fec, letterings, adjusting.Date)});
+    if (input.CrLineEnds)
+      std::replace(outputs.back().Bytes.begin(), outputs.back().Bytes.end(), '\n', '\r');
+  }
+  if (Args.Adjustments)
+    outputs.push_back({*Args.Adjustments, WriteAdjustingFec(fec, entries, adjusting)});
+  WriteOutputs(outputs);
 
   if (Args.Json) {
     nlohmann::ordered_json out;
@@ -328,6 +367,7 @@ int Run(const TAutoArgs& Args) {
       for (std::size_t u : run.Result.Unmatched) open.push_back(run.Lines[u].Line);
       a["unmatched"] = open;
       if (!run.Result.GivenUp.empty()) a["given_up"] = run.Result.GivenUp;
+      if (!run.CodeFailure.empty()) a["error"] = run.CodeFailure;
       out["accounts"].push_back(a);
     }
     out["sure"] = sure;
@@ -346,6 +386,8 @@ int Run(const TAutoArgs& Args) {
         std::string head;
         if (!run.Codes[g].empty())
           head = run.Codes[g];
+        else if (group.Sure)
+          head = "sûr, sans code";
         else
           head = "à vérifier (" + std::to_string(group.Competitors) + " concurrent" +
                  (group.Competitors > 1 ? "s" : "") + ")";
@@ -369,15 +411,15 @@ int Run(const TAutoArgs& Args) {
                                                                 : adj->Lines[1].Debit)
                     << "\n";
       }
+      if (!run.CodeFailure.empty()) std::cout << "  " << run.CodeFailure << "\n";
     }
     std::cout << "Total : " << sure << " groupe" << (sure > 1 ? "s" : "") << " sûr"
               << (sure > 1 ? "s" : "") << ", " << review << " à vérifier, " << unmatched << " ligne"
               << (unmatched > 1 ? "s" : "") << " sans groupe.\n";
   }
   std::cout.flush();
-
-  if (Args.Write) WriteFile(*Args.Write, WriteLetteredFec(fec, letterings, adjusting.Date));
-  if (Args.Adjustments) WriteFile(*Args.Adjustments, WriteAdjustingFec(fec, entries, adjusting));
+  for (const TAccountRun& run : runs)
+    if (!run.CodeFailure.empty()) Say(run.CodeFailure);
   return sure + review > 0 ? Found : NotFound;
 }
 
@@ -398,6 +440,12 @@ int RunAuto(const TAutoArgs& Args) {
     Say(message);
   } catch (const std::invalid_argument& e) {
     Say(e.what());
+  } catch (const EFileReadError& e) {
+    Say(e.what());
+  } catch (const EFileBytesError& e) {
+    Say(e.what());
+  } catch (const std::bad_alloc&) {
+    Say("mémoire insuffisante pour lettrer « " + Args.File + " ».");
   }
   return BadInput;
 }

@@ -13,6 +13,7 @@
 
 #include <CLI/CLI.hpp>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,17 +24,21 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "AgedBalanceCommand.h"
+#include "AmountBlame.h"
 #include "AutoCommand.h"
 #include "CommandLineValues.h"
+#include "InputFiles.h"
 #include "ReleveCommand.h"
 #include "WorkbookInput.h"
 #include "amounts/AmountReader.h"
 #include "amounts/FormatSettings.h"
 #include "amounts/TextDecoding.h"
 #include "amounts/TextEncoding.h"
+#include "files/WholeRead.h"
 #include "ledger/FecFile.h"
 #include "ledger/FecWarnings.h"
 #include "ledger/FileBytes.h"
@@ -58,20 +63,10 @@ std::string LineMessage(const std::u16string& Message) {
   return out;
 }
 
+// Read whole or refused (InputFiles.h); a folder is refused, never taken
+// for an empty list.
 std::string ReadInput(const std::string& File) {
-  if (File.empty() || File == "-") {
-    std::ios::sync_with_stdio(false);
-    return std::string(std::istreambuf_iterator<char>(std::cin), {});
-  }
-  // A folder opens as a stream that reads nothing: refused like a file that
-  // cannot be read, never taken for an empty list.
-  std::error_code folderError;
-  const bool folder = std::filesystem::is_directory(File, folderError);
-  std::ifstream in(File, std::ios::binary);
-  std::ostringstream bytes;
-  if (in && !folder) bytes << in.rdbuf();
-  if (!in || folder) throw TUsageError{"impossible de lire le fichier « " + File + " »."};
-  return bytes.str();
+  return ReadTextInput(File);
 }
 
 // The amounts of a FEC account's unlettered lines (Debit − Credit) and their
@@ -80,29 +75,20 @@ struct TAccountAmounts {
   std::vector<std::string> Amounts;
   std::vector<size_t> Lines;
   std::vector<std::string> Warnings;  // also said on standard error
+  std::optional<TFecFile> File;       // kept to name a refused amount as written
 };
 
-// The FEC's bytes: the file mapped (standard input too when it is a file),
-// else read whole. A file too large for the memory is refused first.
-TFileBytes FecBytes(const std::string& File) {
-  try {
-    if (!File.empty() && File != "-") return TFileBytes::Map(File);
-    TFileBytes mapped = TFileBytes::MapDescriptor(0, "-");
-    if (mapped.IsMapped()) return mapped;
-  } catch (const EFileBytesError& e) {
-    throw TUsageError{e.what()};
-  }
-  return TFileBytes(ReadInput(File));
-}
-
-TAccountAmounts AccountAmounts(TFileBytes Bytes, const std::string& Account) {
-  if (!IsFecHeader(Bytes.View()))
-    throw TUsageError{
-        "--account : le fichier n'est pas un FEC (Fichier des Écritures "
-        "Comptables)."};
+TAccountAmounts AccountAmounts(TFileBytes Bytes, const std::string& Name,
+                               const std::string& Account) {
   // A malformed file or an unknown account throws EFecError, naming the line.
   TAccountAmounts result;
-  const TFecFile fec = TFecFile::Parse(std::move(Bytes));
+  const std::size_t size = Bytes.View().size();
+  try {
+    result.File.emplace(TFecFile::Parse(std::move(Bytes)));
+  } catch (const std::bad_alloc&) {
+    throw EFileReadError(OutOfMemoryMessage(Name, size));
+  }
+  const TFecFile& fec = *result.File;
   result.Warnings = FecWarnings(fec, FormatSettings);
   for (const auto& warning : result.Warnings) Say(warning);
   for (const TFecEntry& entry : fec.UnletteredEntries(DecodeAs(Account, TTextEncoding::Utf8))) {
@@ -152,6 +138,9 @@ void FrenchHelp(CLI::App& App) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
+  // Past a file size limit (ulimit -f) a write fails with EFBIG and is named,
+  // instead of the signal ending the program with a temporary file left.
+  std::signal(SIGXFSZ, SIG_IGN);
   LoadFormatSettings();
 
   CLI::App app("Cherche les combinaisons de montants dont la somme vaut exactement SOMME.",
@@ -167,9 +156,11 @@ int main(int argc, char** argv) {
                      "avec leur écart ; avec --auto, propose aussi les groupes équilibrés à "
                      "au plus T près.")
           ->type_name("T");
-  app.add_option("--limit", limit, "Au plus N combinaisons listées (1000 par défaut).")
-      ->type_name("N");
-  app.add_option("--max-size", maxSize, "Au plus M montants par combinaison.")->type_name("M");
+  CLI::Option* limitOption =
+      app.add_option("--limit", limit, "Au plus N combinaisons listées (1000 par défaut).")
+          ->type_name("N");
+  CLI::Option* maxSizeOption =
+      app.add_option("--max-size", maxSize, "Au plus M montants par combinaison.")->type_name("M");
   app.add_flag("--nearest", nearest,
                "Sans combinaison exacte, donne aussi les sommes atteintes les plus proches.");
   app.add_flag("--json", json, "Écrit le résultat en un objet JSON.");
@@ -254,6 +245,14 @@ int main(int argc, char** argv) {
       ->type_name("");
 
   try {
+    // "--tolerance=" would otherwise take the next argument for its value.
+    for (int i = 1; i < argc; ++i) {
+      const std::string_view arg = argv[i];
+      if (arg == "--") break;
+      if (arg.size() > 3 && arg.substr(0, 2) == "--" && arg.back() == '=' &&
+          arg.find('=') == arg.size() - 1)
+        throw TUsageError{std::string(arg.substr(0, arg.size() - 1)) + " : la valeur est vide."};
+    }
     try {
       app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -289,6 +288,27 @@ int main(int argc, char** argv) {
     }
     if (!autoMode && comptesOption->count() > 0)
       throw TUsageError{"--comptes demande --auto (le lettrage automatique des comptes)."};
+    // An option of one mode given to the other is refused, never ignored.
+    const std::vector<std::pair<const char*, bool>> autoOnly = {
+        {"--all", autoArgs.All},
+        {"--days", daysOption->count() > 0},
+        {"--max-lines", maxLinesOption->count() > 0},
+        {"--accept-gaps", autoArgs.AcceptGaps},
+        {"--compte-charge", chargeOption->count() > 0},
+        {"--compte-produit", productOption->count() > 0},
+        {"--journal", journalOption->count() > 0},
+        {"--write", writeOption->count() > 0},
+        {"--adjustments", adjustmentsOption->count() > 0}};
+    const std::vector<std::pair<const char*, bool>> searchOnly = {
+        {"--limit", limitOption->count() > 0},
+        {"--max-size", maxSizeOption->count() > 0},
+        {"--nearest", nearest}};
+    for (const auto& [name, given] : autoMode ? searchOnly : autoOnly)
+      if (given)
+        throw TUsageError{std::string(name) +
+                          (autoMode ? " ne va pas avec --auto : il sert à la recherche d'une somme "
+                                      "(--target)."
+                                    : " demande --auto (le lettrage automatique).")};
     if (autoMode) {
       if (!target.empty()) throw TUsageError{"--auto et --target ne vont pas ensemble."};
       autoArgs.Accounts = accounts;
@@ -326,8 +346,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> warnings;
     // The line of each amount, to name the one a refusal is about.
     std::vector<size_t> amountLines;
+    std::optional<TFecFile> fecFile;
     if (!account.empty()) {
-      TAccountAmounts fromFec = AccountAmounts(FecBytes(file), account);
+      TAccountAmounts fromFec =
+          AccountAmounts(ReadFecInput(file, "--account").Bytes, file.empty() ? "-" : file, account);
+      fecFile = std::move(fromFec.File);
       amounts = std::move(fromFec.Amounts);
       lines = std::move(fromFec.Lines);
       amountLines = *lines;
@@ -357,6 +380,10 @@ int main(int argc, char** argv) {
     } catch (const EAmountRefused& e) {
       // The value at fault named by its line, or by its option.
       const size_t at = e.Position();
+      if (fecFile && at < amountLines.size()) {
+        Say(BlamedAmount(*fecFile, amountLines[at], e.what()));
+        return BadInput;
+      }
       Say((at < amountLines.size()                   ? "ligne " + std::to_string(amountLines[at])
            : at == EAmountRefused::TolerancePosition ? std::string("--tolerance")
                                                      : std::string("--target")) +
@@ -382,6 +409,12 @@ int main(int argc, char** argv) {
     Say(LineMessage(DecodeAs(e.what(), TTextEncoding::Utf8)));
     return BadInput;
   } catch (const ELongSearchRefused& e) {
+    Say(e.what());
+    return BadInput;
+  } catch (const EFileReadError& e) {
+    Say(e.what());
+    return BadInput;
+  } catch (const EFileBytesError& e) {
     Say(e.what());
     return BadInput;
   } catch (const std::bad_alloc&) {

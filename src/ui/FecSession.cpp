@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -21,9 +22,9 @@
 #include "LetteringCommands.h"
 #include "ListItemIds.h"
 #include "MessageDialogs.h"
-#include "ResultsExport.h"
 #include "amounts/AmountTextRead.h"
 #include "amounts/FormatSettings.h"
+#include "files/WholeFile.h"
 #include "ledger/FecDateText.h"
 #include "ledger/FecFile.h"
 #include "ledger/FecWarnings.h"
@@ -183,11 +184,11 @@ void TFecSession::EnregistrerFecClick() {
     Warn(QStringLiteral("Le FEC lettré n'a pas été enregistré : %1").arg(FromUtf8(Error.what())));
     return;
   }
-  const QString Failure =
-      WriteWholeFile(Path, QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
-  if (!Failure.isEmpty()) {
+  try {
+    WriteFileWhole(QFile::encodeName(Path).toStdString(), Bytes);
+  } catch (const EFileWriteError& Error) {
     Warn(QStringLiteral("Le FEC lettré n'a pas pu être enregistré dans « %1 » : %2.")
-             .arg(Path, Failure));
+             .arg(Path, FromUtf8(Error.Reason().c_str())));
     return;
   }
   FCopyPath = Path;

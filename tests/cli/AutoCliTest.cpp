@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "CliRun.h"
 #include "ledger/FecFile.h"
 #include "ledger/FecValues.h"
+#include "ledger/LetterCodes.h"
 
 namespace {
 
@@ -209,6 +212,213 @@ TEST_F(AutoCli, WrittenCopy) {
   letter("20260203\tVirement Dupont\t0,00\t100,00", "AAD");
   EXPECT_EQ(Slurp(run.Dir + "/out.txt"), expected);
 }
+
+// Old Mac line ends (CR alone) read, and kept in the copy: the same copy as
+// for LF ends, each LF a CR.
+TEST_F(AutoCli, CrLineEndsReadAndKept) {
+  const auto crOnly = [](std::string Text) {
+    std::replace(Text.begin(), Text.end(), '\n', '\r');
+    return Text;
+  };
+  const TRun lf = Run("--auto --all --write out.txt fec.txt");
+  const TRun cr = Run("--auto --all --write out.txt fec.txt", crOnly(Sample()));
+  ASSERT_EQ(cr.Status, 0) << cr.Err;
+  EXPECT_EQ(cr.Out, lf.Out);
+  EXPECT_EQ(Slurp(cr.Dir + "/out.txt"), crOnly(Slurp(lf.Dir + "/out.txt")));
+}
+
+// A quoted label is shown as its value: the quotes around it gone, and a
+// doubled quote inside it single.
+TEST_F(AutoCli, QuotedLabelAsItsValue) {
+  const std::string fec =
+      "JournalCode;JournalLib;EcritureNum;EcritureDate;CompteNum;CompteLib;CompAuxNum;CompAuxLib;"
+      "PieceRef;PieceDate;EcritureLib;Debit;Credit;EcritureLet;DateLet;ValidDate;Montantdevise;"
+      "Idevise\n"
+      "VE;Ventes;1;20260105;411000;Clients;C001;\"Dupont \"\"&\"\" Fils\";F1;20260105;Facture;"
+      "100,00;0,00;;;20260105;;\n"
+      "VE;Ventes;1;20260105;706000;Ventes;;;F1;20260105;Facture;0,00;100,00;;;20260105;;\n"
+      "BQ;Banque;2;20260106;411000;Clients;C001;\"Dupont \"\"&\"\" Fils\";V1;20260106;Virement;"
+      "0,00;100,00;;;20260106;;\n"
+      "BQ;Banque;2;20260106;512000;Banque;;;V1;20260106;Virement;100,00;0,00;;;20260106;;\n";
+  const TRun json = Run("--auto --all --json fec.txt", fec);
+  ASSERT_EQ(json.Status, 0) << json.Err;
+  EXPECT_EQ(nlohmann::json::parse(json.Out)["accounts"][0]["label"], "Dupont \"&\" Fils");
+  const TRun text = Run("--auto --all fec.txt", fec);
+  EXPECT_EQ(text.Out.substr(0, text.Out.find('\n')),
+            "Compte C001 — Dupont \"&\" Fils : 2 lignes non lettrées");
+}
+
+// An account named twice is lettered once, its copy written.
+TEST_F(AutoCli, AccountNamedTwiceTakenOnce) {
+  const TRun run = Run("--auto --account C001 --account C001 --json --write out.txt fec.txt");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const auto json = nlohmann::json::parse(run.Out);
+  EXPECT_EQ(json["accounts"].size(), 1u);
+  EXPECT_EQ(json["sure"], 2);
+  const TFecFile copy = TFecFile::Parse(Slurp(run.Dir + "/out.txt"));
+  EXPECT_EQ(copy.Accounts()[*copy.FindAccount(u"C001")].HighestCode, "AAD");
+}
+
+// The codes handed out, account by account: "C001: ZZZ AAA -" where "-" is
+// a group left without code.
+std::string CodesOf(const nlohmann::json& Out) {
+  std::string text;
+  for (const auto& account : Out["accounts"]) {
+    text += (text.empty() ? "" : "; ") + account["account"].get<std::string>() + ":";
+    for (const auto& group : account["groups"])
+      text += " " + (group["code"].is_null() ? std::string("-") : group["code"].get<std::string>());
+  }
+  return text;
+}
+
+// Lines of the bank account (not a third party) lettered with every code
+// from AAA to Last.
+std::string BankLinesUpTo(const std::string& Last) {
+  std::string lines;
+  for (std::string code = "AAA";; code = NextLetterCode(code)) {
+    lines += Line("BQ", "20251101", "512000", "", "", "VIR", "Virement", "0,00", "1,00", code,
+                  "20251102");
+    if (code == Last) return lines;
+  }
+}
+
+struct TCodesCase {
+  const char* Name;
+  std::string Fec;
+  std::string Args;   // before fec.txt
+  std::string Codes;  // CodesOf the JSON
+  std::string Error;  // the start of C001's "error", and of standard error; "" for none
+  friend void PrintTo(const TCodesCase& C, std::ostream* Out) { *Out << C.Name; }
+};
+
+class AutoCliCodes : public ::testing::TestWithParam<TCodesCase> {
+ protected:
+  void TearDown() override { std::filesystem::remove_all(FDir); }
+  std::string FDir;
+};
+
+TEST_P(AutoCliCodes, NewCodesNeverClash) {
+  const TCodesCase& c = GetParam();
+  const TRun run = RunCli(c.Args + " --json --write out.txt fec.txt", c.Fec);
+  FDir = run.Dir;
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const auto json = nlohmann::json::parse(run.Out);
+  EXPECT_EQ(CodesOf(json), c.Codes);
+  const auto& c001 = json["accounts"][0];
+  ASSERT_EQ(c001["account"], "C001");
+  if (c.Error.empty()) {
+    EXPECT_FALSE(c001.contains("error"));
+    EXPECT_EQ(run.Err, "");
+  } else {
+    ASSERT_TRUE(c001.contains("error"));
+    EXPECT_EQ(c001["error"].get<std::string>().substr(0, c.Error.size()), c.Error);
+    EXPECT_EQ(run.Err.substr(0, c.Error.size() + 14), "tallivo-cli : " + c.Error);
+  }
+  // The copy holds what the JSON says, and reads back.
+  EXPECT_NO_THROW(TFecFile::Parse(Slurp(run.Dir + "/out.txt")));
+}
+
+const std::string Zzy = Line("VE", "20251001", "411000", "C001", "Dupont", "FA2025-00001",
+                             "Facture", "10,00", "0,00", "ZZY", "20251002") +
+                        Line("BQ", "20251002", "411000", "C001", "Dupont", "VIR", "Virement",
+                             "0,00", "10,00", "ZZY", "20251002");
+
+// The sample with C001's AAB written "aab", and a pair lettered "aac".
+std::string LowerCaseCodes() {
+  std::string fec = Sample();
+  for (std::size_t at; (at = fec.find("\tAAB\t")) != std::string::npos;)
+    fec.replace(at, 5, "\taab\t");
+  return fec +
+         Line("VE", "20251101", "411000", "C001", "Dupont", "FA2025-00098", "Facture", "20,00",
+              "0,00", "aac", "20251102") +
+         Line("BQ", "20251102", "411000", "C001", "Dupont", "VIR", "Virement", "0,00", "20,00",
+              "aac", "20251102");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AutoCliCodes,
+    ::testing::ValuesIn(std::vector<TCodesCase>{
+        // ZZZ, then the lowest code the file holds nowhere (it holds AAB).
+        {"zzy_then_a_free_code_below", Sample() + Zzy, "--auto --all",
+         "C001: ZZZ AAA -; C002:; F001:", ""},
+        // Codes written in lower case ("aab", "aac") are held
+        // ignoring case.
+        {"lower_case_codes", LowerCaseCodes(), "--auto --all", "C001: AAD AAE -; C002:; F001:", ""},
+        // Every code below is in the file: C001 is reported, with its second
+        // sure group left without code, and F001 lettered all the same.
+        {"every_code_held", Sample() + Zzy + BankLinesUpTo("ZZX"),
+         "--auto --all --tolerance 5 --accept-gaps", "C001: ZZZ - -; C002:; F001: AAA",
+         "Plus aucun code libre pour le compte C001 : "},
+    }),
+    [](const auto& P) { return std::string(P.param.Name); });
+
+// A FEC of some 40 KB: the sample and lettered lines of a bank account.
+std::string LargeSample() {
+  std::string fec = Sample();
+  for (int i = 0; i < 300; ++i)
+    fec += Line("BQ", "20260301", "512000", "", "", "VIR" + std::to_string(i), "Virement", "0,00",
+                "1,00", "AAA", "20260302");
+  return fec;
+}
+
+// An output that cannot be written whole: the file that was at its path is
+// kept, no temporary is left beside it, nothing is printed, and the reason is
+// named. With two outputs, neither replaces anything when one fails.
+struct TUnwritableCase {
+  const char* Name;
+  std::string Shell;   // run first in the run's folder; a mount may be refused
+  bool SizeLimit;      // the program run under ulimit -f 16 (16 KB)
+  std::string Args;    // before fec.txt
+  std::string Folder;  // where out.txt is, "" for the run's own
+  std::string Err;     // the start of standard error
+  friend void PrintTo(const TUnwritableCase& C, std::ostream* Out) { *Out << C.Name; }
+};
+
+class AutoCliUnwritable : public ::testing::TestWithParam<TUnwritableCase> {};
+
+TEST_P(AutoCliUnwritable, NothingReplaced) {
+  const TUnwritableCase& c = GetParam();
+  const std::string dir = NewFolder("tallivo_auto_full_");
+  ASSERT_FALSE(dir.empty());
+  std::ofstream(dir + "/fec.txt", std::ios::binary) << LargeSample();
+  const std::string folder = dir + "/" + c.Folder;
+  const bool mounts = c.Shell.find("mount") != std::string::npos;
+  if (std::system(("cd '" + dir + "' && " + c.Shell + " 2>/dev/null").c_str()) != 0) {
+    std::filesystem::remove_all(dir);
+    GTEST_SKIP() << "refused here: " << c.Shell;
+  }
+  std::ofstream(folder + "/out.txt", std::ios::binary) << "avant\n";
+  const std::size_t before = std::distance(std::filesystem::directory_iterator(folder),
+                                           std::filesystem::directory_iterator());
+  const std::string limit = c.SizeLimit ? "ulimit -f 16 && " : "";
+  const TRun run = RunIn(dir, limit + "LC_ALL=C.UTF-8 '" TALLIVO_CLI "' " + c.Args + " fec.txt");
+  EXPECT_EQ(run.Status, 2) << run.Err;
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err.substr(0, c.Err.size()), c.Err) << run.Err;
+  const std::string kept = Slurp(folder + "/out.txt");
+  EXPECT_TRUE(kept == "avant\n") << kept.size() << " bytes: " << kept.substr(0, 80);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                          std::filesystem::directory_iterator()),
+            static_cast<std::ptrdiff_t>(before + (c.Folder.empty() ? 1 : 0)))
+      << "a temporary file left (err.txt aside)";
+  if (mounts) std::system(("umount '" + folder + "'").c_str());
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AutoCliUnwritable,
+    ::testing::ValuesIn(std::vector<TUnwritableCase>{
+        {"small_tmpfs", "mkdir plein && mount -t tmpfs -o size=16k tmpfs plein", false,
+         "--auto --all --write plein/out.txt", "plein",
+         "tallivo-cli : impossible d'écrire le fichier « plein/out.txt » : disque plein.\n"},
+        {"file_size_limit", "true", true, "--auto --all --write out.txt", "",
+         "tallivo-cli : impossible d'écrire le fichier « out.txt » : disque plein.\n"},
+        {"adjustments_in_a_missing_folder", "true", false,
+         "--auto --all --tolerance 5 --accept-gaps --write out.txt --adjustments "
+         "absent/ecarts.txt",
+         "", "tallivo-cli : impossible d'écrire le fichier « absent/ecarts.txt » : "},
+    }),
+    [](const auto& P) { return std::string(P.param.Name); });
 
 // The VAT account's lines, settled in bulk, are no third party's: --all
 // leaves them out, --comptes takes them when named.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -90,6 +91,28 @@ std::string Fec(const std::string& SalesLine =
          "VE\tVentes\t3\t20240111\t706000\tPrestations\t\t\tF002\t20240111\tFacture F002\t"
          "0,00\t80,00\t\t\t20240111\t\t\n";
 }
+
+// C001's two lines of entry 1 for an amount beyond any exact sum.
+std::string HugeFec() {
+  return "JournalCode\tJournalLib\tEcritureNum\tEcritureDate\tCompteNum\tCompteLib\tCompAuxNum\t"
+         "CompAuxLib\tPieceRef\tPieceDate\tEcritureLib\tDebit\tCredit\tEcritureLet\tDateLet\t"
+         "ValidDate\tMontantdevise\tIdevise\n"
+         "VE\tVentes\t1\t20240105\t411000\tClients\tC001\tDupont\tF001\t20240105\tFacture\t"
+         "99999999999999999999,00\t0,00\t\t\t20240105\t\t\n"
+         "VE\tVentes\t1\t20240105\t411000\tClients\tC001\tDupont\tF001\t20240105\tAvoir\t"
+         "0,00\t99999999999999999999,00\t\t\t20240105\t\t\n";
+}
+
+// Text with each LF made CR, as old Mac exports end their lines.
+std::string CrOnly(std::string Text) {
+  std::replace(Text.begin(), Text.end(), '\n', '\r');
+  return Text;
+}
+
+// The program run again after the one the table runs, on the FIFO "fifo"
+// that in.txt is written to.
+#define ON_A_FIFO \
+  "--help > /dev/null; mkfifo fifo; (cat in.txt > fifo &); LC_ALL=C.UTF-8 '" TALLIVO_CLI "'"
 
 const TCliCase Cases[] = {
     {"text_in_a_french_locale", "fr_FR.UTF-8", "--target 10", "5\n5\n10\n1234,5\n", 0,
@@ -199,9 +222,9 @@ const TCliCase Cases[] = {
      "tallivo-cli : impossible de lire le fichier « nowhere.txt ».\n" + Usage},
     // A folder reads as nothing at all: it must not pass for an empty list.
     {"folder_as_file", "fr_FR.UTF-8", "--target 3 .", "", 2, "",
-     "tallivo-cli : impossible de lire le fichier « . ».\n" + Usage},
+     "tallivo-cli : impossible de lire le fichier « . » : c'est un dossier.\n" + Usage},
     {"folder_as_fec", "fr_FR.UTF-8", "--account C001 --target 0 .", "", 2, "",
-     "tallivo-cli : impossible de lire le fichier « . ».\n" + Usage},
+     "tallivo-cli : impossible de lire le fichier « . » : c'est un dossier.\n" + Usage},
     // A refusal names the line and the value at fault, and what is wrong.
     {"finest_value_blamed", "fr_FR.UTF-8", "--target 3", "0,000000000000000000001\n1\n2\n", 2, "",
      "tallivo-cli : ligne 1 : Le montant « 0.000000000000000000001 » a trop de décimales (21) : "
@@ -238,7 +261,7 @@ const TCliCase Cases[] = {
          "VE\tVentes\t9\t20240105\t706000\tPrestations\t\t\tF009\t20240105\tF009\t0,00\t"
          "99999999999,000000001\t\t\t20240105\t\t\n"),
      2, "",
-     "tallivo-cli : ligne 5 : Le montant « 0.000000001 » a trop de décimales (9) : à 9 "
+     "tallivo-cli : ligne 5 : le montant Debit « 0,000000001 » a trop de décimales (9) : à 9 "
      "décimales, le montant « 99999999999.00 » n'a plus de forme exacte.\n"},
     // A FEC account: its unlettered lines, Debit − Credit, and their lines.
     {"fec_account_json", "fr_FR.UTF-8", "--target 0 --account C001 --json", Fec(), 0,
@@ -287,6 +310,29 @@ const TCliCase Cases[] = {
      "tallivo-cli : --account : le fichier n'est pas un FEC (Fichier des Écritures "
      "Comptables).\n" +
          Usage},
+    // Messages: a value as the file writes it, in its line and field; CR-only
+    // line ends read; one wording for a folder; an empty value named; FIFOs
+    // read by every mode.
+    {"amount_too_large_named_as_written", "fr_FR.UTF-8", "--target 0 --account C001", HugeFec(), 2,
+     "",
+     "tallivo-cli : ligne 2 : le montant Debit « 99999999999999999999,00 » est trop grand pour "
+     "une somme exacte.\n"},
+    {"amount_too_large_named_by_auto", "C.UTF-8", "--auto --all in.txt", HugeFec(), 2, "",
+     "tallivo-cli : ligne 2 : le montant Debit « 99999999999999999999,00 » est trop grand pour "
+     "être additionné exactement.\n"},
+    {"cr_only_line_ends_read", "C.UTF-8", "--target 0 --account C001", CrOnly(Fec()), 0,
+     "1200.00 + -1200.00 = 0.00\n1 combinaison(s)\n", ""},
+    {"folder_to_auto", "fr_FR.UTF-8", "--auto --all .", "", 2, "",
+     "tallivo-cli : impossible de lire le fichier « . » : c'est un dossier.\n" + Usage},
+    {"empty_option_value", "fr_FR.UTF-8", "--target 1 --tolerance= --json", "1\n", 2, "",
+     "tallivo-cli : --tolerance : la valeur est vide.\n" + Usage},
+    {"fifo_to_account", "C.UTF-8", ON_A_FIFO " --target 0 --account C001 fifo", Fec(), 0,
+     "1200.00 + -1200.00 = 0.00\n1 combinaison(s)\n", ""},
+    {"fifo_to_auto", "C.UTF-8", ON_A_FIFO " --auto --account C001 fifo", Fec(), 0,
+     "Compte C001 — Dupont : 2 lignes non lettrées\n  AAB — combinaison unique : ligne 2 du "
+     "05/01/2024 1200,00 ; ligne 4 du 10/01/2024 -1200,00\nTotal : 1 groupe sûr, 0 à vérifier, 0 "
+     "ligne sans groupe.\n",
+     ""},
     // Bad usage.
     {"missing_target", "fr_FR.UTF-8", "", "1\n", 2, "",
      "tallivo-cli : l'option --target est obligatoire.\n" + Usage},
@@ -300,6 +346,20 @@ const TCliCase Cases[] = {
      "tallivo-cli : argument inattendu : « --fast ».\n" + Usage},
     {"option_without_value", "fr_FR.UTF-8", "--target", "1\n", 2, "",
      "tallivo-cli : il manque la valeur de --target.\n" + Usage},
+    // An option of the other mode is refused and named, never ignored; nothing
+    // is written.
+    {"write_without_auto", "fr_FR.UTF-8", "--target 0 --write w.txt", "1\n", 2, "",
+     "tallivo-cli : --write demande --auto (le lettrage automatique).\n" + Usage},
+    {"days_without_auto", "fr_FR.UTF-8", "--target 1 --days 10", "1\n", 2, "",
+     "tallivo-cli : --days demande --auto (le lettrage automatique).\n" + Usage},
+    {"all_without_auto", "fr_FR.UTF-8", "--target 1 --all", "1\n", 2, "",
+     "tallivo-cli : --all demande --auto (le lettrage automatique).\n" + Usage},
+    {"accept_gaps_without_auto", "fr_FR.UTF-8", "--target 1 --tolerance 1 --accept-gaps", "1\n", 2,
+     "", "tallivo-cli : --accept-gaps demande --auto (le lettrage automatique).\n" + Usage},
+    {"limit_with_auto", "fr_FR.UTF-8", "--auto --all --limit 5 in.txt", "1\n", 2, "",
+     "tallivo-cli : --limit ne va pas avec --auto : il sert à la recherche d'une somme "
+     "(--target).\n" +
+         Usage},
     {"too_long", "fr_FR.UTF-8", "--target 1", Ones(127), 2, "",
      "tallivo-cli : La liste est trop longue pour une recherche exhaustive : 127 montants", true},
 };
@@ -410,6 +470,67 @@ const THostileCase HostileCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, CliHostile, ::testing::ValuesIn(HostileCases),
+                         [](const auto& p) { return std::string(p.param.Name); });
+
+// Reads cut short, and files that cannot be FECs: the whole file is read or
+// the run refused, exit 2, with nothing printed or written. "big.txt" is a
+// FEC of 800 000 lines (92 MB), read through a pipe in 150 MB of address
+// space: its text cannot grow past 64 MB there.
+struct TCutReadCase {
+  const char* Name;
+  std::string Command;  // "CLI" stands for the program
+  std::string Err;      // the start of standard error
+  friend void PrintTo(const TCutReadCase& c, std::ostream* out) { *out << c.Name; }
+};
+
+class CliCutRead : public ::testing::TestWithParam<TCutReadCase> {};
+
+TEST_P(CliCutRead, RefusedWithNothingWritten) {
+  SKIP_UNDER_SANITIZERS();
+  const TCutReadCase& c = GetParam();
+  const std::string dir = NewFolder("tallivo_cut_");
+  ASSERT_FALSE(dir.empty());
+  {
+    std::ofstream big(dir + "/big.txt", std::ios::binary);
+    big << FecHeader << "\n";
+    const std::string line =
+        "VE\tVentes\t1\t20240105\t411000\tClients\tC001\tDupont\tFA2024-00001\t\t"
+        "Facture FA2024-00001 du mois de janvier\t1,00\t\t\t\t\t\t\n";
+    for (int i = 0; i < 800000; ++i) big << line;
+  }
+  std::string command = c.Command;
+  for (std::size_t at; (at = command.find("CLI")) != std::string::npos;)
+    command.replace(at, 3, "LC_ALL=C.UTF-8 '" TALLIVO_CLI "'");
+  const TRun run = RunIn(dir, command);
+  EXPECT_EQ(run.Status, 2) << run.Err;
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err.substr(0, c.Err.size()), c.Err) << run.Err.substr(0, 400);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/out.txt"));
+  std::filesystem::remove_all(dir);
+}
+
+const TCutReadCase CutReadCases[] = {
+    {"auto_through_a_pipe",
+     "cat big.txt | (ulimit -v 150000 && CLI --auto --all --write out.txt /dev/stdin)",
+     "tallivo-cli : mémoire insuffisante pour lire « /dev/stdin » ("},
+    {"account_through_a_pipe", "cat big.txt | (ulimit -v 150000 && CLI --account C001 --target 0)",
+     "tallivo-cli : mémoire insuffisante pour lire « - » ("},
+    // Endless, or all NUL bytes: refused after their first mebibyte.
+    {"auto_on_dev_zero", "ulimit -v 300000 && CLI --auto --all --write out.txt /dev/zero",
+     "tallivo-cli : --auto : le fichier n'est pas un FEC"},
+    {"account_on_dev_zero", "ulimit -v 300000 && CLI --account C001 --target 0 /dev/zero",
+     "tallivo-cli : --account : le fichier n'est pas un FEC"},
+    {"sparse_file",
+     "truncate -s 400M sparse.txt && ulimit -v 700000 && CLI --auto --all sparse.txt",
+     "tallivo-cli : --auto : le fichier n'est pas un FEC"},
+    // A header, then NUL bytes: a binary file, not lines cut short.
+    {"nul_bytes_after_the_header",
+     "head -n 3 big.txt > nul.txt && head -c 100 /dev/zero >> nul.txt && head -n 3 big.txt >> "
+     "nul.txt && CLI --auto --all --write out.txt nul.txt",
+     "tallivo-cli : --auto : le fichier n'est pas un FEC"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, CliCutRead, ::testing::ValuesIn(CutReadCases),
                          [](const auto& p) { return std::string(p.param.Name); });
 
 }  // namespace

@@ -75,7 +75,8 @@ TAccountTables AccountTables(std::vector<TAccountDraft>& Drafts,
     TAccountDraft& draft = Drafts[i];
     TFecAccount account;
     account.Key = DecodeAs(draft.Key, Encoding);
-    account.Label = DecodeAs(draft.Label, Encoding);
+    account.Label = draft.LabelQuoted ? Unquoted(DecodeAs(draft.Label, Encoding))
+                                      : DecodeAs(draft.Label, Encoding);
     account.Auxiliary = draft.Auxiliary;
     account.LineCount = Tallies[i].LineCount;
     account.UnletteredCount = Tallies[i].UnletteredCount;

@@ -24,6 +24,7 @@ namespace tallivo::fec {
 struct TAccountDraft {
   std::string_view Key;
   std::string_view Label;
+  bool LabelQuoted = false;  // its doubled quotes stand for one
   std::string_view Collective;
   bool Auxiliary = false;
   std::string HighestCode;

@@ -163,7 +163,9 @@ TFecFile TFecFile::Parse(TFileBytes Bytes, const TFecReadProgress& Progress) {
     accountOfEntry.push_back(found);
     if (!tally.Labelled) {
       TAccountDraft& draft = drafts[found];
-      draft.Label = reader.Trimmed(draft.Auxiliary ? TFecField::CompAuxLib : TFecField::CompteLib);
+      const TFecField field = draft.Auxiliary ? TFecField::CompAuxLib : TFecField::CompteLib;
+      draft.Label = reader.Trimmed(field);
+      draft.LabelQuoted = reader.IsQuoted(field);
       tally.Labelled = !draft.Label.empty();
     }
     ++tally.LineCount;
@@ -176,8 +178,14 @@ TFecFile TFecFile::Parse(TFileBytes Bytes, const TFecReadProgress& Progress) {
         throw EFecError(lineHere,
                         "le solde du compte " + Shown(encoding.Known(), key) + " est trop grand.");
       }
-    } else if (IsLetterCode(letter) && letter > drafts[found].HighestCode) {
-      drafts[found].HighestCode = std::string(letter);
+    } else if (letter.size() == 3) {
+      // Codes compare ignoring case, as many packages write partial lettering
+      // in lower case: "aab" holds AAB for the codes handed out after it.
+      std::string code(letter);
+      for (char& c : code)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (IsLetterCode(code) && code > drafts[found].HighestCode)
+        drafts[found].HighestCode = std::move(code);
     }
   }
   closeRun();

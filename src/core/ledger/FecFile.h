@@ -102,7 +102,7 @@ class EFecError : public std::runtime_error {
 struct TFecAccount {
   std::u16string Key;
   // CompAuxLib (for an auxiliary key) or CompteLib of the first line that
-  // has one, blanks around trimmed.
+  // has one, as FieldText reads it: quotes undone, blanks around trimmed.
   std::u16string Label;
   bool Auxiliary = false;  // the key came from CompAuxNum
   std::size_t LineCount = 0;
@@ -110,8 +110,9 @@ struct TFecAccount {
   // Sum of Debit − Credit over the unlettered lines, canonical (CanonicalText),
   // with as many decimals as the longest amount among them; "0" for none.
   std::string UnletteredBalance = "0";
-  // Highest lettering code (IsLetterCode) in the account's EcritureLet, ""
-  // when none; other texts there ("a", "AAAA") do not count.
+  // Highest lettering code in the account's EcritureLet, ignoring case and
+  // given in capitals ("aab" counts as AAB), "" when none; other texts there
+  // ("a", "AAAA", "a1b") do not count.
   std::string HighestCode;
   friend bool operator==(const TFecAccount&, const TFecAccount&) = default;
 };

@@ -146,6 +146,10 @@ class TLineReader {
   __attribute__((always_inline)) std::string_view Trimmed(TFecField Which) const {
     return TrimBlanks(Raw(Which));
   }
+  // Whether the field was quoted: its doubled quotes then stand for one.
+  bool IsQuoted(TFecField Which) const {
+    return FSpans[FColumns[static_cast<std::size_t>(Which)]].Quoted;
+  }
 
   // Checks a date field; its form when it holds one.
   std::optional<TFecDateForm> Date(TFecField Which, bool Required, TFecDateForm Expected) const {

@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+
+#include "files/WholeRead.h"
 
 namespace tallivo {
 
@@ -72,7 +75,9 @@ TFileBytes TFileBytes::MapDescriptor(int Descriptor, const std::string& Name, st
   if (size == 0) return bytes;
   void* address = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, Descriptor, 0);
   if (address == MAP_FAILED)
-    throw EFileBytesError("impossible de lire le fichier \xC2\xAB " + Name + " \xC2\xBB.");
+    throw EFileBytesError(errno == ENOMEM
+                              ? OutOfMemoryMessage(Name, size)
+                              : "impossible de lire le fichier \xC2\xAB " + Name + " \xC2\xBB.");
   auto mapping = std::make_shared<const TMapping>(address, size);
   bytes.FView = std::string_view(static_cast<const char*>(address), size);
   bytes.FOwner = std::move(mapping);

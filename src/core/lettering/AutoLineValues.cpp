@@ -92,11 +92,15 @@ TAutoValues ReadAutoValues(const std::vector<TAutoLine>& Lines, const std::strin
   values.Scale = std::max(values.Scale, tolerance.Decimals);
   __int128 total = 0;
   for (std::size_t i = 0; i < Lines.size(); ++i) {
-    values.Amounts.push_back(Scaled(parts[i], values.Scale, Lines[i].Amount));
+    try {
+      values.Amounts.push_back(Scaled(parts[i], values.Scale, Lines[i].Amount));
+    } catch (const std::invalid_argument& e) {
+      throw EAutoAmountRefused(e.what(), Lines[i].Line);
+    }
     total += values.Amounts.back() < 0 ? -values.Amounts.back() : values.Amounts.back();
     if (total > MaxMagnitudes)
-      throw std::invalid_argument(
-          "Les montants sont trop grands pour être additionnés exactement.");
+      throw EAutoAmountRefused("Les montants sont trop grands pour être additionnés exactement.",
+                               Lines[i].Line);
   }
   values.Tolerance = Scaled(tolerance, values.Scale, Tolerance);
   if (values.Tolerance < 0) values.Tolerance = -values.Tolerance;

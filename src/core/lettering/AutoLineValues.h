@@ -3,7 +3,9 @@
 // The open lines of an automatic lettering as integers: amounts at one common
 // scale (so that every sum is exact), dates as day numbers.
 
+#include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,10 +22,24 @@ struct TAutoValues {
   std::vector<std::u16string> PieceRefs, Labels, Journals;
 };
 
+// A line's amount refused: too large for exact sums at the common scale, or
+// the line where the magnitudes' total goes past it. what() is French.
+class EAutoAmountRefused : public std::invalid_argument {
+ public:
+  EAutoAmountRefused(const std::string& Message, std::size_t Line)
+      : std::invalid_argument(Message), FLine(Line) {}
+  // The TAutoLine's Line.
+  std::size_t Line() const { return FLine; }
+
+ private:
+  std::size_t FLine;
+};
+
 // Throws std::invalid_argument (French what()) for an amount or tolerance
 // that is not a canonical decimal ("-1200.00"), a negative tolerance, a date
-// that is not a valid AAAAMMJJ, dates given to some lines only, or amounts
-// whose magnitudes add up beyond 2^62 at the common scale.
+// that is not a valid AAAAMMJJ, dates given to some lines only, and
+// EAutoAmountRefused for amounts whose magnitudes add up beyond 2^62 at the
+// common scale.
 TAutoValues ReadAutoValues(const std::vector<TAutoLine>& Lines, const std::string& Tolerance);
 
 // Scaled / 10^Scale as a canonical decimal with Scale decimals ("-4.56",

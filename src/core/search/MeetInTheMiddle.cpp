@@ -71,9 +71,20 @@ TRuns Runs(const std::vector<int64_t>& Sums) {
   return out;
 }
 
+// The combinations of at most MaxSize of N amounts, the empty one included:
+// no half holds more partial sums than that, whatever their spread.
+double CombinationsUpTo(int N, int MaxSize) {
+  double term = 1, total = 1;
+  for (int k = 1; k <= std::min(N, MaxSize); ++k) {
+    term = term * (N - k + 1) / k;
+    total += term;
+  }
+  return total;
+}
+
 }  // namespace
 
-TMeetInTheMiddle::TCost TMeetInTheMiddle::Estimate(const std::vector<int64_t>& Values, int,
+TMeetInTheMiddle::TCost TMeetInTheMiddle::Estimate(const std::vector<int64_t>& Values, int MaxSize,
                                                    int64_t Sum) {
   const int n = static_cast<int>(Values.size());
   const int split = n / 2;
@@ -84,7 +95,9 @@ TMeetInTheMiddle::TCost TMeetInTheMiddle::Estimate(const std::vector<int64_t>& V
   const TSumWindow r = windows.Useful(split, n, Sum, Sum);
   TCost cost;
   if (l.Empty() || r.Empty()) return cost;
-  cost.Entries = THalfSums::Estimate(left, l.Lo, l.Hi) + THalfSums::Estimate(right, r.Lo, r.Hi);
+  cost.Entries =
+      std::min(THalfSums::Estimate(left, l.Lo, l.Hi), CombinationsUpTo(split, MaxSize)) +
+      std::min(THalfSums::Estimate(right, r.Lo, r.Hi), CombinationsUpTo(n - split, MaxSize));
   cost.Seconds = cost.Entries * (split + 10) * 1.5e-9;
   return cost;
 }

@@ -160,10 +160,13 @@ TEST(FecFile, AccountTotals) {
       Row("411000", "Clients", "", "", "", "7", "ABA"),
       Row("411000", "Clients", "", "", "1", "", "   "),  // blank: unlettered
       Row("401000", "Fournisseurs", " F01 ", " Fournisseur ", "", "99,99", "AAAA"),
+      // Lower case, as many packages write partial lettering: a code all the
+      // same, the highest here, so that no new code equals it ignoring case.
+      Row("411000", "Clients", "", "", "2", "", "abc"),
   };
   const TFecFile file = TFecFile::Parse(test::Render(rows, {}));
   const std::vector<TFecAccount> expected = {
-      {u"411000", u"Clients", false, 6, 3, "11.125", "ABA"},
+      {u"411000", u"Clients", false, 7, 3, "11.125", "ABC"},
       {u"F01", u"Fournisseur", true, 1, 0, "0", ""},
   };
   EXPECT_EQ(file.Accounts(), expected);
@@ -789,6 +792,10 @@ TEST_P(FecSplitTest, FieldsReadBackAsWritten) {
   }
   ASSERT_EQ(file.Accounts().size(), 7u);
   EXPECT_EQ(file.Accounts()[0].LineCount, 22u);
+  // The account's label is its first line's CompAuxLib as FieldText reads
+  // it: quoted, its doubled quote is one.
+  EXPECT_EQ(file.Accounts()[0].Label, file.FieldText(0, TFecField::CompAuxLib));
+  EXPECT_EQ(file.Accounts()[0].Label, u"Client 0\"");
   const auto entries = file.UnletteredEntries(u"C3");
   ASSERT_EQ(entries.size(), 21u);
   EXPECT_EQ(entries[1].Line, 12u);

@@ -106,6 +106,32 @@ const TPairCase PairCases[] = {
 INSTANTIATE_TEST_SUITE_P(Random, LongSearchMethodsAgree, ::testing::ValuesIn(PairCases),
                          [](const auto& p) { return std::string(p.param.Name); });
 
+// Sixty amounts spread over ±10 million with both signs: each half of the
+// list gives about a billion partial sums, yet at most two amounts make only
+// 1 830 combinations, which the method's bound must count instead of refusing
+// the list as too long.
+TEST(LongSearchMaxSize, BoundsTheMethodsCost) {
+  std::mt19937_64 rng(41);
+  std::uniform_int_distribution<int64_t> value(-1000000000, 1000000000);
+  std::vector<int64_t> units;
+  std::vector<std::string> amounts;
+  for (int i = 0; i < 60; ++i) {
+    units.push_back(value(rng));
+    amounts.push_back(Cents(units.back()));
+  }
+  const int64_t target = units[3] + units[40];
+  int expected = 0;
+  for (size_t i = 0; i < units.size(); ++i) {
+    expected += units[i] == target;
+    for (size_t j = i + 1; j < units.size(); ++j) expected += units[i] + units[j] == target;
+  }
+  ASSERT_GE(expected, 1);
+  TLongSearchOptions options;
+  options.MaxSize = 2;
+  const TLongSearchResult result = TLongSearch(amounts, Cents(target), options).Run();
+  EXPECT_EQ(result.Exact.Count, expected);
+}
+
 // The listing paths that only dense lists reach, on a list short enough for
 // the naive search: values -1, 0 and 1, target 1.
 class ListingOrder : public ::testing::Test {
