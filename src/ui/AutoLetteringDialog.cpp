@@ -20,8 +20,8 @@
 
 #include "AutoLetteringRun.h"
 #include "ErrorDisplay.h"
-#include "amounts/AmountCell.h"
 #include "ProposalsExport.h"
+#include "amounts/AmountCell.h"
 #include "amounts/AmountTextRead.h"
 #include "amounts/FormatSettings.h"
 #include "amounts/TypedAmount.h"
