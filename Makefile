@@ -1,9 +1,10 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two everyday commands: `make run` and `make test`.
 BUILD ?= build
 BUILD_ASAN ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test test-sanitize bench bootstrap build package format-check naming-check
+.PHONY: run test test-sanitize test-release bench bootstrap build package format-check naming-check
 
 bootstrap:
 	bash scripts/bootstrap
@@ -30,20 +31,29 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 	lintian --fail-on error $(BUILD)/tallivo_*.deb
 
-# Fails when a C++ source differs from what clang-format (.clang-format) makes of it.
+# Fails when a C++ source differs from what clang-format (.clang-format) makes of it,
+# or does not open with the licence's SPDX line.
 format-check: bootstrap
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+	@missing=$$(git ls-files -z '*.cpp' '*.h' | xargs -0 awk 'FNR == 1 && $$0 != "// SPDX-License-Identifier: GPL-3.0-or-later" { print FILENAME }'); \
+	if [ -n "$$missing" ]; then echo "no SPDX line in:" $$missing >&2; exit 1; fi
 
 # Fails when a local variable in src/core breaks the naming of src/core/.clang-tidy
 # (the compiler's own warnings are the build's business, so -w here).
 naming-check: build
-	git ls-files -z 'src/core/*.cpp' | xargs -0 clang-tidy --quiet -p $(BUILD) --extra-arg=-w --header-filter='.*/src/core/.*'
+	git ls-files -z ':(glob)src/core/**/*.cpp' | xargs -0 clang-tidy --quiet -p $(BUILD) --extra-arg=-w --header-filter='.*/src/core/.*'
 
 # The same tests, the window's included, under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 test-sanitize: bootstrap
 	$(call configure,$(BUILD_ASAN),-DCMAKE_BUILD_TYPE=Debug -DTALLIVO_SANITIZE=ON)
 	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS)
+
+# The same tests built as a release is (-O3, GCC's warnings at that level
+# differ) and run.
+test-release: bootstrap
+	$(call configure,build-release,-DCMAKE_BUILD_TYPE=Release)
+	cd build-release && ctest --output-on-failure -j $(JOBS)
 
 bench: bootstrap
 	$(call configure,build-bench,-DCMAKE_BUILD_TYPE=Release -DTALLIVO_BUILD_BENCH=ON -DTALLIVO_BUILD_TESTS=OFF)

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "FileBytes.h"
-#include "StatementRead.h"
+#include "ledger/FileBytes.h"
+#include "bank/StatementRead.h"
 
 extern char** environ;
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "BankStatement.h"
+#include "bank/BankStatement.h"
 
 namespace tallivo::fuzz {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "BankFuzzChecks.h"
-#include "StatementCfonb.h"
+#include "bank/StatementCfonb.h"
 
 using namespace tallivo;
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "BankFuzzChecks.h"
-#include "StatementCsv.h"
+#include "bank/StatementCsv.h"
 
 using namespace tallivo;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tallivo: finds which amounts of a list add up to a given sum.
 
 #include <QApplication>
@@ -5,9 +6,9 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include "FormatSettings.h"
 #include "StartupFile.h"
 #include "UMain.h"
+#include "amounts/FormatSettings.h"
 
 int main(int argc, char* argv[]) {
   // The number settings come first: the window reads them as it is built.

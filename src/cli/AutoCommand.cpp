@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AutoCommand.h"
 
 #include <unistd.h>
@@ -14,15 +15,16 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "AdjustingEntries.h"
-#include "AutoLettering.h"
 #include "CommandLineValues.h"
-#include "FecFile.h"
-#include "FecWriter.h"
-#include "LetterCodes.h"
-#include "SameFile.h"
-#include "TextDecoding.h"
-#include "TextEncoding.h"
+#include "amounts/TextDecoding.h"
+#include "amounts/TextEncoding.h"
+#include "ledger/FecFile.h"
+#include "ledger/FecWriter.h"
+#include "ledger/LetterCodes.h"
+#include "ledger/SameFile.h"
+#include "lettering/AdjustingEntries.h"
+#include "lettering/AutoLettering.h"
+#include "lettering/ThirdPartyAccounts.h"
 
 namespace tallivo::cli {
 
@@ -142,23 +144,33 @@ struct TAccountRun {
   std::vector<std::optional<TAdjustingEntry>> Adjustments;
 };
 
-// The accounts --all takes: CompteNum starting with 4, open lines.
-std::vector<std::size_t> ThirdParties(const TFecFile& File) {
-  std::vector<std::size_t> out;
-  for (std::size_t a = 0; a < File.Accounts().size(); ++a) {
-    if (File.Accounts()[a].UnletteredCount == 0) continue;
-    const auto entries = File.UnletteredEntries(a);
-    const auto entry = File.EntryAtLine(entries.front().Line);
-    const std::string_view compte = File.Field(*entry, TFecField::CompteNum);
-    const auto first = compte.find_first_not_of(' ');
-    if (first != std::string_view::npos && compte[first] == '4') out.push_back(a);
+// "401,411,467" as its prefixes; each letters or digits.
+std::vector<std::string> Prefixes(const std::string& Text) {
+  std::vector<std::string> out;
+  std::string::size_type start = 0;
+  for (;;) {
+    const auto comma = Text.find(',', start);
+    std::string prefix = Text.substr(start, comma == std::string::npos ? comma : comma - start);
+    const auto blank = [](char C) { return C == ' '; };
+    prefix.erase(prefix.begin(), std::find_if_not(prefix.begin(), prefix.end(), blank));
+    prefix.erase(std::find_if_not(prefix.rbegin(), prefix.rend(), blank).base(), prefix.end());
+    if (prefix.empty() || !std::all_of(prefix.begin(), prefix.end(), [](char C) {
+          return (C >= '0' && C <= '9') || (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
+        }))
+      throw TUsageError{"--comptes : « " + Text +
+                        " » n'est pas une liste de débuts de comptes (par exemple 401,411,467)."};
+    out.push_back(std::move(prefix));
+    if (comma == std::string::npos) return out;
+    start = comma + 1;
   }
-  return out;
 }
 
 int Run(const TAutoArgs& Args) {
-  if (Args.All == !Args.Accounts.empty())
-    throw TUsageError{"--auto demande --account NUM (une ou plusieurs fois) ou --all."};
+  if ((Args.All || Args.Prefixes) == !Args.Accounts.empty())
+    throw TUsageError{
+        "--auto demande --account NUM (une ou plusieurs fois), --all ou --comptes PREFIXE,…."};
+  const std::vector<std::string> prefixes =
+      Args.Prefixes ? Prefixes(*Args.Prefixes) : std::vector<std::string>{};
   if (Args.File.empty() || Args.File == "-")
     throw TUsageError{"--auto demande le fichier FEC à lettrer."};
   TAutoOptions options;
@@ -188,8 +200,8 @@ int Run(const TAutoArgs& Args) {
   const TFecFile fec = TFecFile::Parse(std::move(bytes));
 
   std::vector<std::size_t> accounts;
-  if (Args.All) {
-    accounts = ThirdParties(fec);
+  if (Args.All || Args.Prefixes) {
+    accounts = ThirdPartyAccounts(fec, prefixes);
   } else {
     for (const std::string& key : Args.Accounts) {
       const auto found = fec.FindAccount(DecodeAs(key, TTextEncoding::Utf8));
@@ -228,8 +240,7 @@ int Run(const TAutoArgs& Args) {
     std::vector<std::size_t> lettered;
     for (std::size_t g = 0; g < groups.size(); ++g) {
       const bool near = !IsZero(groups[g].Gap);
-      if (groups[g].Sure ||
-          (Args.AcceptGaps && near && groups[g].Competitors == 0 && !groups[g].Uncounted))
+      if (groups[g].Sure || (Args.AcceptGaps && near && groups[g].Acceptable))
         lettered.push_back(g);
     }
     const auto firstDate = [&](std::size_t G) {
@@ -316,6 +327,7 @@ int Run(const TAutoArgs& Args) {
       std::vector<std::size_t> open;
       for (std::size_t u : run.Result.Unmatched) open.push_back(run.Lines[u].Line);
       a["unmatched"] = open;
+      if (!run.Result.GivenUp.empty()) a["given_up"] = run.Result.GivenUp;
       out["accounts"].push_back(a);
     }
     out["sure"] = sure;
@@ -328,6 +340,7 @@ int Run(const TAutoArgs& Args) {
       if (!account.Label.empty()) std::cout << " — " << ToUtf8(account.Label);
       std::cout << " : " << run.Lines.size() << " ligne" << (run.Lines.size() > 1 ? "s" : "")
                 << " non lettrée" << (run.Lines.size() > 1 ? "s" : "") << "\n";
+      if (!run.Result.GivenUp.empty()) std::cout << "  abandonné : " << run.Result.GivenUp << "\n";
       for (std::size_t g = 0; g < run.Result.Groups.size(); ++g) {
         const TAutoGroup& group = run.Result.Groups[g];
         std::string head;

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // tallivo-cli --auto: automatic lettering of a FEC's accounts.
-//   tallivo-cli --auto (--account NUM ... | --all) [--days W] [--max-lines K]
+//   tallivo-cli --auto (--account NUM ... | --all | --comptes PREFIX,...) [--days W] [--max-lines
+//   K]
 //               [--tolerance T] [--accept-gaps] [--compte-charge C]
 //               [--compte-produit P] [--journal J] [--json] [--write OUT]
 //               [--adjustments FILE] FEC
@@ -16,6 +18,7 @@ namespace tallivo::cli {
 struct TAutoArgs {
   std::vector<std::string> Accounts;
   bool All = false;
+  std::optional<std::string> Prefixes;  // --comptes "401,411,467"
   std::optional<std::string> Days, MaxLines, Tolerance;
   bool AcceptGaps = false;
   std::optional<std::string> ChargeAccount, ProductAccount, Journal;

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLineValues.h"
 
 #include <iostream>
 
-#include "AmountCell.h"
-#include "FormatSettings.h"
-#include "TextDecoding.h"
+#include "amounts/AmountCell.h"
+#include "amounts/FormatSettings.h"
+#include "amounts/TextDecoding.h"
 
 namespace tallivo::cli {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Values given on tallivo-cli's command line (counts, amounts, the
 // tolerance), read the same way by the search and by --auto, and the usage

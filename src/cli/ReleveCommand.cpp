@@ -7,11 +7,11 @@
 #include <optional>
 
 #include "CommandLineValues.h"
-#include "ExactAmountText.h"
-#include "FileBytes.h"
-#include "FormatSettings.h"
-#include "StatementRead.h"
-#include "TextEncoding.h"
+#include "amounts/ExactAmountText.h"
+#include "ledger/FileBytes.h"
+#include "amounts/FormatSettings.h"
+#include "bank/StatementRead.h"
+#include "amounts/TextEncoding.h"
 
 namespace tallivo::cli {
 

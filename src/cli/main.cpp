@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tallivo-cli: the long-list search from the command line.
 //   tallivo-cli --target SUM [--tolerance T] [--limit N] [--max-size M]
 //               [--nearest] [--json] [--account NUM] [FILE]
@@ -22,19 +23,19 @@
 #include <string>
 #include <vector>
 
-#include "AmountReader.h"
 #include "AutoCommand.h"
 #include "CommandLineValues.h"
-#include "FecFile.h"
-#include "FecWarnings.h"
-#include "FileBytes.h"
-#include "FormatSettings.h"
-#include "LongSearch.h"
-#include "LongSearchReport.h"
-#include "LongSearchResult.h"
 #include "ReleveCommand.h"
-#include "TextDecoding.h"
-#include "TextEncoding.h"
+#include "amounts/AmountReader.h"
+#include "amounts/FormatSettings.h"
+#include "amounts/TextDecoding.h"
+#include "amounts/TextEncoding.h"
+#include "ledger/FecFile.h"
+#include "ledger/FecWarnings.h"
+#include "ledger/FileBytes.h"
+#include "search/LongSearch.h"
+#include "search/LongSearchReport.h"
+#include "search/LongSearchResult.h"
 
 namespace {
 
@@ -179,8 +180,15 @@ int main(int argc, char** argv) {
                "Lettrage automatique des comptes d'un FEC : les groupes sûrs, puis ceux à "
                "vérifier.");
   app.add_flag("--all", autoArgs.All,
-               "Avec --auto : tous les comptes de tiers (CompteNum commençant par 4) ayant des "
-               "lignes non lettrées.");
+               "Avec --auto : tous les comptes de tiers ayant des lignes non lettrées (ceux qui "
+               "ont un CompAuxNum, sinon CompteNum 40… et 41… ; jamais 42 à 47, l'État et la TVA "
+               "compris, sauf s'ils sont nommés).");
+  std::string comptes;
+  auto* comptesOption =
+      app.add_option("--comptes", comptes,
+                     "Avec --auto : les comptes dont le numéro commence par l'un de ces débuts "
+                     "(par exemple 401,411,467), quelle que soit leur classe.")
+          ->type_name("PREFIXE,…");
   auto* daysOption = app.add_option("--days", days,
                                     "Avec --auto : fenêtre de dates d'un groupe, en jours (70 par "
                                     "défaut).")
@@ -243,6 +251,8 @@ int main(int argc, char** argv) {
       return cli::RunReleve(releveArgs);
     }
     if (compteOption->count() > 0) throw TUsageError{"--compte ne va qu'avec --releve."};
+    if (!autoMode && comptesOption->count() > 0)
+      throw TUsageError{"--comptes demande --auto (le lettrage automatique des comptes)."};
     if (autoMode) {
       if (!target.empty()) throw TUsageError{"--auto et --target ne vont pas ensemble."};
       autoArgs.Accounts = accounts;
@@ -252,6 +262,7 @@ int main(int argc, char** argv) {
         return Option->count() > 0 ? std::optional<std::string>(Value) : std::nullopt;
       };
       autoArgs.Days = given(daysOption, days);
+      autoArgs.Prefixes = given(comptesOption, comptes);
       autoArgs.MaxLines = given(maxLinesOption, maxLines);
       autoArgs.Tolerance = given(toleranceOption, tolerance);
       autoArgs.ChargeAccount = given(chargeOption, charge);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a screen reader announces for each control of the window: a name
 // where the control's own text does not give one (or gives a number), and a

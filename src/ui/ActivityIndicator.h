@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TActivityIndicator: a small busy indicator in the linear style, a row of
 // bars with a light sweeping along it. It moves while enabled and stands still

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AmountImport.h"
 
 #include <QAction>
@@ -14,14 +15,14 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "AmountCell.h"
 #include "AmountItem.h"
-#include "AmountReader.h"
 #include "ContextMenus.h"
 #include "ErrorDisplay.h"
 #include "FileDialogs.h"
-#include "FormatSettings.h"
 #include "MessageDialogs.h"
+#include "amounts/AmountCell.h"
+#include "amounts/AmountReader.h"
+#include "amounts/FormatSettings.h"
 
 namespace tallivo {
 

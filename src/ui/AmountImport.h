@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Amounts in bulk: a column pasted from a spreadsheet or read from a text or
 // CSV file is appended to the amount list, in order, through the amount

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The items of the amount list: one amount each, kept as the text it was
 // given, drawn against the trailing edge in a colour that tells its sign.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AutoLetteringCommands.h"
 
 #include <QAction>
@@ -13,20 +14,20 @@
 #include <unordered_map>
 #include <utility>
 
-#include "AdjustingEntries.h"
-#include "AutoLettering.h"
 #include "AutoLetteringDialog.h"
 #include "ContextMenus.h"
 #include "ErrorDisplay.h"
-#include "FecFile.h"
 #include "FecSession.h"
 #include "FileDialogs.h"
-#include "FormatSettings.h"
 #include "LetteringCommands.h"
 #include "ListItemIds.h"
 #include "MessageDialogs.h"
 #include "ResultsExport.h"
-#include "SameFile.h"
+#include "amounts/FormatSettings.h"
+#include "ledger/FecFile.h"
+#include "ledger/SameFile.h"
+#include "lettering/AdjustingEntries.h"
+#include "lettering/AutoLettering.h"
 
 namespace tallivo {
 

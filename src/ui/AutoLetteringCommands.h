@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TAutoLetteringCommands: automatic lettering in the window. ActLettrageAuto
 // "Lettrage automatique…" (Ctrl+L, and the amount list's context menu) opens
@@ -19,7 +20,7 @@
 #include <functional>
 #include <vector>
 
-#include "LetteringBook.h"
+#include "lettering/LetteringBook.h"
 
 class QAction;
 class QListWidget;

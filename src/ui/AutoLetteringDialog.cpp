@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AutoLetteringDialog.h"
 
 #include <QDialogButtonBox>
@@ -14,10 +15,10 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "AmountTextRead.h"
 #include "AutoLetteringRun.h"
-#include "FormatSettings.h"
-#include "TypedAmount.h"
+#include "amounts/AmountTextRead.h"
+#include "amounts/FormatSettings.h"
+#include "amounts/TypedAmount.h"
 
 namespace tallivo {
 
@@ -120,6 +121,25 @@ TAutoLetteringDialog::TAutoLetteringDialog(QWidget* Parent, std::vector<TAutoLin
   FCounts = new QLabel(this);
   FCounts->setObjectName(QStringLiteral("LbComptesAuto"));
   Layout->addWidget(FCounts);
+  auto* Rules = new QLabel(
+      QStringLiteral("Un groupe n'est <b>sûr</b> (coché) que si aucune autre lecture du compte ne "
+                     "peut le concurrencer ; tous les autres sont <b>à vérifier</b>."),
+      this);
+  Rules->setObjectName(QStringLiteral("LbReglesAuto"));
+  Rules->setWordWrap(true);
+  Rules->setToolTip(QStringLiteral(
+      "Un groupe est sûr quand :\n"
+      "• ses pièces se citent (une facture et le règlement qui la nomme) et s'équilibrent ; ou\n"
+      "• aucune autre combinaison du compte ne prend l'une de ses lignes, aucune autre ligne du "
+      "compte n'a le montant de l'une d'elles, même ancienne, et aucun règlement groupé "
+      "(plusieurs factures, plusieurs règlements) ne peut les réunir autrement ; une paire de "
+      "montants égaux que rien d'autre dans le compte ne partage l'emporte sur les sommes "
+      "de hasard ;\n"
+      "• une ligne qui cite une pièce encore ouverte n'est jamais sûre sans elle ; un jour du "
+      "mois (« 13 ») ou un numéro de pièce que chaque journal donne n'est pas une référence.\n"
+      "Un écart toléré ne change pas les groupes exacts : les groupes à écart viennent après, "
+      "parmi les lignes restantes."));
+  Layout->addWidget(Rules);
 
   auto* Fields = new QHBoxLayout;
   auto* Form = new QFormLayout;
@@ -290,7 +310,6 @@ void TAutoLetteringDialog::RunFinished() {
     StartRun(std::move(*Next));
     return;
   }
-  FProgress->setValue(1000);
   FArreter->setEnabled(false);
   if (Run.Failure()) {
     FResult = {};
@@ -298,10 +317,16 @@ void TAutoLetteringDialog::RunFinished() {
     FNotice->show();
   } else {
     FResult = Run.Result();
+    // Full only when the work is done.
+    if (!FResult.Stopped) FProgress->setValue(1000);
     if (FResult.Stopped) {
       FNotice->setText(
           QStringLiteral("Lettrage automatique arrêté : seuls les groupes trouvés "
                          "jusque-là sont proposés."));
+      FNotice->show();
+    } else if (!FResult.GivenUp.empty()) {
+      FNotice->setText(QStringLiteral("Lettrage sûr abandonné : %1.")
+                           .arg(QString::fromUtf8(FResult.GivenUp.c_str())));
       FNotice->show();
     }
   }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TAutoLetteringDialog (DlgLettrageAuto): the proposals of an automatic
 // lettering, for the user to choose from. It runs the lettering itself, off
@@ -15,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "AutoLettering.h"
+#include "lettering/AutoLettering.h"
 
 class QLabel;
 class QLineEdit;

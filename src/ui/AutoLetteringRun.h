@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TAutoLetteringRun: one automatic lettering (LettrerAutomatiquement) on a
 // thread of its own, reporting to the window's thread through queued
@@ -12,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "AutoLettering.h"
+#include "lettering/AutoLettering.h"
 
 namespace tallivo {
 

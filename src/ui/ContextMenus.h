@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Context menus that others extend by adding actions: a widget's menu is its
 // standard one (the edit commands of a text field or memo), if its kind has

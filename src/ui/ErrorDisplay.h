@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The error display: an exception that leaves an event handler is shown to the
 // user, and the program goes on with the next event. Every handler of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FecAccountDialog.h"
 
 #include <QDialogButtonBox>
@@ -8,7 +9,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "FormatSettings.h"
+#include "amounts/FormatSettings.h"
 
 namespace tallivo {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TFecAccountDialog: which account of a FEC to work on. One row per account:
 // its key (CompAuxNum, else CompteNum), its label, its number of unlettered
@@ -12,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "FecFile.h"
+#include "ledger/FecFile.h"
 
 class QDialogButtonBox;
 class QTableWidget;

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FecAmountItem.h"
 
 #include <QListWidget>
 #include <utility>
 
 #include "AmountItem.h"
-#include "FecDateText.h"
-#include "FormatSettings.h"
 #include "ListItemIds.h"
+#include "amounts/FormatSettings.h"
+#include "ledger/FecDateText.h"
 
 namespace tallivo {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The amount list's items read from a FEC: amount items (AmountItem.h) that
 // also know their line of the file, FecLineRole, FecDateRole, FecPieceRole
@@ -10,7 +11,7 @@
 #include <QListWidgetItem>
 #include <vector>
 
-#include "FecFile.h"
+#include "ledger/FecFile.h"
 
 class QListWidget;
 

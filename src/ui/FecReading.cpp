@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FecReading.h"
 
 #include <QEventLoop>
@@ -9,7 +10,7 @@
 #include <thread>
 #include <utility>
 
-#include "FecFile.h"
+#include "ledger/FecFile.h"
 
 namespace tallivo {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A FEC read for the window on a thread of its own, so that the window stays
 // live however large the file: the events go on being served while it reads
@@ -11,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "FileBytes.h"
+#include "ledger/FileBytes.h"
 
 class QWidget;
 

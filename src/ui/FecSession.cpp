@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FecSession.h"
 
 #include <QAction>
@@ -10,24 +11,24 @@
 #include <new>
 #include <stdexcept>
 
-#include "AmountTextRead.h"
 #include "ContextMenus.h"
 #include "ErrorDisplay.h"
 #include "FecAccountDialog.h"
 #include "FecAmountItem.h"
-#include "FecDateText.h"
-#include "FecFile.h"
 #include "FecReading.h"
-#include "FecWarnings.h"
-#include "FecWriter.h"
 #include "FileDialogs.h"
-#include "FormatSettings.h"
-#include "LetteringBook.h"
 #include "LetteringCommands.h"
 #include "ListItemIds.h"
 #include "MessageDialogs.h"
 #include "ResultsExport.h"
-#include "SameFile.h"
+#include "amounts/AmountTextRead.h"
+#include "amounts/FormatSettings.h"
+#include "ledger/FecDateText.h"
+#include "ledger/FecFile.h"
+#include "ledger/FecWarnings.h"
+#include "ledger/FecWriter.h"
+#include "ledger/SameFile.h"
+#include "lettering/LetteringBook.h"
 
 namespace tallivo {
 

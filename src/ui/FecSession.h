@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TFecSession: a FEC in the window. The open-file command hands it every file
 // first: a FEC (recognised by its header line) is read whole, the user picks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's file dialogs: one helper for choosing a file to open and one
 // for choosing where to save, and a seam through which tests answer in place

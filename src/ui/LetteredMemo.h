@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TLetteredMemo: how lettering shows in the results memo. A lettered line
 // starts with its code and " : " ("AAA : 10,42 + …"); lines that can no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "LetteringCommands.h"
 
 #include <QAction>
@@ -12,13 +13,13 @@
 #include <utility>
 
 #include "AmountItem.h"
-#include "AmountTextRead.h"
 #include "ContextMenus.h"
 #include "ErrorDisplay.h"
-#include "FormatSettings.h"
 #include "ListItemIds.h"
 #include "MessageDialogs.h"
-#include "TypedAmount.h"
+#include "amounts/AmountTextRead.h"
+#include "amounts/FormatSettings.h"
+#include "amounts/TypedAmount.h"
 
 namespace tallivo {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TLetteringCommands: lettering in the window. A combination line of the
 // results memo is lettered by a double-click on it or by ActLettrer "Lettrer
@@ -29,7 +30,7 @@
 #include <vector>
 
 #include "LetteredMemo.h"
-#include "LetteringBook.h"
+#include "lettering/LetteringBook.h"
 
 class QAction;
 class QLineEdit;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TLinkLabel: a label that stands for a web address. It reports clicks and
 // mouse moves, and shows its shadow effect only while the mouse is over it.

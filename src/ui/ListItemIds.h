@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TListItemIds: a stable id on every item of the amount list, and a signal
 // when the user's commands change the list. An item keeps its id for its
@@ -8,7 +9,7 @@
 #include <QObject>
 #include <cstdint>
 
-#include "LetteringBook.h"
+#include "lettering/LetteringBook.h"
 
 class QListWidget;
 class QListWidgetItem;

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "LongSearchLines.h"
 
-#include "ExactAmountText.h"
-#include "LongSearchReport.h"
-#include "ResultNotices.h"
+#include "amounts/ExactAmountText.h"
+#include "search/LongSearchReport.h"
+#include "search/ResultNotices.h"
 
 namespace tallivo {
 

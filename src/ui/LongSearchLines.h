@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results memo's lines for the long-list search: what the window writes
 // after "Rechercher parmi les N montants" and "Afficher les sommes les plus
@@ -8,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "FormatSettings.h"
-#include "LongSearchResult.h"
+#include "amounts/FormatSettings.h"
+#include "search/LongSearchResult.h"
 
 namespace tallivo {
 

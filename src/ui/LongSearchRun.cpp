@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "LongSearchRun.h"
 
 #include <exception>
 #include <new>
 #include <utility>
 
-#include "LongSearch.h"
+#include "search/LongSearch.h"
 
 namespace tallivo {
 

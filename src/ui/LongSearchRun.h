@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TLongSearchRun: one long-list search (TLongSearch) on a thread of its own,
 // reporting to the window's thread through queued signals, so that the
@@ -14,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "LongSearchResult.h"
+#include "search/LongSearchResult.h"
 
 namespace tallivo {
 

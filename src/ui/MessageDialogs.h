@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's modal message dialogs: one helper that every handler calls, and
 // a seam through which tests answer in place of the user.

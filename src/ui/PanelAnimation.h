@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TPanelAnimation: slides a panel horizontally between two x positions with an
 // exponential ease-in, after an optional delay.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ResultsCommands.h"
 
 #include <QAbstractItemModel>
@@ -5,7 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "ResultNotices.h"
+#include "search/ResultNotices.h"
 
 namespace tallivo {
 

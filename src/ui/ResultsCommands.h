@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TResultsCommands: the link-styled commands under the results memo, each
 // offered only while the memo's lines call for it:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ResultsExport.h"
 
 #include <QAction>
@@ -13,14 +14,14 @@
 
 #include "ContextMenus.h"
 #include "ErrorDisplay.h"
-#include "FecDateText.h"
 #include "FileDialogs.h"
-#include "FormatSettings.h"
-#include "LetteringBook.h"
 #include "MessageDialogs.h"
 #include "PanelAnimation.h"
 #include "ResultsMemoFiller.h"
-#include "SpreadsheetCells.h"
+#include "amounts/FormatSettings.h"
+#include "amounts/SpreadsheetCells.h"
+#include "ledger/FecDateText.h"
+#include "lettering/LetteringBook.h"
 
 namespace tallivo {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The search results, out of the window: "Copier pour un tableur" puts them on
 // the clipboard as tab-separated rows, "Enregistrer les résultats…" writes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TResultsMemoFiller: copies a run's result lines into the results memo. A
 // long list goes in a slice at a time from the event loop, so that a million

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TRunControl: what every kind of search run in the window shares, whether
 // it runs on the window's thread (the 20-amount engine, inside the progress

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file named on the command line (`tallivo FILE`, as the desktop's "Open
 // with" starts it) opened in the window at start, as "Ouvrir un fichier de

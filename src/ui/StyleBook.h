@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's look: the style sheet compiled in from resources/tallivo.qss
 // and the window's font.

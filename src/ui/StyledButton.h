@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TStyledButton: the large picture buttons. The style sheet picks a button's
 // colours (through the qproperty- settings of its styleName); this class

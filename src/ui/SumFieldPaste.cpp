@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SumFieldPaste.h"
 
 #include <QApplication>
@@ -7,10 +8,10 @@
 #include <QMenu>
 
 #include "AmountImport.h"
-#include "AmountReader.h"
 #include "ContextMenus.h"
 #include "ErrorDisplay.h"
-#include "FormatSettings.h"
+#include "amounts/AmountReader.h"
+#include "amounts/FormatSettings.h"
 
 namespace tallivo {
 

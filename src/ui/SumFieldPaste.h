@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TSumFieldPaste: a paste into "Somme à rechercher", from the keyboard or the
 // field's context menu, reads a single spreadsheet cell as the amount list

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TSvgImage: shows an SVG picture scaled to fit the widget, its aspect ratio
 // kept, drawn as vectors so that it stays sharp at any screen scale.

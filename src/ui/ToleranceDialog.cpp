@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ToleranceDialog.h"
 
 #include <QDialogButtonBox>
@@ -7,9 +8,9 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "AmountTextRead.h"
-#include "FormatSettings.h"
-#include "TypedAmount.h"
+#include "amounts/AmountTextRead.h"
+#include "amounts/FormatSettings.h"
+#include "amounts/TypedAmount.h"
 
 namespace tallivo {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TToleranceDialog (DlgEcartTolere): the gap allowed around the sum searched,
 // asked before the long-list search lists the near combinations. The field

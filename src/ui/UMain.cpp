@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "UMain.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
-#include <array>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -19,19 +19,17 @@
 #include "ActivityIndicator.h"
 #include "AmountImport.h"
 #include "AmountItem.h"
-#include "AmountTextRead.h"
-#include "AmountTextWrite.h"
 #include "AutoLetteringCommands.h"
 #include "ErrorDisplay.h"
+#include "ExampleList.h"
 #include "FecSession.h"
-#include "FormatSettings.h"
-#include "LetteringBook.h"
 #include "LetteringCommands.h"
 #include "LinkLabel.h"
-#include "ListItemIds.h"
+#include "LongSearchInput.h"
 #include "LongSearchLines.h"
 #include "MessageDialogs.h"
 #include "PanelAnimation.h"
+#include "PanelSlides.h"
 #include "ResultsCommands.h"
 #include "ResultsExport.h"
 #include "ResultsMemoFiller.h"
@@ -41,8 +39,12 @@
 #include "SumFieldPaste.h"
 #include "SvgImage.h"
 #include "ToleranceDialog.h"
-#include "TypedAmount.h"
 #include "WebAddress.h"
+#include "amounts/AmountTextRead.h"
+#include "amounts/AmountTextWrite.h"
+#include "amounts/FormatSettings.h"
+#include "amounts/TypedAmount.h"
+#include "lettering/LetteringBook.h"
 #include "ui_UMain.h"
 
 namespace tallivo {
@@ -51,18 +53,6 @@ namespace {
 
 constexpr int ClientWidth = 730;
 constexpr int ClientHeight = 276;
-
-// The panels' slide: x of a panel in view and of one out of view, beyond the
-// right edge of the client area.
-constexpr double PanelInView = 290.0;
-constexpr double PanelOutOfView = 780.0;
-constexpr double SlideSeconds = 1.5;
-
-// The built-in example: its sum is 145 and 88 hundredths.
-constexpr std::array<float, 18> ExampleAmounts{
-    10.42f, 175.23f, -12.0f, 69.61f, 117.85f, 5.69f,   46.0f, 20.0f,  47.07f,
-    72.6f,  32.99f,  32.64f, 15.88f, 63.56f,  115.44f, 25.0f, 17.78f, 2.75f,
-};
 
 QString FromU16(const std::u16string& Text) {
   return QString::fromStdU16String(Text);
@@ -133,20 +123,11 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
 TFormMain::~TFormMain() = default;
 
 void TFormMain::CreateAnimations() {
-  const auto Make = [](QWidget* Panel, const char* Name, bool Inverse) {
-    auto* Animation = new TPanelAnimation(Panel);
-    Animation->setObjectName(QString::fromLatin1(Name));
-    Animation->SetDuration(SlideSeconds);
-    Animation->SetStartValue(PanelInView);
-    Animation->SetStopValue(PanelOutOfView);
-    Animation->SetInverse(Inverse);
-    return Animation;
-  };
   // The welcome panel starts in view, the three others out of it.
-  FA_Executer = Make(ui->Gb_Executer, "FA_Executer", true);
-  FA_Aide = Make(ui->Gb_Aide, "FA_Aide", true);
-  FA_Resultat = Make(ui->Gb_Resultat, "FA_Resultat", true);
-  FA_Accueil = Make(ui->Gb_Accueil, "FA_Accueil", false);
+  FA_Executer = MakePanelAnimation(ui->Gb_Executer, QStringLiteral("FA_Executer"), true);
+  FA_Aide = MakePanelAnimation(ui->Gb_Aide, QStringLiteral("FA_Aide"), true);
+  FA_Resultat = MakePanelAnimation(ui->Gb_Resultat, QStringLiteral("FA_Resultat"), true);
+  FA_Accueil = MakePanelAnimation(ui->Gb_Accueil, QStringLiteral("FA_Accueil"), false);
 }
 
 void TFormMain::ConnectHandlers() {
@@ -479,36 +460,6 @@ void TFormMain::FollowRunState() {
 // ---------------------------------------------------------------------------
 // The long-list search
 
-std::optional<TFormMain::TLongSearchInput> TFormMain::ReadLongSearchInput(
-    const TSearchItems& Items) {
-  const QString Sum = FromU16(NormaliseSum(ui->Ed_Cible->text().toStdU16String(), FormatSettings));
-  ui->Ed_Cible->setText(Sum);
-  TLongSearchInput Input;
-  try {
-    Input.Target = TypedExactDecimal(Sum.toStdU16String(), FormatSettings);
-  } catch (const EConvertError&) {
-    ShowMessageDialog(this, FromU16(SumWarning(Sum.toStdU16String())), TDialogKind::Warning,
-                      TDialogButton::Ok);
-    return std::nullopt;
-  }
-  const auto Count = static_cast<size_t>(Items.Items.size());
-  if (const auto TooFew = AmountCountWarning(Count); TooFew && Items.Counterpart == nullptr) {
-    ShowMessageDialog(this, FromU16(*TooFew), TDialogKind::Warning, TDialogButton::Ok);
-    return std::nullopt;
-  }
-  Input.Amounts.reserve(Count);
-  for (const QListWidgetItem* Listed : Items.Items) {
-    // Amounts read in bulk keep their exact decimal; a typed one is read
-    // again from its text, as it was when it was added.
-    const QListWidgetItem& Item = *Listed;
-    const QString Exact = Item.data(AmountExactRole).toString();
-    Input.Amounts.push_back(Exact.isEmpty()
-                                ? TypedExactDecimal(Item.text().toStdU16String(), FormatSettings)
-                                : Exact.toStdString());
-  }
-  return Input;
-}
-
 void TFormMain::Btn_RechercheEtendueClick() {
   // Every item in list order, as ReadLongSearchInput() reads them; a
   // counterpart asked for belongs to the 20-amount search alone.
@@ -520,7 +471,7 @@ void TFormMain::Btn_RechercheEtendueClick() {
 }
 
 void TFormMain::StartExtendedSearch(const TSearchItems& Items) {
-  std::optional<TLongSearchInput> Input = ReadLongSearchInput(Items);
+  std::optional<TLongSearchInput> Input = ReadLongSearchInput(*this, *ui->Ed_Cible, Items);
   if (!Input) return;
   FExtendedInput = std::move(*Input);
   // Line 0 is the count; line n is the nth combination listed, once the run
@@ -603,7 +554,8 @@ void TFormMain::ExtendedRunFinished() {
 
 void TFormMain::Btn_SommesProchesClick() {
   if (FRunControl->IsRunning()) return;
-  std::optional<TLongSearchInput> Input = ReadLongSearchInput(NearSearchItems());
+  std::optional<TLongSearchInput> Input = ReadLongSearchInput(
+      *this, *ui->Ed_Cible, NearSearchItems(*ui->TheListeMontants, FLettering->Book()));
   if (!Input) return;
   TLongSearchOptions Options;
   Options.Limit = 20;
@@ -611,24 +563,10 @@ void TFormMain::Btn_SommesProchesClick() {
   StartNearestRun(std::move(*Input), std::move(Options));
 }
 
-TSearchItems TFormMain::NearSearchItems() const {
-  // The items the search that found nothing took: a counterpart is not
-  // among them.
-  const std::optional<TBookItem>& Counterpart = FLettering->Book().Counterpart();
-  TSearchItems Items;
-  for (int Row = 0; Row < ui->TheListeMontants->count(); ++Row) {
-    QListWidgetItem* Item = ui->TheListeMontants->item(Row);
-    if (Counterpart && TListItemIds::IdOf(*Item) == Counterpart->Id)
-      Items.Counterpart = Item;
-    else
-      Items.Items << Item;
-  }
-  return Items;
-}
-
 void TFormMain::Btn_SommesToleresClick() {
   if (FRunControl->IsRunning()) return;
-  std::optional<TLongSearchInput> Input = ReadLongSearchInput(NearSearchItems());
+  std::optional<TLongSearchInput> Input = ReadLongSearchInput(
+      *this, *ui->Ed_Cible, NearSearchItems(*ui->TheListeMontants, FLettering->Book()));
   if (!Input) return;
   std::optional<std::string> Tolerance = AskTolerance(this, FToleranceText);
   if (!Tolerance) return;
@@ -694,12 +632,10 @@ void TFormMain::Btn_ExempleClick() {
                         TDialogButton::Yes | TDialogButton::No) != TDialogResult::Yes)
     return;
 
-  ui->Ed_Cible->setText(QStringLiteral("145") + QChar(FormatSettings.DecimalSeparator) +
-                        QStringLiteral("88"));
+  ui->Ed_Cible->setText(ExampleSum(FormatSettings));
   if (!LeaveList()) return;
   List.clear();
-  for (const float Amount : ExampleAmounts)
-    AddAmountItem(List, FromU16(FloatToStrF(Amount, ffNumber, 8, 2, FormatSettings)), Amount);
+  AddExampleAmounts(List, FormatSettings);
   Btn_RechercherClick();
 }
 
@@ -727,7 +663,7 @@ void TFormMain::AfficherPanneau(TPanelAnimation& TheAnimation) {
     }
   }
   // Comes in once the panels going out have had the time to leave.
-  TheAnimation.SetDelay(SlideSeconds);
+  TheAnimation.SetDelay(PanelSlideSeconds);
   TheAnimation.Start();
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TFormMain: Tallivo's one window. The controls come from UMain.ui; this class
 // holds the engine and the event handlers, each named after its control and
@@ -10,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "Class_Lettrage.h"
-#include "LongSearchResult.h"
+#include "LongSearchInput.h"
 #include "LongSearchRun.h"
+#include "search/Class_Lettrage.h"
+#include "search/LongSearchResult.h"
 
 class QKeyEvent;
 class QLabel;
@@ -94,19 +96,6 @@ class TFormMain : public QWidget {
   // are there.
   void ShowResultsPanel();
 
-  // The amounts and the sum as the long-list search takes them: exact
-  // decimals.
-  struct TLongSearchInput {
-    std::vector<std::string> Amounts;
-    std::string Target;
-  };
-  // Reads the sum field (rewritten as "Rechercher" does) and the items, or
-  // shows the warning "Rechercher" would and gives nothing. A counterpart
-  // search takes any number of other items.
-  std::optional<TLongSearchInput> ReadLongSearchInput(const TSearchItems& Items);
-  // The items the last search took, for a search of the sums near its own:
-  // the list, less the counterpart when there was one.
-  TSearchItems NearSearchItems() const;
   // The long-list search of Items, lettered as Items says.
   void StartExtendedSearch(const TSearchItems& Items);
   void StartExtendedRun();

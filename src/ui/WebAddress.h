@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening a web address with the desktop's default program, and a seam
 // through which tests see the request instead of a browser starting.

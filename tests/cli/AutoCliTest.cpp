@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tallivo-cli --auto as its users run it: the built program on a small FEC,
 // its JSON and text, its exit statuses, the lettered copy and the adjusting
 // entries it writes.
@@ -12,8 +13,8 @@
 #include <vector>
 
 #include "CliRun.h"
-#include "FecFile.h"
-#include "FecValues.h"
+#include "ledger/FecFile.h"
+#include "ledger/FecValues.h"
 
 namespace {
 
@@ -209,6 +210,44 @@ TEST_F(AutoCli, WrittenCopy) {
   EXPECT_EQ(Slurp(run.Dir + "/out.txt"), expected);
 }
 
+// The VAT account's lines, settled in bulk, are no third party's: --all
+// leaves them out, --comptes takes them when named.
+TEST_F(AutoCli, ThirdPartiesByDefaultOthersWhenNamed) {
+  const std::string fec =
+      Sample() +
+      Line("OD", "20260131", "445710", "", "", "TVA01", "TVA collectée", "0,00", "200,00") +
+      Line("OD", "20260228", "445710", "", "", "TVA02", "TVA payée", "200,00", "0,00");
+  const auto keys = [](const TRun& Run) {
+    std::vector<std::string> out;
+    const auto json = nlohmann::json::parse(Run.Out);
+    for (const auto& a : json["accounts"]) out.push_back(a["account"]);
+    return out;
+  };
+  const TRun all = Run("--auto --all --json fec.txt", fec);
+  ASSERT_EQ(all.Status, 0) << all.Err;
+  EXPECT_EQ(keys(all), (std::vector<std::string>{"C001", "C002", "F001"}));
+  const TRun named = Run("--auto --comptes 445,401 --json fec.txt", fec);
+  ASSERT_EQ(named.Status, 0) << named.Err;
+  EXPECT_EQ(keys(named), (std::vector<std::string>{"445710", "F001"}));
+}
+
+// Run again on its own lettered copy, the lettering finds nothing more to
+// make sure, with or without a tolerance.
+TEST_F(AutoCli, OwnCopyLettersNothingMore) {
+  for (const std::string options : {"", "--tolerance 5 --accept-gaps "}) {
+    SCOPED_TRACE(options);
+    const TRun first = Run("--auto --all " + options + "--write out.txt fec.txt");
+    ASSERT_EQ(first.Status, 0) << first.Err;
+    const TRun again =
+        RunIn(first.Dir, "'" TALLIVO_CLI "' --auto --all " + options + "--json out.txt");
+    ASSERT_LE(again.Status, 1) << again.Err;
+    const auto json = nlohmann::json::parse(again.Out);
+    EXPECT_EQ(json["sure"], 0);
+    for (const auto& a : json["accounts"])
+      for (const auto& g : a["groups"]) EXPECT_TRUE(g["code"].is_null()) << g.dump();
+  }
+}
+
 struct TStatusCase {
   const char* Name;
   std::string Args;
@@ -266,6 +305,10 @@ INSTANTIATE_TEST_SUITE_P(
          2, "tallivo-cli : ligne 2 : "},
         {"not a FEC", "--auto --all fec.txt", "12,50\n-12,50\n", 2,
          "tallivo-cli : --auto : le fichier n'est pas un FEC"},
+        {"prefixes that are not", "--auto --comptes 401,,411 fec.txt", Sample(), 2,
+         "tallivo-cli : --comptes : « 401,,411 » n'est pas une liste de débuts de comptes"},
+        {"prefixes without --auto", "--comptes 401 --target 5 fec.txt", Sample(), 2,
+         "tallivo-cli : --comptes demande --auto"},
     }));
 
 }  // namespace

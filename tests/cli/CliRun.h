@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the built tallivo-cli as its users do: through the shell, in a folder
 // of the test's own, with its output, messages and exit status.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tallivo-cli as its users run it: the built program, fed a file or its
 // standard input, its output, messages and exit status.
 

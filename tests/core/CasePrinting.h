@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the cases of the test tables print in GoogleTest's listings
 // (--gtest_list_tests shows each case's GetParam()) and failure messages: the
@@ -13,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "AmountTextRead.h"
-#include "DecimalAmount.h"
-#include "FormatSettings.h"
-#include "TextEncoding.h"
+#include "amounts/AmountTextRead.h"
+#include "amounts/DecimalAmount.h"
+#include "amounts/FormatSettings.h"
+#include "amounts/TextEncoding.h"
 
 namespace tallivo::test {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small FEC made for the tests (a customer account with invoices and
 // payments), and the forms it can be written in. The sample is held as rows
@@ -8,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "AmountText.h"
-#include "FecFile.h"
+#include "amounts/AmountText.h"
+#include "ledger/FecFile.h"
 
 namespace tallivo::test {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader gets from the window: the names and descriptions read
 // back through Qt's accessibility interface, the counters tied to their
 // captions, and the dialogs' buttons.

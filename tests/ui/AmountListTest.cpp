@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The amount list: what a typed amount becomes (or why it is refused), the
 // Enter key, "Effacer" and its selection, "Effacer tout".
 

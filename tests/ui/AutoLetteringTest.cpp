@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Automatic lettering in the window: the dialog's proposals (sure groups
 // checked, groups to review unchecked), the checked groups lettered in one
 // step that one Ctrl+Z takes back whole, the lettered copy, a plain list of
@@ -5,30 +6,61 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 
+#include "AutoAccounts.h"
 #include "AutoLetteringDialog.h"
 #include "DialogAnswers.h"
 #include "FecAccountAnswer.h"
 #include "FecAccountDialog.h"
 #include "FecSamples.h"
 #include "FecSession.h"
-#include "FecValues.h"
 #include "FileDialogAnswers.h"
 #include "FormDriver.h"
 #include "LetteringCommands.h"
 #include "TestFolder.h"
+#include "ledger/FecValues.h"
 
 using namespace tallivo;
 using tallivo::test::TRows;
 
 namespace {
+
+// A long account: a customer billed daily for years, 20 000 open lines
+// (generated with planted groups), whose lettering takes a second or more.
+std::vector<TAutoLine> LongList() {
+  bench::TAccountGenerator Generator(20000);
+  bench::TAccountShape Shape;
+  Shape.Groups = 7400;
+  return bench::OpenLines(Generator.Account("C00001", "Grand client", Shape));
+}
+
+// The longest stand-still of the event loop while it runs, measured by a
+// timer that should tick every 10 ms.
+class TStallMeter : public QObject {
+ public:
+  TStallMeter() {
+    FClock.start();
+    connect(&FTimer, &QTimer::timeout, this,
+            [this] { FLongest = std::max(FLongest, FClock.restart()); });
+    FTimer.start(10);
+  }
+  qint64 Longest() const { return FLongest; }
+
+ private:
+  QTimer FTimer;
+  QElapsedTimer FClock;
+  qint64 FLongest = 0;
+};
 
 // Customer C001's open lines, by file line: two invoices each paid with a
 // reference to it (2 with 8, 4 with 9 and 10), two invoices of 250,00 and
@@ -432,6 +464,42 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
     QTRY_VERIFY(Dialog() == nullptr);
     QCOMPARE(ItemTexts(*Form), (QStringList{"5", "-5"}));
     QVERIFY(Form->Lettering().Book().Groups().empty());
+  }
+
+  // Arrêter during a long account: the dialog answers at once (the window's
+  // thread never waits on the worker for more than a moment), and the
+  // progress never claims the work done.
+  void stopDuringLongRun() {
+    auto* Long = new TAutoLetteringDialog(Form.get(), LongList(), true, QStringLiteral("C00001"));
+    Long->setAttribute(Qt::WA_DeleteOnClose);
+    Long->show();
+    QTRY_VERIFY(Long->IsRunning());
+    QTest::qWait(100);
+    QVERIFY2(Long->IsRunning(), "the long list ended before it could be stopped");
+    TStallMeter Meter;
+    QTest::mouseClick(Long->findChild<QPushButton*>("Btn_ArreterAuto"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!Long->IsRunning(), 5000);
+    QTest::qWait(50);
+    QVERIFY2(Meter.Longest() < 2000, qPrintable(QString::number(Meter.Longest())));
+    QVERIFY(Long->findChild<QLabel*>("LbAvisAuto")->text().contains("arrêté"));
+    QVERIFY(Long->findChild<QProgressBar*>("ProgressLettrageAuto")->value() < 1000);
+    Long->close();
+  }
+
+  // Closing the dialog in the middle of a long account does not freeze the
+  // window.
+  void closeDuringLongRun() {
+    auto* Long = new TAutoLetteringDialog(Form.get(), LongList(), true, QStringLiteral("C00001"));
+    Long->show();
+    QTRY_VERIFY(Long->IsRunning());
+    QTest::qWait(100);
+    TStallMeter Meter;
+    QTest::mouseClick(Long->findChild<QPushButton*>("Btn_FermerAuto"), Qt::LeftButton);
+    QTRY_VERIFY(!Long->isVisible());
+    QTest::qWait(50);
+    QVERIFY(!Long->IsRunning());
+    QVERIFY2(Meter.Longest() < 2000, qPrintable(QString::number(Meter.Longest())));
+    delete Long;
   }
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Amounts in bulk: a column or a Débit / Crédit pair pasted into the list, a
 // faulty paste, a paste into the amount field, files opened or dropped, and
 // the list's menu and tooltip.

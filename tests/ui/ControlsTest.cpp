@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's own widgets: the styled buttons, the activity indicator, the
 // link labels and the pictures, as they sit in the window.
 

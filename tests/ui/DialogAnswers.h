@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test helpers for the window's message dialogs: answering them through the
 // seam, or acting on a real one once it is open.

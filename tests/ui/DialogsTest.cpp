@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message dialogs (kinds, buttons, keys, the test seam) and the error
 // display (its message rule and the catch at each handler's edge).
 
@@ -10,10 +11,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "AmountText.h"
 #include "DialogAnswers.h"
 #include "ErrorDisplay.h"
 #include "MessageDialogs.h"
+#include "amounts/AmountText.h"
 
 using namespace tallivo;
 

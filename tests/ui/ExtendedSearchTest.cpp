@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The long-list search in the window: "Rechercher parmi les N montants"
 // offered after the engine's 20-amount notice and nowhere else, its run in
 // the progress panel, "Arrêter" and closing during it, and "Afficher les

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers the window's FEC account question in place of the user.
 
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "FecAccountDialog.h"
-#include "FecFile.h"
+#include "ledger/FecFile.h"
 
 namespace tallivo::test {
 

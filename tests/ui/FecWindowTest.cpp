@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A FEC in the window: recognised by the open-file command, an account
 // chosen, its unlettered lines in the list; lettering that must balance; the
 // lettered copy, which differs from the source only in the fields lettered

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers the window's file dialogs in place of the user, in the order queued,
 // and records what each one asked. A dialog with no answer left is cancelled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test helpers that drive the window as a user would: number settings pinned
 // for one test, amounts typed, the panels waited on, and a look inside a run
@@ -13,10 +14,10 @@
 #include <functional>
 #include <memory>
 
-#include "AmountText.h"
 #include "FileDialogAnswers.h"
 #include "PanelAnimation.h"
 #include "UMain.h"
+#include "amounts/AmountText.h"
 
 // Sets the process-wide number settings and puts the previous ones back when
 // it goes out of scope.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help and welcome panels: the question before the example replaces a
 // list, and the two link labels.
 

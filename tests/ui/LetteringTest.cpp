@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lettering in the window: a combination line lettered by a double-click or
 // by "Lettrer cette combinaison", its items out of the list and its code in
 // front; lines sharing an item greyed and refused; undo back to the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list becoming another list: a file opened into a list that holds
 // amounts asks whether to add or replace, and the old results go; clearing or
 // replacing the list ends a FEC session (asking first when its lettering is

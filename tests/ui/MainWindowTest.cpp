@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window at start-up, its keyboard rules, the focus on activation and the
 // question asked before it closes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Near matches in the window: "Avec un écart toléré…" offered beside
 // "Afficher les sommes les plus proches" after a search with no match and
 // nowhere else, the gap asked in its own dialog, and the near combinations

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TPanelAnimation: the curve, the direction of a run, the delay, restarts and
 // the finish signal.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Panel switching: which panel slides when, the Inverse flags, and the
 // buttons and indicator that follow the panels' arrivals and departures.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results, out of the window: the rows taken from the result lines, the
 // text "Copier pour un tableur" puts on the clipboard, the CSV file and a
 // save that fails.
@@ -16,8 +17,8 @@
 #include "DialogAnswers.h"
 #include "FileDialogAnswers.h"
 #include "FormDriver.h"
-#include "LetteringBook.h"
 #include "ResultsExport.h"
+#include "lettering/LetteringBook.h"
 
 using namespace tallivo;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Commands that come while panels slide, "Arrêter" clicked more than once,
 // and quitting while a run is about to start: whatever the timing, the window
 // ends with one panel in view, the one the last command asked for, and the

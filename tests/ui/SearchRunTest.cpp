@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A search from end to end: the sum and the list checked, the counters and
 // the results, "Arrêter", the commands a run refuses, closing during a run,
 // and the limit of 20 amounts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `tallivo FILE`: the file named on the command line opens as "Ouvrir un
 // fichier de montants…" opens it: a list of amounts fills the list, a FEC asks
 // for its account, a file that cannot be read warns and leaves the list empty.

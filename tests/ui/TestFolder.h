@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window test's own temporary folder, with the files the test writes there
 // and reads back.

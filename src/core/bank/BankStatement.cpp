@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BankStatement.h"
+#include "bank/BankStatement.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "FecValues.h"
+#include "ledger/FecValues.h"
 
 namespace tallivo {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "OfxTags.h"
+#include "bank/OfxTags.h"
 
 #include <algorithm>
 
-#include "BankStatement.h"
-#include "TextDecoding.h"
-#include "TextEncoding.h"
+#include "bank/BankStatement.h"
+#include "amounts/TextDecoding.h"
+#include "amounts/TextEncoding.h"
 
 namespace tallivo {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "StatementCamt.h"
+#include "bank/StatementCamt.h"
 
-#include "XmlLines.h"
+#include "bank/XmlLines.h"
 
 namespace tallivo {
 

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "BankStatement.h"
+#include "bank/BankStatement.h"
 
 namespace tallivo {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "StatementCfonb.h"
+#include "bank/StatementCfonb.h"
 
 #include <algorithm>
 #include <deque>
 
-#include "TextDecoding.h"
-#include "TextEncoding.h"
+#include "amounts/TextDecoding.h"
+#include "amounts/TextEncoding.h"
 
 namespace tallivo {
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "StatementCsv.h"
+#include "bank/StatementCsv.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "AmountCell.h"
-#include "CsvReader.h"
-#include "TextDecoding.h"
-#include "TextEncoding.h"
+#include "amounts/AmountCell.h"
+#include "amounts/CsvReader.h"
+#include "amounts/TextDecoding.h"
+#include "amounts/TextEncoding.h"
 
 namespace tallivo {
 

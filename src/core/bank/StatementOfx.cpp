@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "StatementOfx.h"
+#include "bank/StatementOfx.h"
 
 #include <algorithm>
 
-#include "OfxTags.h"
-#include "XmlLines.h"
+#include "bank/OfxTags.h"
+#include "bank/XmlLines.h"
 
 namespace tallivo {
 

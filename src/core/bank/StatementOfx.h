@@ -17,7 +17,7 @@
 
 #include <string_view>
 
-#include "BankStatement.h"
+#include "bank/BankStatement.h"
 
 namespace tallivo {
 

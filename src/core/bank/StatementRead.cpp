@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "StatementRead.h"
+#include "bank/StatementRead.h"
 
-#include "FecFile.h"
-#include "StatementCamt.h"
-#include "StatementCfonb.h"
-#include "StatementCsv.h"
-#include "StatementOfx.h"
+#include "ledger/FecFile.h"
+#include "bank/StatementCamt.h"
+#include "bank/StatementCfonb.h"
+#include "bank/StatementCsv.h"
+#include "bank/StatementOfx.h"
 
 namespace tallivo {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "BankStatement.h"
+#include "bank/BankStatement.h"
 
 namespace tallivo {
 

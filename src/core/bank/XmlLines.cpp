@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "XmlLines.h"
+#include "bank/XmlLines.h"
 
 #include <algorithm>
 
-#include "BankStatement.h"
+#include "bank/BankStatement.h"
 
 namespace tallivo {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "BankStatement.h"
+#include "bank/BankStatement.h"
 
 namespace tallivo::test {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "BankCorpus.h"
-#include "StatementRead.h"
+#include "bank/StatementRead.h"
 
 namespace tallivo {
 namespace {

@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "BankCorpus.h"
-#include "OfxTags.h"
-#include "StatementRead.h"
+#include "bank/OfxTags.h"
+#include "bank/StatementRead.h"
 
 namespace tallivo {
 namespace {

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "BankCorpus.h"
-#include "StatementCfonb.h"
-#include "StatementRead.h"
+#include "bank/StatementCfonb.h"
+#include "bank/StatementRead.h"
 
 namespace tallivo {
 namespace {

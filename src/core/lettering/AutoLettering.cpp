@@ -1,0 +1,973 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lettering/AutoLettering.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <numeric>
+#include <stdexcept>
+#include <thread>
+#include <tuple>
+#include <unordered_map>
+
+#include "lettering/AutoLineValues.h"
+#include "lettering/AutoReferences.h"
+
+namespace tallivo {
+
+namespace {
+
+// Solutions kept per pivot; one more means the pivot and its candidates are
+// contested (two groups at least), which is all the sure rule needs.
+constexpr std::size_t SolutionCap = 64;
+// Competitors counted per group to review; past it the count shows the cap.
+constexpr std::size_t RivalCap = 99;
+// Steps between two looks at the stop flag.
+constexpr uint64_t StopEvery = 4096;
+constexpr std::size_t NoSet = std::numeric_limits<std::size_t>::max();
+
+struct TPivotState {
+  bool Done = false;      // solutions computed for the present open lines
+  bool Cut = false;       // the count stopped at a budget: uncounted
+  bool Overflow = false;  // more than SolutionCap groups
+  // The pivot's window: positions [WindowFirst, WindowLast) of the other
+  // sign's lines by date (only the open ones count).
+  std::size_t WindowFirst = 0, WindowLast = 0;
+  std::vector<std::vector<std::size_t>> Solutions;  // members other than the pivot, ascending
+};
+
+// What one count looks for around a pivot.
+struct TCountSpec {
+  int64_t Low = 0, High = 0;  // the magnitude of the others' sum
+  int64_t Skip = -1;          // a sum left out (the exact one, when counting near groups)
+  std::size_t Slots = 0;      // lines besides the pivot
+  bool KeepPairs = false;     // pairs on a negative pivot too (normally kept on the positive side)
+  bool Store = true;          // charged to the store budget (kept past the count)
+};
+
+std::string Grouped(std::size_t N) {
+  std::string digits = std::to_string(N), out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ' ';
+    out += digits[i];
+  }
+  return out;
+}
+
+class TSolver {
+ public:
+  TSolver(const TAutoValues& Values, const TAutoOptions& Options, TAutoControl* Control,
+          const std::atomic<bool>* OuterStop)
+      : FValues(Values),
+        FOptions(Options),
+        FControl(Control),
+        FOuterStop(OuterStop),
+        FOpen(Values.Amounts.size(), 1),
+        FLinkSet(Values.Amounts.size(), NoSet),
+        FRunLeft(Options.RunBudget),
+        FStoreLeft(Options.StoreBudget) {
+    const std::size_t n = Values.Amounts.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (Values.Amounts[i] > 0) FPositive.push_back(i);
+      if (Values.Amounts[i] < 0) FNegative.push_back(i);
+      if (Values.Amounts[i] != 0) ++FAmountCount[Values.Amounts[i]];
+    }
+    const auto byDate = [&](std::size_t A, std::size_t B) {
+      return Values.Days[A] != Values.Days[B] ? Values.Days[A] < Values.Days[B] : A < B;
+    };
+    std::sort(FPositive.begin(), FPositive.end(), byDate);
+    std::sort(FNegative.begin(), FNegative.end(), byDate);
+    FPivots.resize(n);
+  }
+
+  TAutoResult Run() {
+    TAutoResult result;
+    const std::size_t n = FValues.Amounts.size();
+    if (n > FOptions.MaxOpenLines) {
+      result.GivenUp = "trop de lignes pour un lettrage sûr : " + Grouped(n) + " lignes ouvertes";
+      for (std::size_t i = 0; i < n; ++i) result.Unmatched.push_back(i);
+      Progress(1.0);
+      return result;
+    }
+    References(result);
+    Combinations(result);
+    if (!Stopping()) Review(result);
+    Finish(result);
+    return result;
+  }
+
+ private:
+  bool Stopping() {
+    if (FControl != nullptr && FControl->Stop.load(std::memory_order_relaxed)) FStopped = true;
+    if (FOuterStop != nullptr && FOuterStop->load(std::memory_order_relaxed)) FStopped = true;
+    return FStopped;
+  }
+  void Progress(double Share) {
+    if (FControl == nullptr || !FControl->OnProgress) return;
+    Share = std::clamp(Share, 0.0, 1.0);
+    if (Share <= FLastProgress) return;
+    FLastProgress = Share;
+    FControl->OnProgress(Share);
+  }
+  // Work outside the counts (covers, reviews), charged to the run budget.
+  bool Spend(uint64_t Steps) {
+    if (Steps > FRunLeft) {
+      FRunLeft = 0;
+      FBudgetOut = true;
+      return false;
+    }
+    FRunLeft -= Steps;
+    return !Stopping();
+  }
+
+  void Take(TAutoResult& Result, std::vector<std::size_t> Members, bool Sure, TAutoRule Rule,
+            std::size_t Competitors, bool Uncounted, int64_t Gap, bool Acceptable = false) {
+    std::sort(Members.begin(), Members.end());
+    for (std::size_t m : Members) {
+      FOpen[m] = 0;
+      if (FValues.Amounts[m] != 0) --FAmountCount[FValues.Amounts[m]];
+    }
+    TAutoGroup group;
+    group.Members = std::move(Members);
+    group.Sure = Sure;
+    group.Rule = Rule;
+    group.Competitors = Competitors;
+    group.Uncounted = Uncounted;
+    group.Gap = AutoAmountText(Gap, FValues.Scale);
+    group.Acceptable = Acceptable;
+    Result.Groups.push_back(std::move(group));
+  }
+
+  // Rule 1. Sets that do not balance bind their lines (rule 2 d).
+  void References(TAutoResult& Result) {
+    const auto sets = ReferenceSets(FValues.PieceRefs, FValues.Labels, FValues.Journals);
+    Spend(FValues.Amounts.size() + sets.size());
+    for (const auto& set : sets) {
+      int64_t sum = 0;
+      bool anyNonZero = false;
+      for (std::size_t m : set) {
+        sum += FValues.Amounts[m];
+        anyNonZero = anyNonZero || FValues.Amounts[m] != 0;
+      }
+      if (sum == 0 && anyNonZero) {
+        Take(Result, set, true, TAutoRule::Reference, 0, false, 0);
+        continue;
+      }
+      for (std::size_t m : set) FLinkSet[m] = FLinkSizes.size();
+      FLinkSizes.push_back(set.size());
+      if (FValues.Tolerance > 0 && sum != 0 && std::abs(sum) <= FValues.Tolerance && BothSigns(set))
+        FNearReferences.push_back(set);
+    }
+    std::sort(FNearReferences.begin(), FNearReferences.end());
+  }
+
+  bool BothSigns(const std::vector<std::size_t>& Set) const {
+    const auto debit = [&](std::size_t M) { return FValues.Amounts[M] > 0; };
+    const auto credit = [&](std::size_t M) { return FValues.Amounts[M] < 0; };
+    return std::any_of(Set.begin(), Set.end(), debit) &&
+           std::any_of(Set.begin(), Set.end(), credit);
+  }
+
+  const std::vector<std::size_t>& OtherSide(std::size_t Pivot) const {
+    return FValues.Amounts[Pivot] > 0 ? FNegative : FPositive;
+  }
+  const std::vector<std::size_t>& SameSide(std::size_t Pivot) const {
+    return FValues.Amounts[Pivot] > 0 ? FPositive : FNegative;
+  }
+
+  // Positions [First, Last) of Side's lines (by date) within Days of Day, or
+  // all of them without dates.
+  std::pair<std::size_t, std::size_t> Around(const std::vector<std::size_t>& Side,
+                                             int32_t Day) const {
+    if (!FValues.HasDates) return {0, Side.size()};
+    const int64_t first = int64_t{Day} - FOptions.Days, last = int64_t{Day} + FOptions.Days;
+    const auto before = [&](std::size_t J, int64_t D) { return FValues.Days[J] < D; };
+    const auto upTo = [&](int64_t D, std::size_t J) { return D < FValues.Days[J]; };
+    return {static_cast<std::size_t>(std::lower_bound(Side.begin(), Side.end(), first, before) -
+                                     Side.begin()),
+            static_cast<std::size_t>(std::upper_bound(Side.begin(), Side.end(), last, upTo) -
+                                     Side.begin())};
+  }
+
+  // The open lines of Side within Days of Pivot, largest magnitude first.
+  std::vector<std::size_t> OpenAround(const std::vector<std::size_t>& Side, std::size_t Pivot,
+                                      std::size_t* First = nullptr,
+                                      std::size_t* Last = nullptr) const {
+    const auto [first, last] = Around(Side, FValues.Days[Pivot]);
+    if (First) *First = first;
+    if (Last) *Last = last;
+    std::vector<std::size_t> order;
+    for (std::size_t k = first; k < last; ++k)
+      if (FOpen[Side[k]] && Side[k] != Pivot) order.push_back(Side[k]);
+    std::sort(order.begin(), order.end(), [&](std::size_t A, std::size_t B) {
+      const int64_t a = Magnitude(A), b = Magnitude(B);
+      return a != b ? a > b : A < B;
+    });
+    return order;
+  }
+
+  // Counts the groups of one pivot whose others' sum has a magnitude in
+  // [Spec.Low, Spec.High], leaving out a sum of exactly Spec.Skip. Pairs are
+  // kept on the positive pivot's side only (unless Spec.KeepPairs), so that
+  // each group is counted once.
+  void Count(std::size_t Pivot, TPivotState& State, const TCountSpec& Spec) {
+    if (Spec.Store)
+      for (const auto& s : State.Solutions) FStoreLeft += s.size();
+    State = TPivotState{};
+    State.Done = true;
+    uint64_t budget = std::min(FOptions.PivotBudget, FRunLeft);
+    {
+      // Gathering and ordering the window is paid for first: a window past
+      // the budget is not even gathered.
+      const auto [first, last] = Around(OtherSide(Pivot), FValues.Days[Pivot]);
+      State.WindowFirst = first;
+      State.WindowLast = last;
+      const uint64_t gather = 2 * static_cast<uint64_t>(last - first) + 1;
+      if (gather > budget) {
+        State.Cut = true;
+        FRunLeft -= std::min(FRunLeft, budget);
+        if (FRunLeft == 0) FBudgetOut = true;
+        return;
+      }
+      budget -= gather;
+      FRunLeft -= gather;
+    }
+    const std::vector<std::size_t> order = OpenAround(OtherSide(Pivot), Pivot);
+    const std::size_t n = order.size();
+    const uint64_t start = budget;
+    uint64_t sinceLook = 0;
+    bool stop = false;
+    const auto spend = [&](uint64_t Steps) {
+      if (Steps > budget) {
+        budget = 0;
+        return false;
+      }
+      budget -= Steps;
+      sinceLook += Steps;
+      if (sinceLook >= StopEvery) {
+        sinceLook = 0;
+        if (Stopping()) return false;
+      }
+      return true;
+    };
+    const auto charge = [&] {
+      const uint64_t used = start - budget;
+      FRunLeft -= std::min(FRunLeft, used);
+      if (FRunLeft == 0) FBudgetOut = true;
+    };
+    if (!spend(n + 1)) {
+      State.Cut = true;
+      charge();
+      return;
+    }
+    std::vector<int64_t> values(n);
+    for (std::size_t i = 0; i < n; ++i) values[i] = Magnitude(order[i]);
+    std::vector<int64_t> prefix(n + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + values[i];
+
+    const std::size_t slots = Spec.Slots;
+    const bool pairsHere = Spec.KeepPairs || FValues.Amounts[Pivot] > 0;
+    std::vector<std::size_t> chosen;
+    const auto record = [&](std::size_t Extra, bool WithExtra) {
+      std::vector<std::size_t> members;
+      for (std::size_t p : chosen) members.push_back(order[p]);
+      if (WithExtra) members.push_back(order[Extra]);
+      if (members.size() == 1 && !pairsHere) return;
+      if (State.Solutions.size() == SolutionCap) {
+        State.Overflow = true;
+        stop = true;
+        return;
+      }
+      if (Spec.Store) {
+        if (FStoreLeft < members.size()) {
+          FBudgetOut = true;
+          State.Cut = stop = true;
+          return;
+        }
+        FStoreLeft -= members.size();
+      }
+      std::sort(members.begin(), members.end());
+      State.Solutions.push_back(std::move(members));
+    };
+    // First position at or after From whose value is at most Most.
+    const auto firstAtMost = [&](std::size_t From, int64_t Most) {
+      return static_cast<std::size_t>(
+          std::lower_bound(values.begin() + static_cast<std::ptrdiff_t>(From), values.end(), Most,
+                           std::greater<int64_t>()) -
+          values.begin());
+    };
+    // Dates of the group so far: every line within Days of every other.
+    const bool dated = FValues.HasDates;
+    const int64_t days = FOptions.Days;
+    const auto fits = [&](std::size_t J, int32_t Lo, int32_t Hi) {
+      const int32_t d = FValues.Days[order[J]];
+      return !dated || (int64_t{std::max(Hi, d)} - std::min(Lo, d) <= days);
+    };
+    const int64_t low = Spec.Low, high = Spec.High, skip = Spec.Skip;
+    std::function<void(std::size_t, int64_t, int32_t, int32_t)> walk = [&](std::size_t From,
+                                                                           int64_t Sum, int32_t Lo,
+                                                                           int32_t Hi) {
+      const std::size_t left = slots - chosen.size();
+      if (left == 0 || stop) return;
+      if (left == 1) {
+        // The last member: every value in [Low - Sum, High - Sum].
+        for (std::size_t j = firstAtMost(From, high - Sum); j < n && values[j] >= low - Sum; ++j) {
+          if (!spend(1)) {
+            stop = State.Cut = true;
+            return;
+          }
+          if (Sum + values[j] != skip && fits(j, Lo, Hi)) record(j, true);
+          if (stop) return;
+        }
+        return;
+      }
+      for (std::size_t j = firstAtMost(From, high - Sum); j < n; ++j) {
+        if (!spend(1)) {
+          stop = State.Cut = true;
+          return;
+        }
+        // The largest sum still reachable from here falls short: so will
+        // every later start, whose values are smaller.
+        const std::size_t end = std::min(n, j + left);
+        if (Sum + prefix[end] - prefix[j] < low) return;
+        if (!fits(j, Lo, Hi)) continue;
+        const int64_t next = Sum + values[j];
+        if (next >= low && next != skip) {
+          record(j, true);
+          if (stop) return;
+        }
+        if (next < high) {
+          const int32_t d = FValues.Days[order[j]];
+          chosen.push_back(j);
+          walk(j + 1, next, std::min(Lo, d), std::max(Hi, d));
+          chosen.pop_back();
+          if (stop) return;
+        }
+      }
+    };
+    walk(0, 0, FValues.Days[Pivot], FValues.Days[Pivot]);
+    charge();
+  }
+
+  int64_t Magnitude(std::size_t I) const {
+    const int64_t v = FValues.Amounts[I];
+    return v < 0 ? -v : v;
+  }
+
+  std::size_t Slots() const { return FOptions.MaxLines > 1 ? FOptions.MaxLines - 1 : 0; }
+
+  void CountExact(std::size_t Pivot) {
+    const int64_t target = Magnitude(Pivot);
+    Count(Pivot, FPivots[Pivot], TCountSpec{target, target, -1, Slots() + FOptions.ExtraLines});
+  }
+
+  // Rule 2, repeated until it letters nothing more.
+  void Combinations(TAutoResult& Result) {
+    const std::size_t n = FValues.Amounts.size();
+    std::vector<char> dirty(n, 1);
+    std::size_t initial = 0;
+    for (std::size_t i = 0; i < n; ++i) initial += FOpen[i] && FValues.Amounts[i] != 0;
+    std::size_t counted = 0;
+    bool firstRound = true;
+    for (;;) {
+      for (std::size_t i = 0; i < n; ++i) {
+        if (!FOpen[i] || FValues.Amounts[i] == 0 || !dirty[i]) continue;
+        if (Stopping()) return;
+        CountExact(i);
+        dirty[i] = 0;
+        if (firstRound && initial > 0)
+          Progress(0.8 * static_cast<double>(++counted) / static_cast<double>(initial));
+      }
+      firstRound = false;
+      if (!Cover()) return;
+      FindUniquePairs();
+      std::vector<std::size_t> lettered;
+      for (std::size_t p = 0; p < n; ++p) {
+        if (!FOpen[p] || FValues.Amounts[p] == 0) continue;
+        if (FPartner[p] != NoSet && FValues.Amounts[p] > 0 && FOpen[FPartner[p]] &&
+            UniquePairSure(p, FPartner[p])) {
+          const std::size_t q = FPartner[p];
+          lettered.push_back(p);
+          lettered.push_back(q);
+          Take(Result, {p, q}, true, TAutoRule::Combination, 0, false, 0);
+          continue;
+        }
+        const TPivotState& state = FPivots[p];
+        for (const auto& solution : state.Solutions) {
+          if (!Alone(p, solution)) continue;
+          if (!Provable(p, solution)) break;
+          std::vector<std::size_t> members(solution);
+          members.push_back(p);
+          lettered.insert(lettered.end(), members.begin(), members.end());
+          Take(Result, std::move(members), true, TAutoRule::Combination, 0, false, 0);
+          break;
+        }
+        if (Stopping() || FBudgetOut) return;
+      }
+      if (lettered.empty()) return;
+      MarkDirty(lettered, dirty);
+    }
+  }
+
+  // How many counted groups hold each open line (2 meaning two or more), and
+  // the lines near a cut count. False when the budget or a stop ended it.
+  bool Cover() {
+    const std::size_t n = FValues.Amounts.size();
+    FCover.assign(n, 0);
+    FUncertain.assign(n, 0);
+    FCrowded.assign(n, 0);
+    const auto bump = [&](std::size_t I) {
+      if (FCover[I] < 2) ++FCover[I];
+    };
+    for (std::size_t p = 0; p < n; ++p) {
+      if (!FOpen[p] || FValues.Amounts[p] == 0) continue;
+      const TPivotState& state = FPivots[p];
+      if (!Spend(1 + state.Solutions.size() * FOptions.MaxLines)) return false;
+      if (state.Cut || state.Overflow) {
+        const auto& other = OtherSide(p);
+        for (std::size_t k = state.WindowFirst; k < state.WindowLast; ++k)
+          if (FOpen[other[k]]) {
+            (state.Cut ? FUncertain[other[k]] : FCover[other[k]]) = 2;
+            FCrowded[other[k]] = 1;
+          }
+        (state.Cut ? FUncertain[p] : FCover[p]) = 2;
+        FCrowded[p] = 1;
+      }
+      for (const auto& solution : state.Solutions) {
+        bump(p);
+        for (std::size_t m : solution) bump(m);
+      }
+    }
+    return true;
+  }
+
+  // A pair of equal amounts whose lines have no other line of their amount
+  // anywhere in the account, within Days of each other: the partner of each
+  // such line, NoSet for the others.
+  void FindUniquePairs() {
+    const std::size_t n = FValues.Amounts.size();
+    FPartner.assign(n, NoSet);
+    std::unordered_map<int64_t, std::size_t> lineOf;
+    for (std::size_t i = 0; i < n; ++i) {
+      const int64_t a = FValues.Amounts[i];
+      if (!FOpen[i] || a == 0) continue;
+      const auto c = FAmountCount.find(a);
+      if (c != FAmountCount.end() && c->second == 1) lineOf[a] = i;
+    }
+    for (const auto& [amount, line] : lineOf) {
+      if (amount < 0) continue;
+      const auto other = lineOf.find(-amount);
+      if (other == lineOf.end()) continue;
+      const int64_t apart = int64_t{FValues.Days[line]} - FValues.Days[other->second];
+      if (FValues.HasDates && std::abs(apart) > FOptions.Days) continue;
+      FPartner[line] = other->second;
+      FPartner[other->second] = line;
+    }
+  }
+
+  // The simplest reading first: a unique pair is sure when every other
+  // reading that takes one of its lines is implausible, that is when it
+  // breaks another unique pair (takes one of its lines without the other).
+  // Those readings are the counted groups holding either line (three lines
+  // at least, since neither amount has a twin), the larger groups around
+  // either line (up to MaxLines + ExtraLines) and the many-to-many
+  // settlements that take one of them; a count cut short, or past
+  // SolutionCap, makes the pair contested.
+  bool UniquePairSure(std::size_t A, std::size_t B) {
+    if (FPartner[A] != B || FUncertain[A] || FUncertain[B] || FCrowded[A] || FCrowded[B])
+      return false;
+    const std::vector<std::size_t> pair =
+        A < B ? std::vector<std::size_t>{A, B} : std::vector<std::size_t>{B, A};
+    if (!LinksInside(pair)) return false;
+    const auto plausible = [&](const std::vector<std::size_t>& Reading) {
+      return !BreaksUniquePair(Reading, pair);
+    };
+    // Each line's own groups (the larger ones included), and the
+    // settlements that take it.
+    for (std::size_t pivot : pair) {
+      for (const auto& solution : FPivots[pivot].Solutions) {
+        if (solution.size() == 1 || !std::all_of(solution.begin(), solution.end(),
+                                                 [&](std::size_t M) { return FOpen[M] != 0; }))
+          continue;
+        std::vector<std::size_t> group(solution);
+        group.push_back(pivot);
+        std::sort(group.begin(), group.end());
+        if (plausible(group)) return false;
+      }
+      if (ManyToMany(pivot, pair, plausible)) return false;
+    }
+    // The counted groups holding either line, seen from other pivots.
+    for (std::size_t line : pair) {
+      const auto& other = OtherSide(line);
+      const auto [first, last] = Around(other, FValues.Days[line]);
+      if (!Spend(last - first + 1)) return false;
+      for (std::size_t k = first; k < last; ++k) {
+        const std::size_t q = other[k];
+        if (!FOpen[q]) continue;
+        for (const auto& solution : FPivots[q].Solutions)
+          if (std::binary_search(solution.begin(), solution.end(), line) &&
+              std::all_of(solution.begin(), solution.end(),
+                          [&](std::size_t M) { return FOpen[M] != 0; })) {
+            std::vector<std::size_t> g(solution);
+            g.push_back(q);
+            std::sort(g.begin(), g.end());
+            if (g != pair && plausible(g)) return false;
+          }
+      }
+    }
+    return true;
+  }
+
+  bool Alone(std::size_t Pivot, const std::vector<std::size_t>& Solution) const {
+    if (FCover[Pivot] != 1 || FUncertain[Pivot]) return false;
+    return std::all_of(Solution.begin(), Solution.end(),
+                       [&](std::size_t M) { return FCover[M] == 1 && !FUncertain[M]; });
+  }
+
+  // Rule 2 b: no open line outside the group has the amount of one of its
+  // lines.
+  bool NoTwin(const std::vector<std::size_t>& Members) const {
+    for (std::size_t m : Members) {
+      const int64_t a = FValues.Amounts[m];
+      const auto inside = std::count_if(Members.begin(), Members.end(),
+                                        [&](std::size_t O) { return FValues.Amounts[O] == a; });
+      const auto it = FAmountCount.find(a);
+      if (it != FAmountCount.end() && it->second > static_cast<std::size_t>(inside)) return false;
+    }
+    return true;
+  }
+
+  // Rule 2 d: every reference set touched lies wholly inside.
+  bool LinksInside(const std::vector<std::size_t>& Members) const {
+    for (std::size_t m : Members) {
+      const std::size_t set = FLinkSet[m];
+      if (set == NoSet) continue;
+      const auto inside = std::count_if(Members.begin(), Members.end(),
+                                        [&](std::size_t O) { return FLinkSet[O] == set; });
+      if (static_cast<std::size_t>(inside) != FLinkSizes[set]) return false;
+    }
+    return true;
+  }
+
+  // A many-to-many settlement that takes Line: Line and another open line Q
+  // of its sign (within Days of Line) balanced by open lines of the other
+  // side within Days of Line, MaxLines lines in all at most, that does not hold the whole of
+  // Group (Group, pivot included, ascending; else it is the group and
+  // another one). True when one is found that Plausible accepts (given its
+  // lines, ascending), or when the search was cut short.
+  bool ManyToMany(std::size_t Line, const std::vector<std::size_t>& Group,
+                  const std::function<bool(const std::vector<std::size_t>&)>& Plausible) {
+    const bool positive = FValues.Amounts[Line] > 0;
+    std::vector<std::size_t> sameInGroup;
+    std::size_t otherInGroup = 0;
+    for (std::size_t m : Group) {
+      if (m == Line) continue;
+      if ((FValues.Amounts[m] > 0) == positive)
+        sameInGroup.push_back(m);
+      else
+        ++otherInGroup;
+    }
+    {
+      const auto [sameFirst, sameLast] = Around(SameSide(Line), FValues.Days[Line]);
+      const auto [otherFirst, otherLast] = Around(OtherSide(Line), FValues.Days[Line]);
+      const uint64_t gather =
+          2 * static_cast<uint64_t>(sameLast - sameFirst + otherLast - otherFirst);
+      if (!Spend(gather + 1)) return true;
+    }
+    std::vector<std::pair<int64_t, std::size_t>> targets;  // |Line| + |Q|, Q
+    for (std::size_t q : OpenAround(SameSide(Line), Line))
+      targets.emplace_back(Magnitude(Line) + Magnitude(q), q);
+    if (targets.empty()) return false;
+    std::sort(targets.begin(), targets.end());
+    const std::vector<std::size_t> others = OpenAround(OtherSide(Line), Line);
+    const std::size_t n = others.size();
+    std::vector<int64_t> values(n);
+    for (std::size_t i = 0; i < n; ++i) values[i] = Magnitude(others[i]);
+    std::vector<char> inGroup(n, 0);
+    for (std::size_t i = 0; i < n; ++i)
+      inGroup[i] = std::binary_search(Group.begin(), Group.end(), others[i]);
+    std::vector<int64_t> prefix(n + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + values[i];
+    const int64_t lowest = targets.front().first, highest = targets.back().first;
+    uint64_t budget = std::min(FOptions.PivotBudget, FRunLeft);
+    const uint64_t start = budget;
+    bool cut = false, found = false;
+    // Settlements of at most MaxLines lines, as combinations.
+    const std::size_t slots = FOptions.MaxLines > 2 ? FOptions.MaxLines - 2 : 0;
+    std::vector<std::size_t> chosen;
+    std::size_t takenInGroup = 0;
+    const auto holdsGroup = [&](std::size_t Q) {
+      const bool same = sameInGroup.empty() || (sameInGroup.size() == 1 && sameInGroup[0] == Q);
+      return same && takenInGroup == otherInGroup;
+    };
+    std::function<void(std::size_t, int64_t)> walk = [&](std::size_t From, int64_t Sum) {
+      const std::size_t left = slots - chosen.size();
+      // Values are largest first: skip those that pass the highest target.
+      const auto first = static_cast<std::size_t>(
+          std::lower_bound(values.begin() + static_cast<std::ptrdiff_t>(From), values.end(),
+                           highest - Sum, std::greater<int64_t>()) -
+          values.begin());
+      for (std::size_t j = first; j < n && !found && !cut; ++j) {
+        if (budget == 0) {
+          cut = true;
+          return;
+        }
+        --budget;
+        // The largest sum still reachable falls short of every target.
+        if (Sum + prefix[std::min(n, j + left)] - prefix[j] < lowest) return;
+        const int64_t next = Sum + values[j];
+        chosen.push_back(others[j]);
+        takenInGroup += inGroup[j];
+        if (next >= lowest) {
+          auto it = std::lower_bound(targets.begin(), targets.end(),
+                                     std::pair<int64_t, std::size_t>{next, 0});
+          for (; it != targets.end() && it->first == next && !found; ++it) {
+            if (holdsGroup(it->second)) continue;
+            std::vector<std::size_t> settlement(chosen);
+            settlement.push_back(Line);
+            settlement.push_back(it->second);
+            std::sort(settlement.begin(), settlement.end());
+            found = Plausible(settlement);
+          }
+        }
+        if (!found && chosen.size() < slots) walk(j + 1, next);
+        chosen.pop_back();
+        takenInGroup -= inGroup[j];
+      }
+    };
+    walk(0, 0);
+    FRunLeft -= std::min(FRunLeft, start - budget);
+    return found || cut;
+  }
+
+  // A reading that takes a line of a unique pair (outside Kept) without its
+  // partner: less plausible than the pair it breaks.
+  bool BreaksUniquePair(const std::vector<std::size_t>& Reading,
+                        const std::vector<std::size_t>& Kept) const {
+    for (std::size_t m : Reading)
+      if (FPartner[m] != NoSet && !std::binary_search(Kept.begin(), Kept.end(), m) &&
+          !std::binary_search(Reading.begin(), Reading.end(), FPartner[m]))
+        return true;
+    return false;
+  }
+
+  // Rule 2 c. The larger groups are counted with the others (Alone sees
+  // them); the many-to-many settlements are sought here, around each line.
+  bool NoSettlement(const std::vector<std::size_t>& Group) {
+    for (std::size_t line : Group)
+      if (ManyToMany(line, Group, [&](const std::vector<std::size_t>& Settlement) {
+            return !BreaksUniquePair(Settlement, Group);
+          }))
+        return false;
+    return true;
+  }
+
+  bool Provable(std::size_t Pivot, const std::vector<std::size_t>& Solution) {
+    std::vector<std::size_t> members(Solution);
+    members.push_back(Pivot);
+    std::sort(members.begin(), members.end());
+    return NoTwin(members) && LinksInside(members) && NoSettlement(members);
+  }
+
+  // The pivots whose window held a line just lettered.
+  void MarkDirty(std::vector<std::size_t> Lettered, std::vector<char>& Dirty) const {
+    const std::size_t n = FValues.Amounts.size();
+    if (!FValues.HasDates) {
+      std::fill(Dirty.begin(), Dirty.end(), 1);
+      return;
+    }
+    std::vector<int32_t> days;
+    for (std::size_t i : Lettered) days.push_back(FValues.Days[i]);
+    std::sort(days.begin(), days.end());
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!FOpen[i]) continue;
+      const int64_t day = FValues.Days[i];
+      auto it = std::lower_bound(days.begin(), days.end(), day - FOptions.Days);
+      if (it != days.end() && *it <= day + FOptions.Days) Dirty[i] = 1;
+    }
+  }
+
+  struct TCandidate {
+    std::vector<std::size_t> Members;  // pivot included, ascending
+    int64_t Gap = 0;
+    bool Uncounted = false;
+    int32_t Spread = 0;
+    int32_t First = 0;
+    std::size_t Rivals = 0;  // other candidates sharing a line, up to RivalCap
+    std::size_t Id = 0;      // its place among the candidates
+    std::size_t Pivot = 0;
+    TAutoRule Rule = TAutoRule::Review;
+  };
+
+  TCandidate MakeCandidate(std::size_t Pivot, const std::vector<std::size_t>& Solution) const {
+    std::vector<std::size_t> members(Solution);
+    members.push_back(Pivot);
+    TCandidate c = MakeCandidate(std::move(members));
+    c.Pivot = Pivot;
+    return c;
+  }
+
+  TCandidate MakeCandidate(std::vector<std::size_t> Members) const {
+    TCandidate c;
+    c.Members = std::move(Members);
+    std::sort(c.Members.begin(), c.Members.end());
+    c.Pivot = c.Members.front();
+    int32_t lo = std::numeric_limits<int32_t>::max(), hi = std::numeric_limits<int32_t>::min();
+    for (std::size_t m : c.Members) {
+      c.Gap += FValues.Amounts[m];
+      lo = std::min(lo, FValues.Days[m]);
+      hi = std::max(hi, FValues.Days[m]);
+      c.Uncounted = c.Uncounted || FUncertain[m];
+    }
+    c.Spread = hi - lo;
+    c.First = lo;
+    return c;
+  }
+
+  // Each candidate's competitors among them all (the candidates sharing one
+  // of its lines), counted up to RivalCap.
+  bool CountRivals(std::vector<TCandidate>& Candidates) {
+    const std::size_t n = FValues.Amounts.size();
+    std::vector<std::vector<std::size_t>> holding(n);
+    for (std::size_t g = 0; g < Candidates.size(); ++g) {
+      Candidates[g].Id = g;
+      for (std::size_t m : Candidates[g].Members) holding[m].push_back(g);
+    }
+    std::vector<std::size_t> seen(Candidates.size(), std::numeric_limits<std::size_t>::max());
+    for (TCandidate& c : Candidates) {
+      c.Rivals = 0;
+      uint64_t steps = 0;
+      for (std::size_t m : c.Members) {
+        for (std::size_t g : holding[m]) {
+          ++steps;
+          if (g == c.Id || seen[g] == c.Id) continue;
+          seen[g] = c.Id;
+          if (++c.Rivals == RivalCap) break;
+        }
+        if (c.Rivals == RivalCap) break;
+      }
+      if (!Spend(steps + 1)) return false;
+    }
+    return true;
+  }
+
+  // Picks disjoint groups among Candidates in the given order.
+  void Pick(TAutoResult& Result, std::vector<TCandidate>& Candidates,
+            const std::function<bool(const TCandidate&, const TCandidate&)>& Before,
+            const std::function<bool(const TCandidate&)>& Acceptable) {
+    if (!Spend(Candidates.size() * 8)) return;
+    std::sort(Candidates.begin(), Candidates.end(), Before);
+    for (const TCandidate& c : Candidates) {
+      if (!std::all_of(c.Members.begin(), c.Members.end(), [&](std::size_t M) { return FOpen[M]; }))
+        continue;
+      if (!Spend(c.Members.size())) return;
+      Take(Result, c.Members, false, c.Rule, c.Rivals, c.Uncounted, c.Gap,
+           Acceptable && Acceptable(c));
+    }
+  }
+
+  // Rule 3: exact groups, fewest lines then closest dates first; then near
+  // ones among the lines left: the reference sets within the tolerance first
+  // (the documents say which lines belong together, whatever their number
+  // or dates), then combinations by fewest lines, then smallest gap.
+  void Review(TAutoResult& Result) {
+    const std::size_t n = FValues.Amounts.size();
+    if (!Cover()) return;
+    std::vector<TCandidate> exact;
+    for (std::size_t p = 0; p < n; ++p) {
+      if (!FOpen[p] || FValues.Amounts[p] == 0) continue;
+      for (const auto& solution : FPivots[p].Solutions)
+        if (solution.size() <= Slots()) exact.push_back(MakeCandidate(p, solution));
+    }
+    const auto byDates = [](const TCandidate& A, const TCandidate& B) {
+      if (A.Members.size() != B.Members.size()) return A.Members.size() < B.Members.size();
+      if (A.Spread != B.Spread) return A.Spread < B.Spread;
+      if (A.First != B.First) return A.First < B.First;
+      return A.Members < B.Members;
+    };
+    if (!CountRivals(exact)) return;
+    Pick(Result, exact, byDates, nullptr);
+    Progress(0.9);
+    if (FValues.Tolerance <= 0 || Stopping() || FBudgetOut) return;
+
+    // Near groups, among the lines left only. Lines in the window of a near
+    // count that was cut or overflowed are contested for acceptance.
+    std::vector<char> nearUncertain(n, 0);
+    std::vector<TCandidate> near;
+    for (const auto& set : FNearReferences) {
+      if (!std::all_of(set.begin(), set.end(), [&](std::size_t M) { return FOpen[M]; })) continue;
+      near.push_back(MakeCandidate(set));
+      near.back().Rule = TAutoRule::Reference;
+    }
+    for (std::size_t p = 0; p < n; ++p) {
+      if (!FOpen[p] || FValues.Amounts[p] == 0) continue;
+      if (Stopping()) return;
+      TPivotState state;
+      const int64_t target = Magnitude(p);
+      Count(p, state,
+            TCountSpec{std::max<int64_t>(1, target - FValues.Tolerance), target + FValues.Tolerance,
+                       target, Slots(), false, false});
+      if (state.Cut || state.Overflow) {
+        nearUncertain[p] = 1;
+        const auto& other = OtherSide(p);
+        for (std::size_t k = state.WindowFirst; k < state.WindowLast; ++k)
+          nearUncertain[other[k]] = 1;
+      }
+      for (const auto& solution : state.Solutions) {
+        TCandidate c = MakeCandidate(p, solution);
+        // A reference set that is also a combination is one candidate.
+        if (std::binary_search(FNearReferences.begin(), FNearReferences.end(), c.Members)) continue;
+        c.Uncounted = c.Uncounted || state.Cut;
+        near.push_back(std::move(c));
+      }
+      if (FBudgetOut) break;
+    }
+    if (!CountRivals(near)) return;
+    const auto acceptable = [&](const TCandidate& C) {
+      if (C.Rule == TAutoRule::Reference) return true;
+      if (C.Rivals != 0 || C.Uncounted) return false;
+      if (std::any_of(C.Members.begin(), C.Members.end(),
+                      [&](std::size_t M) { return nearUncertain[M] != 0; }))
+        return false;
+      return NoTwin(C.Members) && LinksInside(C.Members);
+    };
+    // References first; then fewest lines (chance sums within the tolerance
+    // need more lines), smallest gap, closest dates.
+    Pick(
+        Result, near,
+        [&](const TCandidate& A, const TCandidate& B) {
+          const bool aReference = A.Rule == TAutoRule::Reference;
+          const bool bReference = B.Rule == TAutoRule::Reference;
+          if (aReference != bReference) return aReference;
+          if (A.Members.size() != B.Members.size()) return A.Members.size() < B.Members.size();
+          const int64_t a = A.Gap < 0 ? -A.Gap : A.Gap, b = B.Gap < 0 ? -B.Gap : B.Gap;
+          if (a != b) return a < b;
+          return byDates(A, B);
+        },
+        acceptable);
+  }
+
+  void Finish(TAutoResult& Result) {
+    Result.Stopped = Result.Stopped || FStopped;
+    if (FBudgetOut && !Result.Stopped)
+      Result.GivenUp =
+          "limite de calcul atteinte : les lignes restantes n'ont pas toutes été examinées";
+    const auto key = [&](const TAutoGroup& G) {
+      int32_t first = std::numeric_limits<int32_t>::max();
+      for (std::size_t m : G.Members) first = std::min(first, FValues.Days[m]);
+      return std::tuple(!G.Sure, first, G.Members.front());
+    };
+    std::stable_sort(Result.Groups.begin(), Result.Groups.end(),
+                     [&](const TAutoGroup& A, const TAutoGroup& B) { return key(A) < key(B); });
+    for (std::size_t i = 0; i < FOpen.size(); ++i)
+      if (FOpen[i]) Result.Unmatched.push_back(i);
+    if (!Result.Stopped) Progress(1.0);
+  }
+
+  const TAutoValues& FValues;
+  const TAutoOptions& FOptions;
+  TAutoControl* FControl;
+  const std::atomic<bool>* FOuterStop;
+  std::vector<char> FOpen;
+  std::vector<std::size_t> FPositive, FNegative;  // by date, then index
+  std::vector<TPivotState> FPivots;
+  // Open lines per amount (rule 2 b).
+  std::unordered_map<int64_t, std::size_t> FAmountCount;
+  // The reference set that binds each line (rule 2 d), NoSet when none, and
+  // the sets' sizes.
+  std::vector<std::size_t> FLinkSet;
+  std::vector<std::size_t> FLinkSizes;
+  // Reference sets that balance within the tolerance, not exactly: proposed
+  // to review after the exact groups.
+  std::vector<std::vector<std::size_t>> FNearReferences;
+  std::vector<unsigned char> FCover, FUncertain;
+  // Lines in the window of a pivot whose groups passed SolutionCap.
+  std::vector<unsigned char> FCrowded;
+  std::vector<std::size_t> FPartner;  // unique pairs, NoSet elsewhere
+  uint64_t FRunLeft;
+  uint64_t FStoreLeft;
+  bool FBudgetOut = false;
+  bool FStopped = false;
+  double FLastProgress = 0.0;
+};
+
+TAutoResult Solve(const std::vector<TAutoLine>& Lines, const TAutoOptions& Options,
+                  TAutoControl* Control, const std::atomic<bool>* OuterStop) {
+  const TAutoValues values = ReadAutoValues(Lines, Options.Tolerance);
+  return TSolver(values, Options, Control, OuterStop).Run();
+}
+
+}  // namespace
+
+TAutoResult LettrerAutomatiquement(const std::vector<TAutoLine>& Lines, const TAutoOptions& Options,
+                                   TAutoControl* Control) {
+  return Solve(Lines, Options, Control, nullptr);
+}
+
+std::vector<TAutoLine> AutoLinesOf(const TFecFile& File, std::size_t Account) {
+  std::vector<TAutoLine> out;
+  for (TFecEntry& entry : File.UnletteredEntries(Account))
+    out.push_back(TAutoLine{entry.Line, std::move(entry.Amount), std::move(entry.Date),
+                            std::move(entry.PieceRef), std::move(entry.Label),
+                            std::move(entry.Journal)});
+  return out;
+}
+
+std::vector<TAutoResult> LettrerComptes(const TFecFile& File,
+                                        const std::vector<std::size_t>& Accounts,
+                                        const TAutoOptions& Options, TAutoControl* Control,
+                                        unsigned Threads) {
+  const std::size_t count = Accounts.size();
+  std::vector<TAutoResult> results(count);
+  std::vector<std::exception_ptr> errors(count);
+  std::vector<double> weight(count);
+  double total = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    weight[i] = 1.0 + static_cast<double>(File.Accounts().at(Accounts[i]).UnletteredCount);
+    total += weight[i];
+  }
+  // Largest accounts first, so that one long account does not start last.
+  std::vector<std::size_t> order(count);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t A, std::size_t B) { return weight[A] > weight[B]; });
+  std::atomic<std::size_t> next{0};
+  std::mutex progressLock;
+  double done = 0;
+  const auto work = [&] {
+    for (std::size_t k; (k = next.fetch_add(1)) < count;) {
+      const std::size_t i = order[k];
+      if (Control != nullptr && Control->Stop.load()) {
+        results[i].Stopped = true;
+        continue;
+      }
+      try {
+        results[i] = Solve(AutoLinesOf(File, Accounts[i]), Options, nullptr,
+                           Control != nullptr ? &Control->Stop : nullptr);
+      } catch (...) {
+        errors[i] = std::current_exception();
+      }
+      if (Control != nullptr) {
+        std::lock_guard lock(progressLock);
+        done += weight[i];
+        if (Control->OnProgress) Control->OnProgress(total > 0 ? done / total : 1.0);
+      }
+    }
+  };
+  unsigned threads = Threads != 0 ? Threads : std::max(1u, std::thread::hardware_concurrency());
+  threads = static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(count, 1)));
+  {
+    std::vector<std::jthread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+  }
+  for (const auto& e : errors)
+    if (e) std::rethrow_exception(e);
+  return results;
+}
+
+}  // namespace tallivo

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Automatic lettering of an account's open lines: the groups that balance,
+// each either sure (no reading of the account an accountant would accept
+// competes with it) or to review (proposed, never lettered without the user).
+//
+// The rules, in this order, each on the lines not yet in a group:
+// 1. Reference: lines linked by a document reference (AutoReferences.h: a
+//    PieceRef that looks like a document number, "FA2026-00012", quoted as
+//    a whole word in another line's PieceRef or label) form a set; a set
+//    whose amounts sum to zero is a sure group. A set that does not balance
+//    is left to the next rules, and binds its lines: a line that quotes
+//    another open line, or is quoted by one, is never sure in a group
+//    without that line (a payment naming an invoice it does not match is
+//    the user's to read).
+// 2. Combination: one line (the pivot) balanced by one or more lines of the
+//    other sign, all dated within Days of each other, at most MaxLines lines
+//    in all. Every such group is counted exactly, and so are those of up to
+//    MaxLines + ExtraLines lines, which compete but are never proposed; a
+//    group is sure only when
+//    a) none of its lines belongs to any other counted group;
+//    b) no other open line of the account, whatever its date, has the
+//       amount of one of its lines (that line could take its place: a
+//       competitor of the same amount does not stop being one because it is
+//       old);
+//    c) around each of its lines there is no other group of up to
+//       MaxLines + ExtraLines lines (a true group past the largest size
+//       would share its lines), and no many-to-many settlement (two lines
+//       of one sign against lines of the other, MaxLines lines in all at
+//       most) takes the line without holding the whole group, unless that
+//       settlement breaks a unique pair (see below);
+//    d) the reference sets of its lines lie wholly inside it;
+//    e) nothing was left uncounted: a pivot whose candidates are too many
+//       to count within the budget, or whose groups pass SolutionCap,
+//       makes every line of its window contested.
+//    A unique pair, two lines of opposite amounts within Days of each other
+//    whose amounts no other open line of the account has, is the simplest
+//    reading: it is sure when b) and d) hold and every other reading that
+//    takes one of its lines (the counted groups, the larger groups and the
+//    settlements of c)) breaks another unique pair, that is takes one of
+//    its lines without the other. A chance sum of three lines or more
+//    competes with a unique pair only when it is itself that plausible.
+//    Lettering the sure groups can make others unique: the rule is
+//    repeated until nothing changes.
+// 3. Review: of what is left, groups of the same form chosen by fewest
+//    lines, then closest dates (chance sums need more lines than true
+//    groups), each with the number of other groups that compete for its
+//    lines. Then, when Tolerance > 0, near groups (sum within Tolerance of
+//    zero, not zero), sought only among the lines that no exact group took,
+//    so that a tolerance never changes what the exact rules decide: first
+//    the reference sets of rule 1 that balance within Tolerance, then
+//    combinations by fewest lines, then smallest gap. A near group is
+//    Acceptable (the caller may letter it with an adjusting entry) when it
+//    is such a reference set, or when it would be sure by rule 2 if its gap
+//    were zero.
+//
+// Lines of amount zero join no combination (they would make any group
+// ambiguous). Everything is counted in steps, never timed: the same lines and
+// options give the same result on any machine. Bounds: an account of more
+// than MaxOpenLines open lines is given up at once (GivenUp says so); the
+// whole run takes at most RunBudget counting steps and keeps at most
+// StoreBudget members of counted groups (about 8 bytes each), after which
+// nothing more is made sure, what was decided stays, and GivenUp says the
+// bound was reached. A stop asked through TAutoControl is seen within a few
+// thousand steps.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ledger/FecFile.h"
+
+namespace tallivo {
+
+// One open (unlettered) line of an account.
+struct TAutoLine {
+  std::size_t Line = 0;  // 1-based file line; for a plain list, the 1-based position
+  std::string Amount;  // Debit − Credit, canonical exact decimal ("-1200.00", CanonicalDecimal.h)
+  std::string Date;    // AAAAMMJJ; "" for a plain list (no date window then)
+  std::u16string PieceRef;   // "" for a plain list
+  std::u16string Label;      // EcritureLib; "" for a plain list
+  std::u16string Journal{};  // JournalCode; "" for a plain list
+};
+
+enum class TAutoRule : std::uint8_t { Reference, Combination, Review };
+
+struct TAutoOptions {
+  // Date window of a combination: its first and last dates at most Days
+  // apart. Invoices are paid at 30 to 60 days, parts and credit notes within
+  // two months: ten weeks hold nearly every true group, and a wider window
+  // only adds competitors (measured on generated accounts: bench/AutoMeasure).
+  // Ignored when a line has no date (a plain list).
+  int Days = 70;
+  // Largest group of a combination, pivot included: a payment for up to four
+  // invoices, or an invoice paid in up to four parts. Every line more lets
+  // chance sums of unrelated lines compete with the true groups of a busy
+  // account, so fewer groups are sure.
+  std::size_t MaxLines = 5;
+  std::string Tolerance = "0";  // canonical, >= 0; near groups only when > 0
+  // Counting steps a pivot may take before its candidates are declared
+  // uncounted, and steps for the whole run (then every pivot left is
+  // uncounted). Deterministic bounds on time, whatever the account.
+  std::uint64_t PivotBudget = 20000;
+  std::uint64_t RunBudget = 20000000;
+  std::uint64_t StoreBudget = 1000000;
+  // Lines past MaxLines that the counts still look for (rule 2): groups of
+  // six lines compete, which held a unique pair inside a true group of six
+  // from being sure on generated accounts; a seventh line doubles the count
+  // and, every line more letting chance sums compete, cut the sure share of
+  // busy accounts from 49 % to 46 % with no wrong group found either way.
+  std::size_t ExtraLines = 1;
+  // Accounts with more open lines are given up: no group is sure there, and
+  // the few seconds a bound allows would not count them.
+  std::size_t MaxOpenLines = 20000;
+};
+
+struct TAutoGroup {
+  std::vector<std::size_t> Members;  // indices into the input lines, ascending
+  bool Sure = false;
+  TAutoRule Rule = TAutoRule::Review;
+  std::size_t Competitors = 0;  // other balancing groups that compete for its lines
+  bool Uncounted = false;       // too many candidates to count within the budget: never sure
+  std::string Gap = "0";        // the members' sum, canonical; non-zero only for a near group
+  bool Acceptable = false;      // a near group that may be lettered with an adjusting entry
+};
+
+struct TAutoResult {
+  std::vector<TAutoGroup> Groups;      // disjoint; sure groups first in date order, then to review
+  std::vector<std::size_t> Unmatched;  // indices of the lines in no group, ascending
+  bool Stopped = false;                // the run was stopped: Groups hold what was found so far
+  // Why the account was given up or left part-counted (French, UTF-8), "" when the run was whole:
+  // "trop de lignes pour un lettrage sûr : 16 320 lignes ouvertes".
+  std::string GivenUp;
+};
+
+// Stop flag and progress (0..1, never decreasing); may be omitted.
+struct TAutoControl {
+  std::atomic<bool> Stop{false};
+  std::function<void(double)> OnProgress;
+};
+
+// Automatic lettering of one account's open lines. Never letters anything
+// itself: the caller letters the groups it chooses. Deterministic: the same
+// lines give the same groups in the same order. Gap is written with the
+// decimals of the longest amount (at least those of Tolerance). Throws
+// std::invalid_argument (French what()) for an amount or a tolerance that is
+// not canonical, a negative tolerance, a date that is not AAAAMMJJ, or
+// amounts too large to add exactly. A group's date order is its earliest
+// date, then its first member.
+TAutoResult LettrerAutomatiquement(const std::vector<TAutoLine>& Lines, const TAutoOptions& Options,
+                                   TAutoControl* Control = nullptr);
+
+// The account's open lines of a FEC as TAutoLine (file lines, canonical amounts, dates, PieceRef,
+// EcritureLib), from TFecFile::UnletteredEntries.
+std::vector<TAutoLine> AutoLinesOf(const TFecFile& File, std::size_t Account);
+
+// Several accounts of one FEC, each lettered on its own (accounts are
+// independent), on up to Threads worker threads (0: the machine's cores).
+// Results come in the order of Accounts whatever the threads did. Control's
+// progress is the share of accounts done, weighted by open lines, reported
+// from the worker threads one call at a time; Stop stops every account (those
+// not started come back empty and Stopped). Rethrows the first exception of
+// an account, in the order of Accounts, once every thread has ended.
+std::vector<TAutoResult> LettrerComptes(const TFecFile& File,
+                                        const std::vector<std::size_t>& Accounts,
+                                        const TAutoOptions& Options,
+                                        TAutoControl* Control = nullptr, unsigned Threads = 0);
+
+}  // namespace tallivo

@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The traps an accountant sets for an automatic lettering, each a small FEC
+// of one customer: the lines that must never be lettered sure, and the groups
+// that may be.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FecSamples.h"
+#include "lettering/AutoLettering.h"
+
+namespace tallivo {
+namespace {
+
+struct TRow {
+  const char* Journal;
+  const char* Piece;
+  const char* Date;  // AAAAMMJJ
+  const char* Label;
+  const char* Amount;  // Debit − Credit, "1200,00" or "-1200,00"
+};
+
+struct TTrap {
+  const char* Name;
+  std::vector<TRow> Rows;
+  std::set<std::size_t> NeverSure;             // rows (0-based) in no sure group
+  std::vector<std::vector<std::size_t>> Sure;  // groups (rows) that must be sure
+};
+
+void PrintTo(const TTrap& T, std::ostream* Out) {
+  *Out << T.Name;
+}
+
+std::string Fec(const std::vector<TRow>& Rows) {
+  test::TRows rows = {test::HeaderDebitCredit};
+  int number = 0;
+  for (const TRow& r : Rows) {
+    const std::string n = std::to_string(++number);
+    const std::string amount = r.Amount[0] == '-' ? std::string(r.Amount + 1) : r.Amount;
+    const bool debit = r.Amount[0] != '-';
+    const std::string other = std::string(r.Journal) == "BQ" ? "512000" : "706000";
+    rows.push_back({r.Journal, "Journal", n, r.Date, "411000", "Clients", "C001", "Dupont", r.Piece,
+                    r.Date, r.Label, debit ? amount : "0,00", debit ? "0,00" : amount, "", "",
+                    r.Date, "", ""});
+    rows.push_back({r.Journal, "Journal", n, r.Date, other, "Contrepartie", "", "", r.Piece, r.Date,
+                    r.Label, debit ? "0,00" : amount, debit ? amount : "0,00", "", "", r.Date, "",
+                    ""});
+  }
+  return test::Render(rows, {});
+}
+
+class AutoTraps : public testing::TestWithParam<TTrap> {};
+
+TEST_P(AutoTraps, NothingUnprovableIsSure) {
+  const TTrap& trap = GetParam();
+  const TFecFile file = TFecFile::Parse(Fec(trap.Rows));
+  const auto account = file.FindAccount(u"C001");
+  ASSERT_TRUE(account);
+  const std::vector<TAutoLine> lines = AutoLinesOf(file, *account);
+  ASSERT_EQ(lines.size(), trap.Rows.size());
+  for (const char* tolerance : {"0", "5.00"}) {
+    SCOPED_TRACE(std::string("tolerance ") + tolerance);
+    TAutoOptions options;
+    options.Tolerance = tolerance;
+    const TAutoResult result = LettrerAutomatiquement(lines, options);
+    std::set<std::vector<std::size_t>> sure;
+    for (const TAutoGroup& g : result.Groups) {
+      if (g.Sure) sure.insert(g.Members);
+      for (std::size_t m : g.Members) {
+        EXPECT_FALSE(g.Sure && trap.NeverSure.count(m)) << "row " << m << " lettered sure";
+        EXPECT_FALSE(!g.Sure && g.Gap != "0.00" && g.Acceptable && trap.NeverSure.count(m))
+            << "row " << m << " accepted with a gap";
+      }
+    }
+    for (const auto& g : trap.Sure) EXPECT_TRUE(sure.count(g)) << "a true group not sure";
+  }
+}
+
+const TTrap Traps[] = {
+    // The payment names an open invoice it does not match (short by 0,99);
+    // two invoices issued after it happen to sum to it.
+    {"payment naming another open invoice",
+     {{"VE", "FA2026-14152", "20260105", "Facture FA2026-14152", "707,63"},
+      {"BQ", "VIR0001", "20260210", "Règlement FA2026-14152", "-706,64"},
+      {"VE", "FA2026-14190", "20260215", "Facture FA2026-14190", "400,00"},
+      {"VE", "FA2026-14191", "20260216", "Facture FA2026-14191", "306,64"}},
+     {0, 1, 2, 3},
+     {}},
+    // A competitor of the same amount does not stop being one because it is
+    // old: January's invoice could be the one paid in April.
+    {"equal invoice outside the window",
+     {{"VE", "FA1001", "20260110", "Facture", "980,00"},
+      {"VE", "FA1002", "20260402", "Facture", "980,00"},
+      {"BQ", "VIR0002", "20260420", "Virement Dupont", "-980,00"}},
+     {0, 1, 2},
+     {}},
+    // The reference and the amount disagree: the payment names 0150 and
+    // pays 0151's amount.
+    {"reference and amount disagree",
+     {{"VE", "F2026-0150", "20260301", "Facture F2026-0150", "1 250,00"},
+      {"VE", "F2026-0151", "20260305", "Facture F2026-0151", "830,40"},
+      {"BQ", "VIR0003", "20260402", "Règlement F2026-0150", "-830,40"}},
+     {0, 1, 2},
+     {}},
+    // A day of the month is not a document reference.
+    {"day of the month is no reference",
+     {{"VE", "12", "20260601", "Facture", "250,00"},
+      {"VE", "13", "20260602", "Facture", "250,00"},
+      {"BQ", "CHQ", "20260620", "Chèque remis le 13 juin", "-250,00"}},
+     {0, 1, 2},
+     {}},
+    // Each journal numbers its own pieces: the bank's piece 10002 is no
+    // quotation of invoice 10002, issued after the payment.
+    {"piece numbers of two journals",
+     {{"VE", "10001", "20260220", "Facture", "300,00"},
+      {"BQ", "10002", "20260301", "Virement Dupont", "-300,00"},
+      {"VE", "10002", "20260320", "Facture", "300,00"}},
+     {0, 1, 2},
+     {}},
+    // Two invoices paid in two instalments that match neither; a third
+    // invoice happens to equal the first instalment plus nothing else.
+    {"two invoices in two instalments",
+     {{"VE", "FA2001", "20260105", "Facture", "1 000,00"},
+      {"VE", "FA2002", "20260108", "Facture", "600,00"},
+      {"BQ", "VIR0010", "20260201", "Virement Dupont", "-700,00"},
+      {"BQ", "VIR0011", "20260215", "Virement Dupont", "-900,00"},
+      {"VE", "FA2003", "20260120", "Facture", "700,00"}},
+     {0, 1, 2, 3, 4},
+     {}},
+    // The plain cases stay sure: a quoted invoice, a unique pair, a
+    // payment for two invoices.
+    {"plain groups are sure",
+     {{"VE", "FA3001", "20260105", "Facture FA3001", "1 200,00"},
+      {"BQ", "VIR0020", "20260201", "Règlement FA3001", "-1 200,00"},
+      {"VE", "FA3002", "20260110", "Facture", "89,40"},
+      {"BQ", "VIR0021", "20260212", "Virement Dupont", "-89,40"},
+      {"VE", "FA3003", "20260301", "Facture", "310,00"},
+      {"VE", "FA3004", "20260302", "Facture", "145,55"},
+      {"BQ", "VIR0022", "20260401", "Virement Dupont", "-455,55"}},
+     {},
+     {{0, 1}, {2, 3}, {4, 5, 6}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Traps, AutoTraps, testing::ValuesIn(Traps));
+
+}  // namespace
+}  // namespace tallivo
