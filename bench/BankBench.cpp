@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "ledger/FileBytes.h"
 #include "bank/StatementRead.h"
+#include "ledger/FileBytes.h"
 
 extern char** environ;
 

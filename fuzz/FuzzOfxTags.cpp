@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "BankFuzzChecks.h"
+#include "amounts/TextDecoding.h"
 #include "bank/OfxTags.h"
 #include "bank/StatementOfx.h"
-#include "amounts/TextDecoding.h"
 
 using namespace tallivo;
 

@@ -8,10 +8,10 @@
 
 #include "CommandLineValues.h"
 #include "amounts/ExactAmountText.h"
-#include "ledger/FileBytes.h"
 #include "amounts/FormatSettings.h"
-#include "bank/StatementRead.h"
 #include "amounts/TextEncoding.h"
+#include "bank/StatementRead.h"
+#include "ledger/FileBytes.h"
 
 namespace tallivo::cli {
 

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "bank/BankStatement.h"
 #include "amounts/TextDecoding.h"
 #include "amounts/TextEncoding.h"
+#include "bank/BankStatement.h"
 
 namespace tallivo {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bank/StatementRead.h"
 
-#include "ledger/FecFile.h"
 #include "bank/StatementCamt.h"
 #include "bank/StatementCfonb.h"
 #include "bank/StatementCsv.h"
 #include "bank/StatementOfx.h"
+#include "ledger/FecFile.h"
 
 namespace tallivo {
 
