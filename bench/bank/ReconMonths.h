@@ -55,23 +55,25 @@ class TReconMonthMaker {
       const std::string name = names[Pick(0, 15)];
       if (kind < 14) {  // a card batch
         const int k = Pick(2, 5);
+        const std::string slip = Piece("CB");
         std::int64_t sum = 0;
         std::vector<std::size_t> lines;
         for (int i = 0; i < k; ++i) {
           const std::int64_t a = Amount(800, 25000);
           sum += a;
-          lines.push_back(Book(day, a, "CB" + std::to_string(day), "Ventes CB caisse"));
+          lines.push_back(Book(day, a, slip, "Ventes CB caisse"));
         }
         Pair(Bank(day + Pick(1, 3), sum, "REMISE CB " + std::to_string(Pick(100000, 999999))),
              lines);
       } else if (kind < 24) {  // a cheque deposit
         const int k = Pick(1, 4);
+        const std::string slip = Piece("BRD");
         std::int64_t sum = 0;
         std::vector<std::size_t> lines;
         for (int i = 0; i < k; ++i) {
           const std::int64_t a = Amount(2000, 300000);
           sum += a;
-          lines.push_back(Book(day, a, "REM" + std::to_string(day), "Reglement client " + name));
+          lines.push_back(Book(day, a, slip, "Reglement client " + name));
         }
         Pair(Bank(day + Pick(1, 4), sum, "REM CHQ " + std::to_string(Pick(1000, 9999))), lines);
       } else if (kind < 38) {  // a cheque issued, cashed later
@@ -79,8 +81,7 @@ class TReconMonthMaker {
         const std::int64_t a = -Amount(3000, 200000);
         const bool quoted = Pick(0, 2) != 0;
         const std::size_t l =
-            Book(day - Pick(0, 20), a, quoted ? number : "F" + std::to_string(Pick(100, 999)),
-                 "Fournisseur " + name);
+            Book(day - Pick(0, 20), a, quoted ? number : Piece("F"), "Fournisseur " + name);
         const std::size_t s = Bank(day, a, "CHEQUE " + number);
         FTx[s].Cheque = number;
         Pair(s, {l});
@@ -88,35 +89,34 @@ class TReconMonthMaker {
         const std::int64_t a = (Pick(0, 3) == 0 ? 1 : -1) * Amount(1000, 500000);
         const std::string id = "E2E" + std::to_string(Pick(10000000, 99999999));
         const bool quoted = Pick(0, 1) == 0;
-        const std::size_t l =
-            Book(day, a, quoted ? id : "V" + std::to_string(Pick(100, 999)), "Virement " + name);
+        const std::size_t l = Book(day, a, quoted ? id : Piece("F"), "Virement " + name);
         const std::size_t s =
             Bank(day + Pick(0, 3), a, (a > 0 ? "VIR " : "PRLV SEPA ") + name.substr(0, 10));
         FTx[s].EndToEnd = id;
         Pair(s, {l});
       } else if (kind < 62) {  // weekly payments of one amount
-        const std::int64_t a = -Amount(5000, 40000, true);
+        const std::int64_t a = -Amount(5000, 40000);
         for (int w = 0; w < 4; ++w) {
-          const std::size_t l = Book(1 + 7 * w, a, "LOY", "Loyer " + name);
+          const std::size_t l = Book(1 + 7 * w, a, Piece("F"), "Loyer " + name);
           Pair(Bank(2 + 7 * w + Pick(0, 1), a, "PRLV " + name.substr(0, 8)), {l});
         }
       } else if (kind < 68) {  // same amount twice, days apart
         const std::int64_t a = Amount(1000, 100000, true);
-        const std::size_t l1 = Book(day, a, "F1", "Client " + name);
-        const std::size_t l2 = Book(day + Pick(2, 6), a, "F2", "Client " + name);
+        const std::size_t l1 = Book(day, a, Piece("F"), "Client " + name);
+        const std::size_t l2 = Book(day + Pick(2, 6), a, Piece("F"), "Client " + name);
         Pair(Bank(day + 1, a, "VIR " + name), {l1});
         Pair(Bank(day + Pick(7, 9), a, "VIR " + name), {l2});
       } else if (kind < 74) {  // a supplier paid in two transfers
         const std::int64_t a = -Amount(20000, 600000);
         const std::int64_t part = -Amount(1000, -a / 100 * 80) / 100 * 100;
-        const std::size_t l = Book(day, a, "FAC" + std::to_string(day), "Fournisseur " + name);
+        const std::size_t l = Book(day, a, Piece("F"), "Fournisseur " + name);
         const std::size_t s1 = Bank(day + Pick(0, 2), part, "VIR SEPA " + name);
         const std::size_t s2 = Bank(day + Pick(0, 3), a - part, "VIR SEPA " + name);
         FTruePairs.insert({s1, l});
         FTruePairs.insert({s2, l});
       } else if (kind < 79) {  // a fee taken out of a payment
         const std::int64_t a = Amount(5000, 300000);
-        const std::size_t l = Book(day, a, "F" + std::to_string(day), "Client " + name);
+        const std::size_t l = Book(day, a, Piece("F"), "Client " + name);
         Pair(Bank(day + Pick(1, 3), a - Pick(50, 1200), "VIR INTL " + name), {l});
       } else if (kind < 83) {  // two digits swapped when keyed
         const std::int64_t a = Amount(10000, 900000);
@@ -125,13 +125,12 @@ class TReconMonthMaker {
             static_cast<std::size_t>(Pick(0, static_cast<int>(digits.size()) - 2));
         if (digits[i] == digits[i + 1] || (i == 0 && digits[1] == '0')) continue;
         std::swap(digits[i], digits[i + 1]);
-        const std::size_t l =
-            Book(day, -std::stoll(digits), "F" + std::to_string(day), "Fournisseur " + name);
+        const std::size_t l = Book(day, -std::stoll(digits), Piece("F"), "Fournisseur " + name);
         Pair(Bank(day + Pick(0, 2), -a, "PRLV SEPA " + name), {l});
       } else if (kind < 87) {  // booked and reversed
         const std::int64_t a = -Amount(1000, 200000);
-        Book(day, a, "ANN", "Paiement " + name);
-        Book(day + Pick(0, 5), -a, "ANN", "Annulation paiement " + name);
+        Book(day, a, Piece("F"), "Paiement " + name);
+        Book(day + Pick(0, 5), -a, Piece("F"), "Annulation paiement " + name);
       } else if (kind < 92) {  // bank charges nobody booked
         Bank(day, -Amount(100, 5000), "FRAIS TENUE DE COMPTE");
       } else if (kind < 96) {  // a cheque not cashed yet
@@ -139,8 +138,8 @@ class TReconMonthMaker {
              "Fournisseur " + name);
       } else {  // the books of the month before, on this statement
         const std::int64_t a = -Amount(1000, 80000);
-        const std::size_t l = Book(-Pick(3, 15), a, "F0", "Fournisseur " + name);
-        Pair(Bank(Pick(1, 5), a, "PRLV " + name), {l});
+        const std::size_t l = Book(-Pick(0, 2), a, Piece("F"), "Fournisseur " + name);
+        Pair(Bank(Pick(1, 3), a, "PRLV " + name), {l});
       }
     }
     return Finish();
@@ -153,6 +152,8 @@ class TReconMonthMaker {
     if (Round || Pick(0, 5) == 0) a = std::max<std::int64_t>(100, a / 1000 * 1000);
     return a;
   }
+  // A piece number of its own, as the books give each document.
+  std::string Piece(const std::string& Prefix) { return Prefix + std::to_string(++FPieces); }
   static std::string Compact(int Day) {
     // Day 1 is 2026-03-01; earlier days fall in February (28 days).
     int month = 3;
@@ -223,6 +224,7 @@ class TReconMonthMaker {
   }
 
   std::mt19937 FRandom;
+  int FPieces = 0;
   std::vector<TBankTransaction> FTx;
   std::vector<TFecEntry> FBooks;
   std::set<std::pair<std::size_t, std::size_t>> FTruePairs;

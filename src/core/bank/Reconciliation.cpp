@@ -22,6 +22,8 @@ struct TSide {
   std::int64_t Day = 0;
   bool Usable = false;          // an amount exact to the cent
   std::set<std::string> Words;  // upper-case words of its texts, for references and names
+  std::string Batch;            // what the lines of one batch share: PieceRef, or the bank's label
+  bool Cheque = false;          // a statement line for cheques: the bank may book it weeks later
 };
 
 std::optional<std::int64_t> CentsOf(const TFecDecimal& Value) {
@@ -153,6 +155,10 @@ class TReconciler {
       }
       side.Day = DayNumber(t.Date);
       AddWords(side.Words, t.Label);
+      for (const std::string& w : side.Words) side.Batch += w + ' ';
+      side.Cheque = !t.Cheque.empty() || t.Type == "CHECK" || t.Type == "01" ||
+                    side.Words.count("CHQ") != 0 || side.Words.count("CHEQUE") != 0 ||
+                    side.Words.count("CHEQUES") != 0;
       FStatement.push_back(std::move(side));
     }
     for (const TFecEntry& e : Ledger) {
@@ -164,6 +170,7 @@ class TReconciler {
         }
       side.Day = DayOfCompact(e.Date);
       AddWords(side.Words, Utf8Of(e.PieceRef));
+      side.Batch = Utf8Of(e.PieceRef);
       AddWords(side.Words, Utf8Of(e.Label));
       FLedger.push_back(std::move(side));
     }
@@ -177,7 +184,8 @@ class TReconciler {
     for (const TSide& s : FLedger)
       if (!s.Usable) ++FResult.SubCentLines;
     References();
-    Combinations();
+    Combinations(false);
+    Combinations(true);
     NearPairs();
     OffsetPairs();
     for (std::size_t i = 0; i < FStatement.size(); ++i)
@@ -196,7 +204,8 @@ class TReconciler {
   bool InWindow(std::size_t S, std::size_t L, bool Group) const {
     const std::int64_t lag = FStatement[S].Day - FLedger[L].Day;
     if (Group) return lag <= FOptions.GroupLagDays && -lag <= FOptions.GroupLeadDays;
-    return lag <= FOptions.MaxLagDays && -lag <= FOptions.MaxLeadDays;
+    return lag <= (FStatement[S].Cheque ? FOptions.MaxLagDays : FOptions.ShortLagDays) &&
+           -lag <= FOptions.MaxLeadDays;
   }
   bool Free(std::size_t S, std::size_t L) const {
     return !FStatementUsed[S] && !FLedgerUsed[L] && FStatement[S].Usable && FLedger[L].Usable;
@@ -267,7 +276,11 @@ class TReconciler {
     return complete;
   }
 
-  void Combinations() {
+  // Narrow: the lines of a batch share their booking day and their PieceRef
+  // (a deposit slip, a day's card takings), the parts of a payment their
+  // label; its groups may be sure. Broad: any lines of one day, any parts,
+  // for review only, the count cut by its budget without harm.
+  void Combinations(bool Broad) {
     std::vector<TCandidate> groups;
     std::vector<bool> statementContested(FStatement.size(), false);
     std::vector<bool> ledgerContested(FLedger.size(), false);
@@ -276,18 +289,26 @@ class TReconciler {
       if (FStatementUsed[s] || !FStatement[s].Usable) continue;
       const std::int64_t target = std::llabs(FStatement[s].Cents);
       const bool positive = FStatement[s].Cents > 0;
-      std::vector<std::pair<std::int64_t, std::size_t>> pool;
+      // Single lines of the amount over the whole window; the lines of a
+      // batch share their booking day (a deposit slip, a day's card takings).
+      std::vector<std::vector<std::size_t>> found;
+      std::map<std::pair<std::int64_t, std::string>,
+               std::vector<std::pair<std::int64_t, std::size_t>>>
+          byDay;
       for (std::size_t l = 0; l < FLedger.size(); ++l) {
         if (!Free(s, l) || (FLedger[l].Cents > 0) != positive) continue;
         const std::int64_t a = std::llabs(FLedger[l].Cents);
-        if (a == target ? InWindow(s, l, false) : (a < target && InWindow(s, l, true)))
-          pool.emplace_back(a, l);
+        if (a == target && InWindow(s, l, false))
+          found.push_back({l});
+        else if (a < target && InWindow(s, l, true) && (Broad || !FLedger[l].Batch.empty()))
+          byDay[{FLedger[l].Day, Broad ? std::string() : FLedger[l].Batch}].emplace_back(a, l);
       }
-      std::sort(pool.begin(), pool.end(), std::greater<>());
-      std::vector<std::vector<std::size_t>> found;
-      if (!Subsets(pool, target, 1, FOptions.MaxLedgerParts, found)) {
-        statementContested[s] = true;
-        for (const auto& p : pool) ledgerContested[p.second] = true;
+      for (auto& [day, pool] : byDay) {
+        std::sort(pool.begin(), pool.end(), std::greater<>());
+        if (!Subsets(pool, target, 2, FOptions.MaxLedgerParts, found)) {
+          statementContested[s] = true;
+          for (const auto& p : pool) ledgerContested[p.second] = true;
+        }
       }
       for (auto& f : found) groups.push_back({{s}, std::move(f)});
     }
@@ -296,17 +317,20 @@ class TReconciler {
       if (FLedgerUsed[l] || !FLedger[l].Usable || FOptions.MaxStatementParts < 2) continue;
       const std::int64_t target = std::llabs(FLedger[l].Cents);
       const bool positive = FLedger[l].Cents > 0;
-      std::vector<std::pair<std::int64_t, std::size_t>> pool;
+      std::map<std::string, std::vector<std::pair<std::int64_t, std::size_t>>> byLabel;
       for (std::size_t s = 0; s < FStatement.size(); ++s) {
         if (!Free(s, l) || (FStatement[s].Cents > 0) != positive) continue;
         const std::int64_t a = std::llabs(FStatement[s].Cents);
-        if (a < target && InWindow(s, l, true)) pool.emplace_back(a, s);
+        if (a < target && InWindow(s, l, true))
+          byLabel[Broad ? std::string() : FStatement[s].Batch].emplace_back(a, s);
       }
-      std::sort(pool.begin(), pool.end(), std::greater<>());
       std::vector<std::vector<std::size_t>> found;
-      if (!Subsets(pool, target, 2, FOptions.MaxStatementParts, found)) {
-        ledgerContested[l] = true;
-        for (const auto& p : pool) statementContested[p.second] = true;
+      for (auto& [label, pool] : byLabel) {
+        std::sort(pool.begin(), pool.end(), std::greater<>());
+        if (!Subsets(pool, target, 2, FOptions.MaxStatementParts, found)) {
+          ledgerContested[l] = true;
+          for (const auto& p : pool) statementContested[p.second] = true;
+        }
       }
       for (auto& f : found) groups.push_back({std::move(f), {l}});
     }
@@ -322,7 +346,7 @@ class TReconciler {
       for (std::size_t s : g.Statement)
         alone = alone && statementCount[s] == 1 && !statementContested[s];
       for (std::size_t l : g.Ledger) alone = alone && ledgerCount[l] == 1 && !ledgerContested[l];
-      if (alone)
+      if (alone && !Broad)
         Take({g.Statement, g.Ledger, true, TReconRule::Combination, 0});
       else
         review.push_back(&g);

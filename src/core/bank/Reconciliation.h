@@ -10,12 +10,16 @@
 //    (or "CHQ 1234567" in its label) is a word of exactly one open ledger
 //    line's PieceRef or EcritureLib, amounts equal, and no other statement
 //    line quotes that ledger line: sure.
-// 2. combination: one statement line against 1..MaxLedgerParts ledger lines
-//    of its sign, or 2..MaxStatementParts statement lines against one ledger
-//    line, dates within the window. Every such group is counted exactly; a
-//    group is sure only when none of its lines belongs to another group. A
-//    line whose count ran past its step budget makes every line it could go
-//    with contested, so that a cut count never yields a sure group.
+// 2. combination: one statement line against one ledger line of its amount,
+//    or against 2..MaxLedgerParts ledger lines of its sign booked on one day
+//    under one PieceRef (a deposit slip, a day's card takings), or
+//    2..MaxStatementParts statement lines of one label against one ledger
+//    line (a payment in parts); dates within the window (weeks for cheques,
+//    days otherwise). Every such group is counted exactly; a group is sure
+//    only when none of its lines belongs to another. A line whose count ran
+//    past its step budget makes every line it could go with contested, so
+//    that a cut count never yields a sure group. The same search over any
+//    lines of one day and any parts then proposes groups for review only.
 // 3. review: the contested groups chosen one line at most once, best dates
 //    and names first; then near pairs (a bank fee taken out, two digits
 //    swapped: a gap that is a multiple of 9) with their gap; then ledger
@@ -38,13 +42,16 @@ enum class TReconRule { Reference, Combination, Review };
 const char* ReconRuleName(TReconRule Rule);
 
 struct TReconOptions {
-  // Days the bank may book after the books (cheques take weeks) and before.
+  // Days the bank may book after the books: cheques take weeks, transfers,
+  // cards and direct debits a few days (a weekend, the month's turn); and
+  // days it may book before them.
   int MaxLagDays = 30;
+  int ShortLagDays = 6;
   int MaxLeadDays = 4;
   // A group of several lines is closer in time: a batch is paid in within
   // days of its lines, a split payment's parts within days of the ledger line.
-  int GroupLagDays = 8;
-  int GroupLeadDays = 3;
+  int GroupLagDays = 4;
+  int GroupLeadDays = 1;
   std::size_t MaxLedgerParts = 5;
   std::size_t MaxStatementParts = 3;
   // Steps of the exact count spent per line at most.

@@ -156,14 +156,20 @@ INSTANTIATE_TEST_SUITE_P(
          {},
          {},
          {0}},
-        // The batch 60 + 40 competes with the single line of 100.
+        // The slip's 60 + 40 competes with the single line of 100.
         {"a_batch_competing_with_a_single_line",
          {{10, "100.00", "REMISE"}},
-         {{9, "100.00", "A", "x"}, {9, "60.00", "B", "y"}, {9, "40.00", "C", "z"}},
+         {{9, "100.00", "A", "x"}, {9, "60.00", "B", "y"}, {9, "40.00", "B", "z"}},
          {{{0}, {0}, false, Comb}},
          {},
          {},
          {1, 2}},
+        // Lines of one day but of different pieces are no deposit slip: the
+        // group is only proposed.
+        {"a_batch_of_separate_pieces_is_only_proposed",
+         {{10, "150.00", "REMISE"}},
+         {{9, "100.00", "P1", "x"}, {9, "50.00", "P2", "y"}},
+         {{{0}, {0, 1}, false, Comb}}},
         // The bank's line two weeks before the books: outside the window.
         {"outside_the_window_nothing_matches",
          {{5, "-99.00", "PRLV X"}},
