@@ -25,6 +25,7 @@
 
 #include "AutoCommand.h"
 #include "CommandLineValues.h"
+#include "ReconcileCommand.h"
 #include "ReleveCommand.h"
 #include "amounts/AmountReader.h"
 #include "amounts/FormatSettings.h"
@@ -225,6 +226,21 @@ int main(int argc, char** argv) {
       app.add_option("--compte", releveArgs.Account,
                      "Avec --releve : le compte à lire quand le fichier en a plusieurs.")
           ->type_name("NUM");
+  cli::TReconcileArgs reconcileArgs;
+  std::string etat, solde;
+  auto* reconcileOption =
+      app.add_option("--rapprochement", reconcileArgs.Statement,
+                     "Rapproche le relevé RELEVE du compte de banque --compte NUM du FEC FICHIER.")
+          ->type_name("RELEVE");
+  auto* etatOption = app.add_option("--etat", etat,
+                                    "Avec --rapprochement : écrit l'état de rapprochement "
+                                    "(CSV) dans OUT.")
+                         ->type_name("OUT");
+  auto* soldeOption =
+      app.add_option(
+             "--solde", solde,
+             "Avec --rapprochement : le solde de clôture du relevé quand il ne le donne pas.")
+          ->type_name("MONTANT");
   app.add_option("FICHIER", file, "Le fichier des montants ; « - » : l'entrée standard.")
       ->type_name("");
 
@@ -244,13 +260,32 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
       throw TUsageError{std::string("ligne de commande incorrecte (") + e.what() + ")."};
     }
+    const auto given = [](CLI::Option* Option, const std::string& Value) {
+      return Option->count() > 0 ? std::optional<std::string>(Value) : std::nullopt;
+    };
+    if (reconcileOption->count() > 0) {
+      if (autoMode || !target.empty() || !accounts.empty() || releveOption->count() > 0 ||
+          adjustmentsOption->count() > 0)
+        throw TUsageError{
+            "--rapprochement ne va qu'avec --compte, --json, --write, --etat et --solde."};
+      reconcileArgs.Account = releveArgs.Account;
+      reconcileArgs.File = file;
+      reconcileArgs.Json = json;
+      reconcileArgs.Write = given(writeOption, write);
+      reconcileArgs.Etat = given(etatOption, etat);
+      reconcileArgs.Balance = given(soldeOption, solde);
+      return cli::RunReconcile(reconcileArgs);
+    }
+    if (etatOption->count() > 0 || soldeOption->count() > 0)
+      throw TUsageError{"--etat et --solde vont avec --rapprochement."};
     if (releveOption->count() > 0) {
       if (autoMode || !target.empty() || !accounts.empty() || !file.empty())
         throw TUsageError{"--releve ne va qu'avec --compte et --json."};
       releveArgs.Json = json;
       return cli::RunReleve(releveArgs);
     }
-    if (compteOption->count() > 0) throw TUsageError{"--compte ne va qu'avec --releve."};
+    if (compteOption->count() > 0)
+      throw TUsageError{"--compte ne va qu'avec --releve ou --rapprochement."};
     if (!autoMode && comptesOption->count() > 0)
       throw TUsageError{"--comptes demande --auto (le lettrage automatique des comptes)."};
     if (autoMode) {
@@ -258,9 +293,6 @@ int main(int argc, char** argv) {
       autoArgs.Accounts = accounts;
       autoArgs.Json = json;
       autoArgs.File = file;
-      const auto given = [](CLI::Option* Option, const std::string& Value) {
-        return Option->count() > 0 ? std::optional<std::string>(Value) : std::nullopt;
-      };
       autoArgs.Days = given(daysOption, days);
       autoArgs.Prefixes = given(comptesOption, comptes);
       autoArgs.MaxLines = given(maxLinesOption, maxLines);

@@ -471,6 +471,14 @@ std::int64_t DayNumber(const TBankDate& Date) {
   return era * 146097 + doe - 719468;
 }
 
+std::optional<TBankDate> ReconDate(const TBankStatement& Statement) {
+  if (Statement.Closing && Statement.Closing->Date) return Statement.Closing->Date;
+  std::optional<TBankDate> last;
+  for (const TBankTransaction& t : Statement.Transactions)
+    if (!last || DayNumber(t.Date) > DayNumber(*last)) last = t.Date;
+  return last;
+}
+
 TReconciliation Reconcile(const TBankStatement& Statement, const std::vector<TFecEntry>& Ledger,
                           const TReconOptions& Options) {
   return TReconciler(Statement, Ledger, Options).Run();
@@ -517,7 +525,10 @@ TReconStatement ReconStatementOf(const TBankStatement& Statement,
     out.BankBalance = BankBalance;
   else if (Statement.Closing)
     out.BankBalance = Statement.Closing->Amount;
+  const auto date = ReconDate(Statement);
+  const std::int64_t until = date ? DayNumber(*date) : INT64_MAX;
   auto ledgerAmount = [&](std::size_t L) {
+    if (DayOfCompact(Ledger[L].Date) > until) return TFecDecimal{};
     return ReadFecAmount(Ledger[L].Amount).value_or(TFecDecimal{});
   };
   for (std::size_t l : Result.UnmatchedLedger)

@@ -101,6 +101,10 @@ struct TReconStatement {
   std::optional<TFecDecimal> Difference;
 };
 
+// The day the reconciliation statement is drawn up: the closing balance's,
+// else the last transaction's; none for a statement without either.
+std::optional<TBankDate> ReconDate(const TBankStatement& Statement);
+
 // The day of Date counted from 1970-01-01 (negative before). Never throws.
 std::int64_t DayNumber(const TBankDate& Date);
 
@@ -109,7 +113,8 @@ std::int64_t DayNumber(const TBankDate& Date);
 // unknown account, std::overflow_error past 10^37.
 TFecDecimal BooksBalance(const TFecFile& Fec, std::u16string_view Key, const std::string& Until);
 
-// The statement of Result. BankBalance overrides the statement's closing
+// The statement of Result at ReconDate: ledger lines dated after it are not
+// outstanding yet. BankBalance overrides the statement's closing
 // balance when given. Throws std::overflow_error past 10^37 only.
 TReconStatement ReconStatementOf(const TBankStatement& Statement,
                                  const std::vector<TFecEntry>& Ledger,
