@@ -22,6 +22,7 @@ struct TSide {
   std::int64_t Day = 0;
   bool Usable = false;          // an amount exact to the cent
   std::set<std::string> Words;  // upper-case words of its texts, for references and names
+  std::set<std::string> Refs;   // a ledger line's references: PieceRef whole, its texts' words
   std::string Batch;            // what the lines of one batch share: PieceRef, or the bank's label
   bool Cheque = false;          // a statement line for cheques: the bank may book it weeks later
 };
@@ -67,27 +68,38 @@ std::string Utf8Of(const std::u16string& Text) {
   return out;
 }
 
-// A number used as a reference: digits (leading zeros dropped) or a long mixed word.
+// A reference as both sides write it: upper case, trailing punctuation off,
+// leading zeros off a number.
 std::string ReferenceForm(std::string_view Word) {
-  std::string_view w = Word;
+  std::string w;
+  for (char c : Word) w += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  while (!w.empty() && std::ispunct(static_cast<unsigned char>(w.back())) != 0) w.pop_back();
   if (!w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    while (w.size() > 1 && w.front() == '0') w.remove_prefix(1);
-    return std::string(w);
+    const std::size_t first = std::min(w.find_first_not_of('0'), w.size() - 1);
+    w.erase(0, first);
   }
-  return std::string(Word);
+  return w;
 }
 
-// The references a statement line offers: its cheque number, ids, and the
-// number after CHQ / CHEQUE in its label.
+// The blank-separated words of Text, each in ReferenceForm.
+void AddReferences(std::set<std::string>& Refs, std::string_view Text) {
+  std::size_t at = 0;
+  while (at < Text.size()) {
+    const std::size_t end = std::min(Text.find_first_of(" \t", at), Text.size());
+    if (end > at) Refs.insert(ReferenceForm(Text.substr(at, end - at)));
+    at = end + 1;
+  }
+}
+
+// The references a statement line offers: its cheque number and ids whole
+// (an end-to-end id holds names, never split), and the number after CHQ /
+// CHEQUE in its label.
 std::vector<std::string> StatementReferences(const TBankTransaction& T) {
   std::vector<std::string> refs;
   for (const std::string* id : {&T.Cheque, &T.BankId, &T.EndToEnd}) {
-    std::set<std::string> words;
-    AddWords(words, *id);
-    for (const std::string& w : words)
-      if (w.size() >= 4) refs.push_back(ReferenceForm(w));
+    const std::string r = ReferenceForm(TrimmedText(*id));
+    if (r.size() >= 4) refs.push_back(r);
   }
-  std::set<std::string> label;
   std::vector<std::string> ordered;
   {
     std::string word;
@@ -110,9 +122,7 @@ std::vector<std::string> StatementReferences(const TBankTransaction& T) {
 }
 
 bool HasReference(const TSide& Ledger, const std::string& Ref) {
-  for (const std::string& w : Ledger.Words)
-    if (ReferenceForm(w) == Ref) return true;
-  return false;
+  return Ledger.Refs.count(Ref) != 0;
 }
 
 // Words of at least four letters shared, or one a prefix of the other (bank
@@ -171,6 +181,9 @@ class TReconciler {
       side.Day = DayOfCompact(e.Date);
       AddWords(side.Words, Utf8Of(e.PieceRef));
       side.Batch = Utf8Of(e.PieceRef);
+      side.Refs.insert(ReferenceForm(TrimmedText(side.Batch)));
+      AddReferences(side.Refs, side.Batch);
+      AddReferences(side.Refs, Utf8Of(e.Label));
       AddWords(side.Words, Utf8Of(e.Label));
       FLedger.push_back(std::move(side));
     }
