@@ -6,6 +6,8 @@
 //   tallivo-cli --auto (--account NUM ... | --all) [options] FEC
 // and a bank statement listed (ReleveCommand.h):
 //   tallivo-cli --releve FILE [--compte NUM] [--json]
+// and a statement reconciled with a FEC's bank account (ReconcileCommand.h):
+//   tallivo-cli --rapprochement FILE --compte NUM [--json] [--write OUT] [--etat OUT] FEC
 // Exit status: 0 when something matches exactly, 1 when nothing does, 2 on bad input
 // or usage. Messages go to standard error, in French.
 
@@ -139,6 +141,8 @@ void FrenchHelp(CLI::App& App) {
       "chaque ligne finit par son écart (somme − SOMME), et un second total les compte.\n"
       "Avec --releve, FICHIER est un relevé bancaire, sa forme reconnue à son contenu ; il est\n"
       "listé (soldes, opérations et leurs lignes), ou refusé en nommant la ligne et le champ.\n"
+      "Avec --rapprochement RELEVE --compte NUM, FICHIER est un FEC : ses lignes non lettrées du\n"
+      "compte NUM sont rapprochées du relevé, puis vient l'état de rapprochement.\n"
       "Statut de sortie : 0 si une combinaison exacte convient, 1 si aucune, 2 pour une entrée ou\n"
       "une ligne de commande incorrecte.");
 }
@@ -210,7 +214,8 @@ int main(int argc, char** argv) {
       app.add_option("--journal", journal, "Journal des écritures d'écart (OD par défaut).")
           ->type_name("J");
   auto* writeOption =
-      app.add_option("--write", write, "Avec --auto : écrit la copie lettrée du FEC dans OUT.")
+      app.add_option("--write", write,
+                     "Avec --auto ou --rapprochement : écrit la copie lettrée du FEC dans OUT.")
           ->type_name("OUT");
   auto* adjustmentsOption =
       app.add_option("--adjustments", adjustments,
