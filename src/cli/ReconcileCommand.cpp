@@ -16,6 +16,7 @@
 #include "amounts/TextDecoding.h"
 #include "amounts/TextEncoding.h"
 #include "bank/Reconciliation.h"
+#include "bank/StatementEntries.h"
 #include "bank/StatementRead.h"
 #include "ledger/FecFile.h"
 #include "ledger/FecWriter.h"
@@ -255,6 +256,17 @@ int RunReconcile(const TReconcileArgs& Args) {
     throw TUsageError{"--write : la copie lettrée ne peut pas remplacer le FEC lu."};
   if (Args.Etat && SamePath(*Args.Etat, source))
     throw TUsageError{"--etat : l'état de rapprochement ne peut pas remplacer le FEC lu."};
+  for (const auto* out : {&Args.Write, &Args.Etat, &Args.Entries})
+    for (const auto* other : {&Args.Write, &Args.Etat, &Args.Entries})
+      if (out != other && *out && *other && SamePath(**out, **other))
+        throw TUsageError{"--write, --etat et --ecritures écrivent chacun un fichier à lui."};
+  if (Args.Entries && SamePath(*Args.Entries, source))
+    throw TUsageError{"--ecritures : les écritures ne peuvent pas remplacer le FEC lu."};
+  TStatementEntryOptions entryOptions;
+  entryOptions.BankAccount = Args.Account;
+  if (Args.ChargeAccount) entryOptions.ChargeAccount = *Args.ChargeAccount;
+  if (Args.SuspenseAccount) entryOptions.SuspenseAccount = *Args.SuspenseAccount;
+  if (Args.Journal) entryOptions.Journal = *Args.Journal;
   std::optional<TFecDecimal> balance;
   if (Args.Balance) balance = ReadFecAmount(AmountOption("--solde", *Args.Balance));
 
@@ -288,6 +300,14 @@ int RunReconcile(const TReconcileArgs& Args) {
     WriteFile(*Args.Write, LetteredCopy(fec, run, fec.Accounts()[*account].HighestCode));
   }
   if (Args.Etat) WriteFile(*Args.Etat, EtatCsv(run));
+  if (Args.Entries) {
+    try {
+      WriteFile(*Args.Entries,
+                WriteStatementEntries(run.Statement, run.Result.UnmatchedStatement, entryOptions));
+    } catch (const std::invalid_argument& e) {
+      throw TUsageError{std::string("--ecritures : ") + e.what()};
+    }
+  }
   std::cout.flush();
   return run.Result.Matches.empty() ? NoneFound : Found;
 }

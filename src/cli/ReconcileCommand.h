@@ -3,7 +3,8 @@
 // tallivo-cli --rapprochement: a bank statement reconciled with the bank
 // account of a FEC.
 //   tallivo-cli --rapprochement RELEVE --compte 512000 [--json] [--write OUT]
-//               [--etat OUT] [--solde MONTANT] FEC
+//               [--etat OUT] [--solde MONTANT] [--ecritures OUT] [--compte-frais NUM]
+//               [--compte-attente NUM] [--journal J] FEC
 // Exit status: 0 when a group is found, 1 when none, 2 on bad input or usage.
 
 #include <optional>
@@ -19,6 +20,8 @@ struct TReconcileArgs {
   std::optional<std::string> Write;    // the FEC copy with the sure groups lettered
   std::optional<std::string> Etat;     // the reconciliation statement as CSV
   std::optional<std::string> Balance;  // --solde: the statement's closing balance
+  std::optional<std::string> Entries;  // --ecritures: the lines the books lack, to import
+  std::optional<std::string> ChargeAccount, SuspenseAccount, Journal;
 };
 
 // Reads both files, reconciles (bank/Reconciliation.h) and writes the groups,

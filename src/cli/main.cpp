@@ -241,6 +241,20 @@ int main(int argc, char** argv) {
                                     "Avec --rapprochement : écrit l'état de rapprochement "
                                     "(CSV) dans OUT.")
                          ->type_name("OUT");
+  std::string ecritures, frais, attente;
+  auto* ecrituresOption =
+      app.add_option("--ecritures", ecritures,
+                     "Avec --rapprochement : écrit les opérations du relevé absentes du FEC en "
+                     "écritures à importer (format FEC) dans OUT.")
+          ->type_name("OUT");
+  auto* fraisOption =
+      app.add_option("--compte-frais", frais,
+                     "Avec --ecritures : le compte des frais bancaires (627000 par défaut).")
+          ->type_name("NUM");
+  auto* attenteOption =
+      app.add_option("--compte-attente", attente,
+                     "Avec --ecritures : le compte des autres opérations (471000 par défaut).")
+          ->type_name("NUM");
   auto* soldeOption =
       app.add_option(
              "--solde", solde,
@@ -272,17 +286,25 @@ int main(int argc, char** argv) {
       if (autoMode || !target.empty() || !accounts.empty() || releveOption->count() > 0 ||
           adjustmentsOption->count() > 0)
         throw TUsageError{
-            "--rapprochement ne va qu'avec --compte, --json, --write, --etat et --solde."};
+            "--rapprochement ne va qu'avec --compte, --json, --write, --etat, --solde, "
+            "--ecritures, --compte-frais, --compte-attente et --journal."};
       reconcileArgs.Account = releveArgs.Account;
       reconcileArgs.File = file;
       reconcileArgs.Json = json;
       reconcileArgs.Write = given(writeOption, write);
       reconcileArgs.Etat = given(etatOption, etat);
       reconcileArgs.Balance = given(soldeOption, solde);
+      reconcileArgs.Entries = given(ecrituresOption, ecritures);
+      reconcileArgs.ChargeAccount = given(fraisOption, frais);
+      reconcileArgs.SuspenseAccount = given(attenteOption, attente);
+      reconcileArgs.Journal = given(journalOption, journal);
       return cli::RunReconcile(reconcileArgs);
     }
-    if (etatOption->count() > 0 || soldeOption->count() > 0)
-      throw TUsageError{"--etat et --solde vont avec --rapprochement."};
+    if (etatOption->count() > 0 || soldeOption->count() > 0 || ecrituresOption->count() > 0 ||
+        fraisOption->count() > 0 || attenteOption->count() > 0)
+      throw TUsageError{
+          "--etat, --solde, --ecritures, --compte-frais et --compte-attente vont avec "
+          "--rapprochement."};
     if (releveOption->count() > 0) {
       if (autoMode || !target.empty() || !accounts.empty() || !file.empty())
         throw TUsageError{"--releve ne va qu'avec --compte et --json."};

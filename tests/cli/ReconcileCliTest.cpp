@@ -130,6 +130,24 @@ TEST(ReconcileCli, BalanceFromSoldeWhenTheStatementLacksIt) {
   EXPECT_EQ(nlohmann::json::parse(with.Out)["etat"]["difference"], "0.00");
 }
 
+// The fee the books lack, written as an entry on 627000 and imported (its
+// lines after the FEC's), is then matched, and the statement still balances.
+TEST(ReconcileCli, EntriesImportedLeaveNothingUnbooked) {
+  const std::string dir = NewFolder("recon");
+  const std::string statement = "--rapprochement '" + Data + "month.cfonb' --compte 512000 ";
+  const TRun first = Reconcile(dir, statement + "--ecritures e.txt '" + Fec + "'");
+  ASSERT_EQ(first.Status, 0) << first.Err;
+  const std::string entries = Slurp(dir + "/e.txt");
+  EXPECT_NE(entries.find("\t627000\t"), std::string::npos);
+  const TRun again = Shell(dir, "(cat '" + Fec + "'; tail -n +2 e.txt) > both.txt && LC_ALL=C '" +
+                                    Cli + "' " + statement + "--json both.txt");
+  ASSERT_EQ(again.Status, 0) << again.Err;
+  const auto json = nlohmann::json::parse(again.Out);
+  EXPECT_EQ(json["unmatched_statement"], nlohmann::json::array());
+  EXPECT_EQ(json["etat"]["unbooked_statement"], "0.00");
+  EXPECT_EQ(json["etat"]["difference"], "0.00");
+}
+
 TEST(ReconcileCli, TextNamesTheGroupsAndTheStatement) {
   const TRun run = Reconcile(NewFolder("recon"), "--rapprochement '" + Data +
                                                      "month.cfonb' --compte 512000 '" + Fec + "'");
@@ -171,6 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "--rapprochement '" + Data + "month.cfonb' --compte 512000 --write '" + Fec +
                         "' '" + Fec + "'",
                     2, "ne peut pas remplacer"},
+        RefusalCase{"entries_over_the_statement_csv",
+                    "--rapprochement '" + Data + "month.cfonb' --compte 512000 --etat x.csv " +
+                        "--ecritures x.csv '" + Fec + "'",
+                    2, "un fichier à lui"},
         RefusalCase{"etat_without_rapprochement", "--etat x.csv '" + Fec + "'", 2,
                     "--rapprochement"}),
     [](const auto& Info) { return std::string(Info.param.Name); });

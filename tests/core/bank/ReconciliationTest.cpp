@@ -10,6 +10,8 @@
 
 #include "ReconMonths.h"
 #include "bank/Reconciliation.h"
+#include "bank/StatementEntries.h"
+#include "ledger/FecFile.h"
 
 namespace tallivo {
 namespace {
@@ -235,6 +237,29 @@ TEST(ReconDays, CountAcrossMonthsAndLeapYears) {
   EXPECT_EQ(DayNumber({1970, 1, 1}), 0);
   EXPECT_EQ(DayNumber({2024, 3, 1}) - DayNumber({2024, 2, 28}), 2);
   EXPECT_EQ(DayNumber({2026, 3, 1}) - DayNumber({2026, 2, 28}), 1);
+}
+
+// The entries of the lines the books lack read back as a balanced FEC: the
+// fee on 627000, the unknown transfer in on 471000, the bank's side signed
+// as the bank booked it.
+TEST(StatementEntries, ReadBackBalancedOnTheirAccounts) {
+  const TBankStatement statement = StatementOf(
+      {{31, "-12.50", "FRAIS TENUE DE COMPTE"}, {12, "300.00", "VIR INCONNU"}, {5, "1.00", "x"}});
+  const std::string bytes = WriteStatementEntries(statement, {0, 1});
+  const TFecFile fec = TFecFile::Parse(bytes);
+  EXPECT_TRUE(fec.Unbalanced().empty());
+  ASSERT_EQ(fec.EntryCount(), 4u);
+  EXPECT_EQ(fec.Field(0, TFecField::CompteNum), "512000");
+  EXPECT_EQ(fec.Field(0, TFecField::Credit), "12,50");
+  EXPECT_EQ(fec.Field(1, TFecField::CompteNum), "627000");
+  EXPECT_EQ(fec.Field(1, TFecField::Debit), "12,50");
+  EXPECT_EQ(fec.Field(2, TFecField::Debit), "300,00");
+  EXPECT_EQ(fec.Field(3, TFecField::CompteNum), "471000");
+  EXPECT_EQ(fec.Field(3, TFecField::EcritureDate), "20260312");
+  EXPECT_EQ(CanonicalText(BooksBalance(fec, u"512000", "")), "287.50");
+  TStatementEntryOptions bad;
+  bad.ChargeAccount = "627\t000";
+  EXPECT_THROW(WriteStatementEntries(statement, {0}, bad), std::invalid_argument);
 }
 
 // Generated months: no sure pair is wrong, and every line ends in one place.
