@@ -10,6 +10,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "bank/StatementEntries.h"
 #include "ledger/FecValues.h"
 
 namespace tallivo {
@@ -24,6 +25,7 @@ struct TSide {
   std::set<std::string> Words;  // upper-case words of its texts, for references and names
   std::set<std::string> Refs;   // a ledger line's references: PieceRef whole, its texts' words
   std::string Batch;            // what the lines of one batch share: PieceRef, or the bank's label
+  bool Charge = false;          // a bank charge: never a part of a payment made in parts
   bool Cheque = false;          // a statement line for cheques: the bank may book it weeks later
 };
 
@@ -166,6 +168,7 @@ class TReconciler {
       side.Day = DayNumber(t.Date);
       AddWords(side.Words, t.Label);
       for (const std::string& w : side.Words) side.Batch += w + ' ';
+      side.Charge = IsBankCharge(t.Label);
       side.Cheque = !t.Cheque.empty() || t.Type == "CHECK" || t.Type == "01" ||
                     side.Words.count("CHQ") != 0 || side.Words.count("CHEQUE") != 0 ||
                     side.Words.count("CHEQUES") != 0;
@@ -184,6 +187,7 @@ class TReconciler {
       side.Refs.insert(ReferenceForm(TrimmedText(side.Batch)));
       AddReferences(side.Refs, side.Batch);
       AddReferences(side.Refs, Utf8Of(e.Label));
+      side.Charge = IsBankCharge(Utf8Of(e.Label));
       AddWords(side.Words, Utf8Of(e.Label));
       FLedger.push_back(std::move(side));
     }
@@ -334,7 +338,7 @@ class TReconciler {
       for (std::size_t s = 0; s < FStatement.size(); ++s) {
         if (!Free(s, l) || (FStatement[s].Cents > 0) != positive) continue;
         const std::int64_t a = std::llabs(FStatement[s].Cents);
-        if (a < target && InWindow(s, l, true))
+        if (a < target && InWindow(s, l, true) && (Broad || !FStatement[s].Charge))
           byLabel[Broad ? std::string() : FStatement[s].Batch].emplace_back(a, s);
       }
       std::vector<std::vector<std::size_t>> found;
@@ -359,6 +363,10 @@ class TReconciler {
       for (std::size_t s : g.Statement)
         alone = alone && statementCount[s] == 1 && !statementContested[s];
       for (std::size_t l : g.Ledger) alone = alone && ledgerCount[l] == 1 && !ledgerContested[l];
+      // A bank charge against a line the books do not call one is a
+      // coincidence of amounts until someone looks (an uncashed cheque of 40,00).
+      for (std::size_t st : g.Statement)
+        for (std::size_t l : g.Ledger) alone = alone && FStatement[st].Charge == FLedger[l].Charge;
       if (alone && !Broad)
         Take({g.Statement, g.Ledger, true, TReconRule::Combination, 0});
       else

@@ -182,6 +182,15 @@ INSTANTIATE_TEST_SUITE_P(
          {0}},
         // Money in on one side, out on the other never go together.
         {"signs_must_agree", {{5, "70.00", "VIR"}}, {{4, "-70.00", "A", "x"}}, {}, {}, {0}, {0}},
+        // The bank's fee and a supplier's cheque of the same amount: proposed, never sure.
+        {"a_bank_charge_against_a_supplier_is_not_sure",
+         {{20, "-40.00", "FRAIS TENUE DE COMPTE"}},
+         {{18, "-40.00", "1234567", "Fournisseur Guerin"}},
+         {{{0}, {0}, false, Comb}}},
+        {"a_bank_charge_booked_as_one_is_sure",
+         {{20, "-40.00", "FRAIS TENUE DE COMPTE"}},
+         {{20, "-40.00", "FR03", "Frais bancaires mars"}},
+         {{{0}, {0}, true, Comb}}},
         {"bank_fee_taken_out_is_a_near_pair",
          {{7, "987.50", "VIR INTL SMITH"}},
          {{5, "1000.00", "F7", "Client Smith"}},
