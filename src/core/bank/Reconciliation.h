@@ -14,12 +14,14 @@
 //    or against 2..MaxLedgerParts ledger lines of its sign booked on one day
 //    under one PieceRef (a deposit slip, a day's card takings), or
 //    2..MaxStatementParts statement lines of one label against one ledger
-//    line (a payment in parts; bank charges are never parts); dates within the window (weeks for
-//    cheques, days otherwise). Every such group is counted exactly; a group is sure only when none
-//    of its lines belongs to another (and a bank charge only against a line the books call
-//    one). A line whose count ran past its step budget makes every line
-//    it could go with contested, so that a cut count never yields a sure group. The same search
-//    over any lines of one day and any parts then proposes groups for review only.
+//    line (a payment in parts; bank charges are never parts); dates within
+//    the window (weeks for cheques, days otherwise). Every such group is
+//    counted exactly; a group is sure only when none of its lines belongs to
+//    another, and a bank charge only against a line the books call one. A
+//    line whose count ran past its step budget makes every line it could go
+//    with contested, so that a cut count never yields a sure group. The same
+//    search over any lines of one day and any parts then proposes groups for
+//    review only.
 // 3. review: the contested groups chosen one line at most once, best dates
 //    and names first; then near pairs (a bank fee taken out, two digits
 //    swapped: a gap that is a multiple of 9) with their gap; then ledger
