@@ -8,6 +8,8 @@
 //   tallivo-cli --releve FILE [--compte NUM] [--json]
 // and the aged balance of a FEC (AgedBalanceCommand.h):
 //   tallivo-cli --balance-agee [--date JJ/MM/AAAA] [--comptes PREFIX,...] [--json] FEC
+// and a statement reconciled with a FEC's bank account (ReconcileCommand.h):
+//   tallivo-cli --rapprochement FILE --compte NUM [--json] [--write OUT] [--etat OUT] FEC
 // Exit status: 0 when something matches exactly, 1 when nothing does, 2 on bad input
 // or usage. Messages go to standard error, in French.
 
@@ -32,6 +34,7 @@
 #include "AutoCommand.h"
 #include "CommandLineValues.h"
 #include "InputFiles.h"
+#include "ReconcileCommand.h"
 #include "ReleveCommand.h"
 #include "WorkbookInput.h"
 #include "amounts/AmountReader.h"
@@ -130,6 +133,8 @@ void FrenchHelp(CLI::App& App) {
       "chaque ligne finit par son écart (somme − SOMME), et un second total les compte.\n"
       "Avec --releve, FICHIER est un relevé bancaire, sa forme reconnue à son contenu ; il est\n"
       "listé (soldes, opérations et leurs lignes), ou refusé en nommant la ligne et le champ.\n"
+      "Avec --rapprochement RELEVE --compte NUM, FICHIER est un FEC : ses lignes non lettrées du\n"
+      "compte NUM sont rapprochées du relevé, puis vient l'état de rapprochement.\n"
       "Statut de sortie : 0 si une combinaison exacte convient, 1 si aucune, 2 pour une entrée ou\n"
       "une ligne de commande incorrecte.");
 }
@@ -206,7 +211,8 @@ int main(int argc, char** argv) {
       app.add_option("--journal", journal, "Journal des écritures d'écart (OD par défaut).")
           ->type_name("J");
   auto* writeOption =
-      app.add_option("--write", write, "Avec --auto : écrit la copie lettrée du FEC dans OUT.")
+      app.add_option("--write", write,
+                     "Avec --auto ou --rapprochement : écrit la copie lettrée du FEC dans OUT.")
           ->type_name("OUT");
   auto* adjustmentsOption =
       app.add_option("--adjustments", adjustments,
@@ -241,6 +247,35 @@ int main(int argc, char** argv) {
                  "Dans un classeur, lit la colonne C seule (A, B, …) quand aucun en-tête ne dit "
                  "laquelle.")
       ->type_name("C");
+  cli::TReconcileArgs reconcileArgs;
+  std::string etat, solde;
+  auto* reconcileOption =
+      app.add_option("--rapprochement", reconcileArgs.Statement,
+                     "Rapproche le relevé RELEVE du compte de banque --compte NUM du FEC FICHIER.")
+          ->type_name("RELEVE");
+  auto* etatOption = app.add_option("--etat", etat,
+                                    "Avec --rapprochement : écrit l'état de rapprochement "
+                                    "(CSV) dans OUT.")
+                         ->type_name("OUT");
+  std::string ecritures, frais, attente;
+  auto* ecrituresOption =
+      app.add_option("--ecritures", ecritures,
+                     "Avec --rapprochement : écrit les opérations du relevé absentes du FEC en "
+                     "écritures à importer (format FEC) dans OUT.")
+          ->type_name("OUT");
+  auto* fraisOption =
+      app.add_option("--compte-frais", frais,
+                     "Avec --ecritures : le compte des frais bancaires (627000 par défaut).")
+          ->type_name("NUM");
+  auto* attenteOption =
+      app.add_option("--compte-attente", attente,
+                     "Avec --ecritures : le compte des autres opérations (471000 par défaut).")
+          ->type_name("NUM");
+  auto* soldeOption =
+      app.add_option(
+             "--solde", solde,
+             "Avec --rapprochement : le solde de clôture du relevé quand il ne le donne pas.")
+          ->type_name("MONTANT");
   app.add_option("FICHIER", file, "Le fichier des montants ; « - » : l'entrée standard.")
       ->type_name("");
 
@@ -268,6 +303,32 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
       throw TUsageError{std::string("ligne de commande incorrecte (") + e.what() + ")."};
     }
+    const auto given = [](CLI::Option* Option, const std::string& Value) {
+      return Option->count() > 0 ? std::optional<std::string>(Value) : std::nullopt;
+    };
+    if (reconcileOption->count() > 0) {
+      if (autoMode || !target.empty() || !accounts.empty() || releveOption->count() > 0 ||
+          adjustmentsOption->count() > 0)
+        throw TUsageError{
+            "--rapprochement ne va qu'avec --compte, --json, --write, --etat, --solde, "
+            "--ecritures, --compte-frais, --compte-attente et --journal."};
+      reconcileArgs.Account = releveArgs.Account;
+      reconcileArgs.File = file;
+      reconcileArgs.Json = json;
+      reconcileArgs.Write = given(writeOption, write);
+      reconcileArgs.Etat = given(etatOption, etat);
+      reconcileArgs.Balance = given(soldeOption, solde);
+      reconcileArgs.Entries = given(ecrituresOption, ecritures);
+      reconcileArgs.ChargeAccount = given(fraisOption, frais);
+      reconcileArgs.SuspenseAccount = given(attenteOption, attente);
+      reconcileArgs.Journal = given(journalOption, journal);
+      return cli::RunReconcile(reconcileArgs);
+    }
+    if (etatOption->count() > 0 || soldeOption->count() > 0 || ecrituresOption->count() > 0 ||
+        fraisOption->count() > 0 || attenteOption->count() > 0)
+      throw TUsageError{
+          "--etat, --solde, --ecritures, --compte-frais et --compte-attente vont avec "
+          "--rapprochement."};
     if (releveOption->count() > 0) {
       if (autoMode || !target.empty() || !accounts.empty() || !file.empty() ||
           comptesOption->count() > 0)
@@ -275,6 +336,10 @@ int main(int argc, char** argv) {
       releveArgs.Json = json;
       return cli::RunReleve(releveArgs);
     }
+    if (compteOption->count() > 0)
+      throw TUsageError{"--compte ne va qu'avec --releve ou --rapprochement."};
+    if (!autoMode && comptesOption->count() > 0)
+      throw TUsageError{"--comptes demande --auto (le lettrage automatique des comptes)."};
     if (compteOption->count() > 0) throw TUsageError{"--compte ne va qu'avec --releve."};
     if (agedBalance) {
       if (autoMode || !target.empty())
@@ -303,8 +368,8 @@ int main(int argc, char** argv) {
         {"--limit", limitOption->count() > 0},
         {"--max-size", maxSizeOption->count() > 0},
         {"--nearest", nearest}};
-    for (const auto& [name, given] : autoMode ? searchOnly : autoOnly)
-      if (given)
+    for (const auto& [name, present] : autoMode ? searchOnly : autoOnly)
+      if (present)
         throw TUsageError{std::string(name) +
                           (autoMode ? " ne va pas avec --auto : il sert à la recherche d'une somme "
                                       "(--target)."
@@ -314,9 +379,6 @@ int main(int argc, char** argv) {
       autoArgs.Accounts = accounts;
       autoArgs.Json = json;
       autoArgs.File = file;
-      const auto given = [](CLI::Option* Option, const std::string& Value) {
-        return Option->count() > 0 ? std::optional<std::string>(Value) : std::nullopt;
-      };
       autoArgs.Days = given(daysOption, days);
       autoArgs.Prefixes = given(comptesOption, comptes);
       autoArgs.MaxLines = given(maxLinesOption, maxLines);

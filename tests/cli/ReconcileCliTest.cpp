@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tallivo-cli --rapprochement on the corpus month and its FEC: the same
+// groups whatever the statement's form (its lines numbered as the form
+// numbers them), the lettered copy, the reconciliation statement whose
+// difference is zero, and the refusals with their exit status.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "CliRun.h"
+
+namespace {
+
+using namespace tallivo::test;
+
+const std::string Data = TALLIVO_BANK_DATA;
+const std::string Cli = TALLIVO_CLI;
+const std::string Fec = Data + "month-fec.txt";
+
+TRun Reconcile(const std::string& Dir, const std::string& Arguments) {
+  return RunIn(Dir, "LC_ALL=C '" + Cli + "' " + Arguments);
+}
+
+// A shell line of its own in Dir (for a file made first).
+TRun Shell(const std::string& Dir, const std::string& Line) {
+  return RunIn(Dir, Line);
+}
+
+struct FormCase {
+  const char* File;
+  std::vector<int> Lines;  // the statement's six transactions as the JSON numbers them
+  friend void PrintTo(const FormCase& c, std::ostream* out) { *out << c.File; }
+};
+
+class ReconcileFormTest : public ::testing::TestWithParam<FormCase> {};
+
+// The month: a transfer in and one out, a cheque by its number, a direct
+// debit, a card batch of two sales, the bank's fee unbooked and a cheque not
+// cashed; closing 5 962,67 against books of 5 675,17.
+TEST_P(ReconcileFormTest, GroupsTheMonthAndExplainsTheBalance) {
+  const FormCase& c = GetParam();
+  const TRun run = Reconcile(NewFolder("recon"), "--rapprochement '" + Data + c.File +
+                                                     "' --compte 512000 --json '" + Fec + "'");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const auto json = nlohmann::json::parse(run.Out);
+  const auto& l = c.Lines;
+  const nlohmann::json matches = {
+      {{"statement_lines", {l[0]}},
+       {"ledger_lines", {4}},
+       {"sure", true},
+       {"rule", "combination"},
+       {"gap", "0.00"}},
+      {{"statement_lines", {l[1]}},
+       {"ledger_lines", {6}},
+       {"sure", true},
+       {"rule", "combination"},
+       {"gap", "0.00"}},
+      {{"statement_lines", {l[2]}},
+       {"ledger_lines", {8}},
+       {"sure", true},
+       {"rule", "reference"},
+       {"gap", "0.00"}},
+      {{"statement_lines", {l[3]}},
+       {"ledger_lines", {10}},
+       {"sure", true},
+       {"rule", "combination"},
+       {"gap", "0.00"}},
+      {{"statement_lines", {l[4]}},
+       {"ledger_lines", {12, 13}},
+       {"sure", true},
+       {"rule", "combination"},
+       {"gap", "0.00"}},
+  };
+  EXPECT_EQ(json["matches"], matches);
+  EXPECT_EQ(json["offsets"], nlohmann::json::array());
+  EXPECT_EQ(json["unmatched_statement"], nlohmann::json({l[5]}));
+  EXPECT_EQ(json["unmatched_ledger"], nlohmann::json({15}));
+  EXPECT_EQ(json["etat"]["outstanding_ledger"], "-300.00");
+  EXPECT_EQ(json["etat"]["unbooked_statement"], "-12.50");
+  EXPECT_EQ(json["etat"]["books_balance"], "5675.17");
+  EXPECT_EQ(json["etat"]["bank_balance"], "5962.67");
+  EXPECT_EQ(json["etat"]["difference"], "0.00");
+}
+
+const std::vector<int> Ranks = {1, 2, 3, 4, 5, 6};
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ReconcileFormTest,
+    ::testing::Values(FormCase{"month.cfonb", {2, 4, 5, 6, 7, 8}}, FormCase{"month-v2.ofx", Ranks},
+                      FormCase{"month.camt053.xml", Ranks},
+                      FormCase{"month-debit-credit.csv", {6, 7, 8, 9, 10, 11}}));
+
+// The copy letters the sure groups' lines after the account's highest code
+// (AAA), DateLet the statement's date, and changes no other byte.
+TEST(ReconcileCli, WritesTheLetteredCopyAndTheStatementCsv) {
+  const std::string dir = NewFolder("recon");
+  const TRun run = Reconcile(dir, "--rapprochement '" + Data + "month.cfonb' --compte 512000 " +
+                                      "--write copie.txt --etat etat.csv '" + Fec + "'");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const std::string source = Slurp(Fec), copy = Slurp(dir + "/copie.txt");
+  EXPECT_NE(copy.find("Client Martin\t25000,00\t0,00\tAAB\t20251002\t"), std::string::npos);
+  EXPECT_NE(copy.find("Ventes CB\t500,00\t0,00\tAAF\t20251020\t"), std::string::npos);
+  EXPECT_NE(copy.find("Cheque Leroy\t0,00\t300,00\t\t\t"), std::string::npos);
+  // Only the EcritureLet and DateLet fields grew: 5 groups, 6 lines, 3 + 8 bytes each.
+  EXPECT_EQ(copy.size(), source.size() + 6 * 11);
+  const std::string etat = Slurp(dir + "/etat.csv");
+  EXPECT_NE(etat.find("\"Solde du relevé\";31/10/2025;;\"\";5962,67\r\n"), std::string::npos);
+  EXPECT_NE(etat.find(";15;\"Cheque Leroy\";-300,00\r\n"), std::string::npos);
+  EXPECT_NE(etat.find(";8;\"FRAIS TENUE DE COMPTE\";-12,50\r\n"), std::string::npos);
+  EXPECT_NE(etat.find("\"Différence\";31/10/2025;;\"\";0,00\r\n"), std::string::npos);
+}
+
+// A CSV export without balances (its "Solde" line taken off): the difference
+// is unknown unless --solde gives it.
+TEST(ReconcileCli, BalanceFromSoldeWhenTheStatementLacksIt) {
+  const std::string dir = NewFolder("recon");
+  const std::string args = "--rapprochement r.csv --compte 512000 --json ";
+  const TRun without =
+      Shell(dir, "grep -v Solde '" + Data + "month-euros.csv' > r.csv && LC_ALL=C '" + Cli + "' " +
+                     args + "'" + Fec + "'");
+  ASSERT_EQ(without.Status, 0) << without.Err;
+  const auto etat = nlohmann::json::parse(without.Out)["etat"];
+  EXPECT_TRUE(etat["difference"].is_null());
+  EXPECT_TRUE(etat["bank_balance"].is_null());
+  const TRun with = Shell(dir, "LC_ALL=C '" + Cli + "' " + args + "--solde 5962,67 '" + Fec + "'");
+  ASSERT_EQ(with.Status, 0) << with.Err;
+  EXPECT_EQ(nlohmann::json::parse(with.Out)["etat"]["difference"], "0.00");
+}
+
+// The fee the books lack, written as an entry on 627000 and imported (its
+// lines after the FEC's), is then matched, and the statement still balances.
+TEST(ReconcileCli, EntriesImportedLeaveNothingUnbooked) {
+  const std::string dir = NewFolder("recon");
+  const std::string statement = "--rapprochement '" + Data + "month.cfonb' --compte 512000 ";
+  const TRun first = Reconcile(dir, statement + "--ecritures e.txt '" + Fec + "'");
+  ASSERT_EQ(first.Status, 0) << first.Err;
+  const std::string entries = Slurp(dir + "/e.txt");
+  EXPECT_NE(entries.find("\t627000\t"), std::string::npos);
+  const TRun again = Shell(dir, "(cat '" + Fec + "'; tail -n +2 e.txt) > both.txt && LC_ALL=C '" +
+                                    Cli + "' " + statement + "--json both.txt");
+  ASSERT_EQ(again.Status, 0) << again.Err;
+  const auto json = nlohmann::json::parse(again.Out);
+  EXPECT_EQ(json["unmatched_statement"], nlohmann::json::array());
+  EXPECT_EQ(json["etat"]["unbooked_statement"], "0.00");
+  EXPECT_EQ(json["etat"]["difference"], "0.00");
+}
+
+TEST(ReconcileCli, TextNamesTheGroupsAndTheStatement) {
+  const TRun run = Reconcile(NewFolder("recon"), "--rapprochement '" + Data +
+                                                     "month.cfonb' --compte 512000 '" + Fec + "'");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("relevé ligne 5 : 10/10/2025 -150.00 CHEQUE 1234567"), std::string::npos);
+  EXPECT_NE(run.Out.find("FEC seul, ligne 15 : 25/10/2025 -300.00 Cheque Leroy"),
+            std::string::npos);
+  EXPECT_NE(run.Out.find("  différence : 0.00\n"), std::string::npos);
+}
+
+struct RefusalCase {
+  const char* Name;
+  std::string Arguments;
+  int Status;
+  const char* Message;  // part of standard error
+};
+
+class ReconcileRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(ReconcileRefusalTest, ExitsWithItsStatus) {
+  const RefusalCase& c = GetParam();
+  const TRun run = Reconcile(NewFolder("recon"), c.Arguments);
+  EXPECT_EQ(run.Status, c.Status) << run.Err;
+  EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReconcileRefusalTest,
+    ::testing::Values(
+        RefusalCase{"no_account", "--rapprochement '" + Data + "month.cfonb' '" + Fec + "'", 2,
+                    "--compte"},
+        RefusalCase{"unknown_account",
+                    "--rapprochement '" + Data + "month.cfonb' --compte 512999 '" + Fec + "'", 2,
+                    "512999"},
+        RefusalCase{"statement_is_a_fec",
+                    "--rapprochement '" + Fec + "' --compte 512000 '" + Fec + "'", 2,
+                    "relevé bancaire reconnu"},
+        RefusalCase{"copy_over_the_source",
+                    "--rapprochement '" + Data + "month.cfonb' --compte 512000 --write '" + Fec +
+                        "' '" + Fec + "'",
+                    2, "ne peut pas remplacer"},
+        RefusalCase{"entries_over_the_statement_csv",
+                    "--rapprochement '" + Data + "month.cfonb' --compte 512000 --etat x.csv " +
+                        "--ecritures x.csv '" + Fec + "'",
+                    2, "un fichier à lui"},
+        RefusalCase{"etat_without_rapprochement", "--etat x.csv '" + Fec + "'", 2,
+                    "--rapprochement"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Nothing to pair: exit 1. The account's only open line is the uncashed cheque.
+TEST(ReconcileCli, NoGroupExitsOne) {
+  const std::string dir = NewFolder("recon");
+  const TRun first =
+      Reconcile(dir, "--rapprochement '" + Data +
+                         "month.cfonb' --compte 512000 --write copie.txt '" + Fec + "'");
+  ASSERT_EQ(first.Status, 0) << first.Err;
+  const TRun again = Reconcile(
+      dir, "--rapprochement '" + Data + "month.cfonb' --compte 512000 " + "--json copie.txt");
+  EXPECT_EQ(again.Status, 1) << again.Err;
+  EXPECT_EQ(nlohmann::json::parse(again.Out)["unmatched_ledger"], nlohmann::json({15}));
+}
+
+}  // namespace
