@@ -338,9 +338,6 @@ int main(int argc, char** argv) {
     }
     if (compteOption->count() > 0)
       throw TUsageError{"--compte ne va qu'avec --releve ou --rapprochement."};
-    if (!autoMode && comptesOption->count() > 0)
-      throw TUsageError{"--comptes demande --auto (le lettrage automatique des comptes)."};
-    if (compteOption->count() > 0) throw TUsageError{"--compte ne va qu'avec --releve."};
     if (agedBalance) {
       if (autoMode || !target.empty())
         throw TUsageError{"--balance-agee ne va ni avec --auto ni avec --target."};
@@ -352,7 +349,9 @@ int main(int argc, char** argv) {
       return cli::RunAgedBalance(aged);
     }
     if (!autoMode && comptesOption->count() > 0)
-      throw TUsageError{"--comptes demande --auto (le lettrage automatique des comptes)."};
+      throw TUsageError{"--comptes demande --auto ou --balance-agee."};
+    if (agedDateOption->count() > 0)
+      throw TUsageError{"--date demande --balance-agee (la balance âgée)."};
     // An option of one mode given to the other is refused, never ignored.
     const std::vector<std::pair<const char*, bool>> autoOnly = {
         {"--all", autoArgs.All},

@@ -517,8 +517,10 @@ INSTANTIATE_TEST_SUITE_P(
          "tallivo-cli : --auto : le fichier n'est pas un FEC"},
         {"prefixes that are not", "--auto --comptes 401,,411 fec.txt", Sample(), 2,
          "tallivo-cli : --comptes : « 401,,411 » n'est pas une liste de débuts de comptes"},
+        {"a date without the aged balance", "--date 31/12/2026 --auto --all fec.txt", Sample(), 2,
+         "tallivo-cli : --date demande --balance-agee"},
         {"prefixes without --auto", "--comptes 401 --target 5 fec.txt", Sample(), 2,
-         "tallivo-cli : --comptes demande --auto"},
+         "tallivo-cli : --comptes demande --auto ou --balance-agee."},
     }));
 
 }  // namespace
