@@ -41,7 +41,7 @@ struct TPivotState {
 };
 
 // What one count looks for around a pivot.
-struct TCountSpec {
+struct TCountShape {
   int64_t Low = 0, High = 0;  // the magnitude of the others' sum
   int64_t Skip = -1;          // a sum left out (the exact one, when counting near groups)
   std::size_t Slots = 0;      // lines besides the pivot
@@ -211,11 +211,11 @@ class TSolver {
   }
 
   // Counts the groups of one pivot whose others' sum has a magnitude in
-  // [Spec.Low, Spec.High], leaving out a sum of exactly Spec.Skip. Pairs are
-  // kept on the positive pivot's side only (unless Spec.KeepPairs), so that
+  // [Shape.Low, Shape.High], leaving out a sum of exactly Shape.Skip. Pairs are
+  // kept on the positive pivot's side only (unless Shape.KeepPairs), so that
   // each group is counted once.
-  void Count(std::size_t Pivot, TPivotState& State, const TCountSpec& Spec) {
-    if (Spec.Store)
+  void Count(std::size_t Pivot, TPivotState& State, const TCountShape& Shape) {
+    if (Shape.Store)
       for (const auto& s : State.Solutions) FStoreLeft += s.size();
     State = TPivotState{};
     State.Done = true;
@@ -269,8 +269,8 @@ class TSolver {
     std::vector<int64_t> prefix(n + 1, 0);
     for (std::size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + values[i];
 
-    const std::size_t slots = Spec.Slots;
-    const bool pairsHere = Spec.KeepPairs || FValues.Amounts[Pivot] > 0;
+    const std::size_t slots = Shape.Slots;
+    const bool pairsHere = Shape.KeepPairs || FValues.Amounts[Pivot] > 0;
     std::vector<std::size_t> chosen;
     const auto record = [&](std::size_t Extra, bool WithExtra) {
       std::vector<std::size_t> members;
@@ -282,7 +282,7 @@ class TSolver {
         stop = true;
         return;
       }
-      if (Spec.Store) {
+      if (Shape.Store) {
         if (FStoreLeft < members.size()) {
           FBudgetOut = true;
           State.Cut = stop = true;
@@ -307,7 +307,7 @@ class TSolver {
       const int32_t d = FValues.Days[order[J]];
       return !dated || (int64_t{std::max(Hi, d)} - std::min(Lo, d) <= days);
     };
-    const int64_t low = Spec.Low, high = Spec.High, skip = Spec.Skip;
+    const int64_t low = Shape.Low, high = Shape.High, skip = Shape.Skip;
     std::function<void(std::size_t, int64_t, int32_t, int32_t)> walk = [&](std::size_t From,
                                                                            int64_t Sum, int32_t Lo,
                                                                            int32_t Hi) {
@@ -362,7 +362,7 @@ class TSolver {
 
   void CountExact(std::size_t Pivot) {
     const int64_t target = Magnitude(Pivot);
-    Count(Pivot, FPivots[Pivot], TCountSpec{target, target, -1, Slots() + FOptions.ExtraLines});
+    Count(Pivot, FPivots[Pivot], TCountShape{target, target, -1, Slots() + FOptions.ExtraLines});
   }
 
   // Rule 2, repeated until it letters nothing more.
@@ -809,7 +809,7 @@ class TSolver {
       TPivotState state;
       const int64_t target = Magnitude(p);
       Count(p, state,
-            TCountSpec{std::max<int64_t>(1, target - FValues.Tolerance), target + FValues.Tolerance,
+            TCountShape{std::max<int64_t>(1, target - FValues.Tolerance), target + FValues.Tolerance,
                        target, Slots(), false, false});
       if (state.Cut || state.Overflow) {
         nearUncertain[p] = 1;
