@@ -809,8 +809,8 @@ class TSolver {
       TPivotState state;
       const int64_t target = Magnitude(p);
       Count(p, state,
-            TCountShape{std::max<int64_t>(1, target - FValues.Tolerance), target + FValues.Tolerance,
-                       target, Slots(), false, false});
+            TCountShape{std::max<int64_t>(1, target - FValues.Tolerance),
+                        target + FValues.Tolerance, target, Slots(), false, false});
       if (state.Cut || state.Overflow) {
         nearUncertain[p] = 1;
         const auto& other = OtherSide(p);
