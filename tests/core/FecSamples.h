@@ -43,6 +43,22 @@ inline TRows SampleRows() {
   };
 }
 
+// Appends a balanced entry of two lines: Amount (Debit − Credit, "1200,00"
+// or "-1200,00") on Compte and Aux, its opposite on Other, both numbered
+// Number, dated Date (AAAAMMJJ), with Piece and Label.
+inline void AddEntry(TRows& Rows, const std::string& Journal, const std::string& Number,
+                     const std::string& Date, const std::string& Compte, const std::string& Aux,
+                     const std::string& Piece, const std::string& Label, const std::string& Amount,
+                     const std::string& Other) {
+  const bool debit = Amount.empty() || Amount[0] != '-';
+  const std::string value = debit ? Amount : Amount.substr(1);
+  Rows.push_back({Journal, "Journal", Number, Date, Compte, "Compte", Aux,
+                  Aux.empty() ? "" : "Tiers", Piece, Date, Label, debit ? value : "0,00",
+                  debit ? "0,00" : value, "", "", Date, "", ""});
+  Rows.push_back({Journal, "Journal", Number, Date, Other, "Contrepartie", "", "", Piece, Date,
+                  Label, debit ? "0,00" : value, debit ? value : "0,00", "", "", Date, "", ""});
+}
+
 // How the rows are written out.
 struct TFecForm {
   bool MontantSens = false;  // Montant and Sens in place of Debit and Credit

@@ -236,16 +236,8 @@ TEST(AutoBounds, StoppedFileNeverReportsTheWorkDone) {
   test::TRows rows = {test::HeaderDebitCredit};
   for (int a = 0; a < 6; ++a) {
     const std::string aux = "C00" + std::to_string(a), n = std::to_string(a + 1);
-    for (const char* amount : {"100,00", "-100,00"}) {
-      const bool debit = amount[0] != '-';
-      const std::string value = debit ? amount : amount + 1;
-      rows.push_back({"VE", "Ventes", n, "20260105", "411000", "Clients", aux, "Client", "P" + n,
-                      "20260105", "Ligne", debit ? value : "0,00", debit ? "0,00" : value, "", "",
-                      "20260105", "", ""});
-      rows.push_back({"VE", "Ventes", n, "20260105", "706000", "Ventes", "", "", "P" + n,
-                      "20260105", "Ligne", debit ? "0,00" : value, debit ? value : "0,00", "", "",
-                      "20260105", "", ""});
-    }
+    for (const char* amount : {"100,00", "-100,00"})
+      test::AddEntry(rows, "VE", n, "20260105", "411000", aux, "P" + n, "Ligne", amount, "706000");
   }
   const TFecFile file = TFecFile::Parse(test::Render(rows, {}));
   std::vector<std::size_t> accounts;

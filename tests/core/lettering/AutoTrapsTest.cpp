@@ -37,18 +37,9 @@ void PrintTo(const TTrap& T, std::ostream* Out) {
 std::string Fec(const std::vector<TRow>& Rows) {
   test::TRows rows = {test::HeaderDebitCredit};
   int number = 0;
-  for (const TRow& r : Rows) {
-    const std::string n = std::to_string(++number);
-    const std::string amount = r.Amount[0] == '-' ? std::string(r.Amount + 1) : r.Amount;
-    const bool debit = r.Amount[0] != '-';
-    const std::string other = std::string(r.Journal) == "BQ" ? "512000" : "706000";
-    rows.push_back({r.Journal, "Journal", n, r.Date, "411000", "Clients", "C001", "Dupont", r.Piece,
-                    r.Date, r.Label, debit ? amount : "0,00", debit ? "0,00" : amount, "", "",
-                    r.Date, "", ""});
-    rows.push_back({r.Journal, "Journal", n, r.Date, other, "Contrepartie", "", "", r.Piece, r.Date,
-                    r.Label, debit ? "0,00" : amount, debit ? amount : "0,00", "", "", r.Date, "",
-                    ""});
-  }
+  for (const TRow& r : Rows)
+    test::AddEntry(rows, r.Journal, std::to_string(++number), r.Date, "411000", "C001", r.Piece,
+                   r.Label, r.Amount, std::string(r.Journal) == "BQ" ? "512000" : "706000");
   return test::Render(rows, {});
 }
 

@@ -13,17 +13,14 @@
 namespace tallivo {
 namespace {
 
-// One open line per account: CompteNum, CompAuxNum.
+// One open line per account: CompteNum, CompAuxNum; suspense (471000)
+// holds every other line.
 test::TRows Rows(const std::vector<std::pair<std::string, std::string>>& Accounts) {
   test::TRows rows = {test::HeaderDebitCredit};
   int number = 1;
   for (const auto& [compte, aux] : Accounts) {
     const std::string n = std::to_string(number++);
-    rows.push_back({"OD", "Divers", n, "20260105", compte, "Compte", aux,
-                    aux.empty() ? "" : "Tiers", "P" + n, "20260105", "Ligne", "10,00", "0,00", "",
-                    "", "20260105", "", ""});
-    rows.push_back({"OD", "Divers", n, "20260105", "471000", "Attente", "", "", "P" + n, "20260105",
-                    "Ligne", "0,00", "10,00", "", "", "20260105", "", ""});
+    test::AddEntry(rows, "OD", n, "20260105", compte, aux, "P" + n, "Ligne", "10,00", "471000");
   }
   return rows;
 }
