@@ -24,6 +24,7 @@
 #include "amounts/TextEncoding.h"
 #include "files/WholeFile.h"
 #include "files/WholeRead.h"
+#include "ledger/FecDateText.h"
 #include "ledger/FecFile.h"
 #include "ledger/FecWriter.h"
 #include "ledger/LetterCodes.h"
@@ -182,11 +183,23 @@ int Run(const TAutoArgs& Args) {
   if (Args.MaxLines) options.MaxLines = CountOption("--max-lines", *Args.MaxLines, 2, 64);
   if (Args.Tolerance) options.Tolerance = ToleranceOption(*Args.Tolerance);
   TAdjustingOptions adjusting;
-  adjusting.Date = Today();
+  // The copy's DateLet is the day of the lettering; the adjusting entries
+  // take the day the user gives (the closing day, often), else today too.
+  const std::string today = Today();
+  adjusting.Date = today;
+  if (Args.AdjustingDate) {
+    const auto read = ReadFecDate(*Args.AdjustingDate);
+    if (!read)
+      throw TUsageError{"--date-ecart : « " + *Args.AdjustingDate +
+                        " » n'est pas une date JJ/MM/AAAA."};
+    adjusting.Date = read->CompactText();
+  }
   if (Args.ChargeAccount) adjusting.ChargeAccount = Account("--compte-charge", *Args.ChargeAccount);
   if (Args.ProductAccount)
     adjusting.ProductAccount = Account("--compte-produit", *Args.ProductAccount);
   if (Args.Journal) adjusting.Journal = Account("--journal", *Args.Journal);
+  if (Args.AdjustingDate && !Args.AcceptGaps)
+    throw TUsageError{"--date-ecart demande --accept-gaps (les écarts lettrés)."};
   if (Args.Adjustments && !Args.AcceptGaps)
     throw TUsageError{"--adjustments demande --accept-gaps (les écarts lettrés)."};
   const std::filesystem::path source(Args.File);
@@ -307,7 +320,7 @@ int Run(const TAutoArgs& Args) {
   // on standard output that the files do not hold.
   std::vector<TFileToWrite> outputs;
   if (Args.Write) {
-    outputs.push_back({*Args.Write, WriteLetteredFec(fec, letterings, adjusting.Date)});
+    outputs.push_back({*Args.Write, WriteLetteredFec(fec, letterings, today)});
     if (input.CrLineEnds)
       std::replace(outputs.back().Bytes.begin(), outputs.back().Bytes.end(), '\n', '\r');
   }

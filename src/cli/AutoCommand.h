@@ -4,7 +4,7 @@
 //   tallivo-cli --auto (--account NUM ... | --all | --comptes PREFIX,...) [--days W] [--max-lines
 //   K]
 //               [--tolerance T] [--accept-gaps] [--compte-charge C]
-//               [--compte-produit P] [--journal J] [--json] [--write OUT]
+//               [--compte-produit P] [--journal J] [--date-ecart JJ/MM/AAAA] [--json] [--write OUT]
 //               [--adjustments FILE] FEC
 // Exit status: 0 when a group is found, 1 when none, 2 on bad input or usage.
 
@@ -22,6 +22,7 @@ struct TAutoArgs {
   std::optional<std::string> Days, MaxLines, Tolerance;
   bool AcceptGaps = false;
   std::optional<std::string> ChargeAccount, ProductAccount, Journal;
+  std::optional<std::string> AdjustingDate;  // --date-ecart JJ/MM/AAAA
   bool Json = false;
   std::optional<std::string> Write, Adjustments;
   std::string File;

@@ -204,6 +204,12 @@ int main(int argc, char** argv) {
   auto* chargeOption =
       app.add_option("--compte-charge", charge, "Compte des écarts perdus (658000 par défaut).")
           ->type_name("C");
+  std::string adjustingDate;
+  auto* adjustingDateOption =
+      app.add_option("--date-ecart", adjustingDate,
+                     "Avec --accept-gaps : la date des écritures d'écart (aujourd'hui par "
+                     "défaut).")
+          ->type_name("JJ/MM/AAAA");
   auto* productOption =
       app.add_option("--compte-produit", product, "Compte des écarts gagnés (758000 par défaut).")
           ->type_name("P");
@@ -359,6 +365,7 @@ int main(int argc, char** argv) {
         {"--max-lines", maxLinesOption->count() > 0},
         {"--accept-gaps", autoArgs.AcceptGaps},
         {"--compte-charge", chargeOption->count() > 0},
+        {"--date-ecart", adjustingDateOption->count() > 0},
         {"--compte-produit", productOption->count() > 0},
         {"--journal", journalOption->count() > 0},
         {"--write", writeOption->count() > 0},
@@ -385,6 +392,7 @@ int main(int argc, char** argv) {
       autoArgs.ChargeAccount = given(chargeOption, charge);
       autoArgs.ProductAccount = given(productOption, product);
       autoArgs.Journal = given(journalOption, journal);
+      autoArgs.AdjustingDate = given(adjustingDateOption, adjustingDate);
       autoArgs.Write = given(writeOption, write);
       autoArgs.Adjustments = given(adjustmentsOption, adjustments);
       return cli::RunAuto(autoArgs);

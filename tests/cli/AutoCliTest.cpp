@@ -185,6 +185,24 @@ TEST_F(AutoCli, AcceptedGapLetteredWithItsAdjustingEntry) {
             "0.00");
 }
 
+// The adjusting entries take the day given (the closing day); the copy's
+// DateLet stays the day of the lettering.
+TEST_F(AutoCli, AdjustingEntriesOnTheDayGiven) {
+  const TRun run =
+      Run("--auto --account F001 --tolerance 5 --accept-gaps --date-ecart 31/12/2026 --json "
+          "--write out.txt --adjustments ecarts.txt fec.txt");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(nlohmann::json::parse(run.Out)["accounts"][0]["groups"][0]["adjustment"]["date"],
+            "20261231");
+  const TFecFile adjusting = TFecFile::Parse(Slurp(run.Dir + "/ecarts.txt"));
+  EXPECT_EQ(adjusting.Field(0, TFecField::EcritureDate), "20261231");
+  const TFecFile copy = TFecFile::Parse(Slurp(run.Dir + "/out.txt"));
+  for (std::size_t e = 0; e < copy.EntryCount(); ++e)
+    if (copy.EntryLine(e) == 13) {
+      EXPECT_EQ(copy.Field(e, TFecField::DateLet), Today());
+    }
+}
+
 // Without --accept-gaps the near group is only proposed.
 TEST_F(AutoCli, NearGroupProposedNotLettered) {
   const TRun run = Run("--auto --account F001 --tolerance 5,00 --json fec.txt");
@@ -517,6 +535,11 @@ INSTANTIATE_TEST_SUITE_P(
          "tallivo-cli : --auto : le fichier n'est pas un FEC"},
         {"prefixes that are not", "--auto --comptes 401,,411 fec.txt", Sample(), 2,
          "tallivo-cli : --comptes : « 401,,411 » n'est pas une liste de débuts de comptes"},
+        {"adjusting date without accepted gaps", "--auto --all --date-ecart 31/12/2026 fec.txt",
+         Sample(), 2, "tallivo-cli : --date-ecart demande --accept-gaps"},
+        {"adjusting date that is not",
+         "--auto --all --accept-gaps --tolerance 5 --date-ecart 31/02/2026 fec.txt", Sample(), 2,
+         "tallivo-cli : --date-ecart : « 31/02/2026 » n'est pas une date"},
         {"a date without the aged balance", "--date 31/12/2026 --auto --all fec.txt", Sample(), 2,
          "tallivo-cli : --date demande --balance-agee"},
         {"prefixes without --auto", "--comptes 401 --target 5 fec.txt", Sample(), 2,
