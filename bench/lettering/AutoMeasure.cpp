@@ -5,6 +5,8 @@
 // default options and a few others around them.
 //   tallivo_auto_measure [accounts] [seed]
 //   tallivo_auto_measure --fec LINES FILE [NEAR]
+//   tallivo_auto_measure --busy SEEDS   (TALLIVO_SHOW_WRONG=1 prints each wrong
+//                                        sure group beside its planted groups)
 
 #include <cstdio>
 #include <cstdlib>
@@ -109,8 +111,7 @@ int main(int argc, char** argv) {
   // --busy SEEDS: busy accounts (300 open lines and more) with the harder
   // shapes and traps, one line per seed and the total.
   if (argc == 3 && std::string(argv[1]) == "--busy") {
-    TAutoOptions defaults;
-    if (std::getenv("EXTRA")) defaults.ExtraLines = std::atoi(std::getenv("EXTRA"));
+    const TAutoOptions defaults;
     TScore total;
     for (unsigned seed = 1; seed <= static_cast<unsigned>(std::atoi(argv[2])); ++seed) {
       const auto busy = Accounts(20, seed, 0.0, true);
