@@ -86,7 +86,10 @@ std::optional<TFecField> FieldNamed(std::u16string_view Name) {
 
 std::optional<THeader> SplitHeader(std::string_view Bytes, TTextEncoding* Encoding) {
   const std::size_t begin = BomLength(Bytes);
-  const void* lf = std::memchr(Bytes.data() + begin, '\n', Bytes.size() - begin);
+  // An empty file may have no buffer at all: memchr takes none.
+  const void* lf = Bytes.size() > begin
+                       ? std::memchr(Bytes.data() + begin, '\n', Bytes.size() - begin)
+                       : nullptr;
   const std::size_t firstLineEnd =
       lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - Bytes.data()) : Bytes.size();
   const TTextEncoding encoding =
