@@ -18,26 +18,35 @@ namespace {
 // Days between the 1900 and the 1904 systems' serial 0.
 constexpr double Days1904 = 1462.0;
 
+// A format code's first section with what does not format taken out:
+// quoted text, the character after a backslash, _ or *, and [colour] or [h]
+// brackets.
+std::string FirstSectionSymbols(std::string_view Code) {
+  std::string out;
+  for (size_t i = 0; i < Code.size(); ++i) {
+    const char c = Code[i];
+    if (c == '"' || c == '[') {
+      const size_t end = Code.find(c == '"' ? '"' : ']', i + 1);
+      if (end == std::string_view::npos) break;
+      i = end;
+    } else if (c == '\\' || c == '_' || c == '*') {
+      ++i;
+    } else if (c == ';') {
+      break;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 // The decimals a format's first section always shows: the "0" placeholders
 // after its point ("#,##0.00" gives 2; "#,##0.##" 0).
 std::uint8_t FormatDecimals(std::string_view Code) {
   std::uint8_t decimals = 0;
   bool afterPoint = false;
-  for (size_t i = 0; i < Code.size(); ++i) {
-    const char c = Code[i];
-    if (c == '"') {
-      const size_t end = Code.find('"', i + 1);
-      if (end == std::string_view::npos) break;
-      i = end;
-    } else if (c == '\\' || c == '_' || c == '*') {
-      ++i;
-    } else if (c == '[') {
-      const size_t end = Code.find(']', i + 1);
-      if (end == std::string_view::npos) break;
-      i = end;
-    } else if (c == ';') {
-      break;
-    } else if (c == '.') {
+  for (const char c : FirstSectionSymbols(Code)) {
+    if (c == '.') {
       afterPoint = true;
     } else if (afterPoint && c == '0') {
       if (decimals < 30) ++decimals;
@@ -69,40 +78,26 @@ std::uint8_t BuiltInDecimals(long Id) {
   }
 }
 
+// The first section decides.
 bool IsDateFormatCode(std::string_view Code) {
   bool day = false, month = false, year = false, time = false;
-  for (size_t i = 0; i < Code.size(); ++i) {
-    const char c = Code[i];
-    if (c == '"') {
-      const size_t end = Code.find('"', i + 1);
-      if (end == std::string_view::npos) break;
-      i = end;
-    } else if (c == '\\' || c == '_' || c == '*') {
-      ++i;
-    } else if (c == '[') {
-      const size_t end = Code.find(']', i + 1);
-      if (end == std::string_view::npos) break;
-      i = end;
-    } else if (c == ';') {
-      break;  // the first section decides
-    } else {
-      switch (c | 0x20) {
-        case 'd':
-          day = true;
-          break;
-        case 'm':
-          month = true;
-          break;
-        case 'y':
-          year = true;
-          break;
-        case 'h':
-        case 's':
-          time = true;
-          break;
-        default:
-          break;
-      }
+  for (const char c : FirstSectionSymbols(Code)) {
+    switch (c | 0x20) {
+      case 'd':
+        day = true;
+        break;
+      case 'm':
+        month = true;
+        break;
+      case 'y':
+        year = true;
+        break;
+      case 'h':
+      case 's':
+        time = true;
+        break;
+      default:
+        break;
     }
   }
   return day || year || (month && !time);
