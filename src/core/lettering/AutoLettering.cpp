@@ -486,18 +486,22 @@ class TSolver {
     const auto plausible = [&](const std::vector<std::size_t>& Reading) {
       return !BreaksUniquePair(Reading, pair);
     };
+    // A counted group (Solution around Pivot) that is still possible and
+    // competes with the pair.
+    const auto competes = [&](std::size_t Pivot, const std::vector<std::size_t>& Solution) {
+      if (!std::all_of(Solution.begin(), Solution.end(),
+                       [&](std::size_t M) { return FOpen[M] != 0; }))
+        return false;
+      std::vector<std::size_t> group(Solution);
+      group.push_back(Pivot);
+      std::sort(group.begin(), group.end());
+      return group != pair && plausible(group);
+    };
     // Each line's own groups (the larger ones included), and the
     // settlements that take it.
     for (std::size_t pivot : pair) {
-      for (const auto& solution : FPivots[pivot].Solutions) {
-        if (solution.size() == 1 || !std::all_of(solution.begin(), solution.end(),
-                                                 [&](std::size_t M) { return FOpen[M] != 0; }))
-          continue;
-        std::vector<std::size_t> group(solution);
-        group.push_back(pivot);
-        std::sort(group.begin(), group.end());
-        if (plausible(group)) return false;
-      }
+      for (const auto& solution : FPivots[pivot].Solutions)
+        if (competes(pivot, solution)) return false;
       if (ManyToMany(pivot, pair, plausible)) return false;
     }
     // The counted groups holding either line, seen from other pivots.
@@ -509,14 +513,8 @@ class TSolver {
         const std::size_t q = other[k];
         if (!FOpen[q]) continue;
         for (const auto& solution : FPivots[q].Solutions)
-          if (std::binary_search(solution.begin(), solution.end(), line) &&
-              std::all_of(solution.begin(), solution.end(),
-                          [&](std::size_t M) { return FOpen[M] != 0; })) {
-            std::vector<std::size_t> g(solution);
-            g.push_back(q);
-            std::sort(g.begin(), g.end());
-            if (g != pair && plausible(g)) return false;
-          }
+          if (std::binary_search(solution.begin(), solution.end(), line) && competes(q, solution))
+            return false;
       }
     }
     return true;
