@@ -45,11 +45,31 @@ class TReconMonthMaker {
 
   // About StatementLines lines on the statement, the month of March 2026.
   TReconMonth Make(std::size_t StatementLines) {
+    AddMonth(StatementLines, 2026, 3);
+    return Finish();
+  }
+
+  // A year of Year's months put end to end, about LinesPerMonth statement
+  // lines each: one statement and one ledger, the months' traps meeting at
+  // each month's turn.
+  TReconMonth MakeYear(std::size_t LinesPerMonth, int Year = 2026) {
+    for (int month = 1; month <= 12; ++month)
+      AddMonth(LinesPerMonth * static_cast<std::size_t>(month), Year, month);
+    return Finish();
+  }
+
+ private:
+  // Lines of the month Month of Year until the statement holds Until lines
+  // (counted over every month made so far).
+  void AddMonth(std::size_t Until, int Year, int Month) {
+    FFirstDay = DaysOf(Year, Month, 1);
+    FMonthDays =
+        static_cast<int>(DaysOf(Month == 12 ? Year + 1 : Year, Month % 12 + 1, 1) - FFirstDay);
     static const char* const names[] = {"DUPONT",  "MARTIN",    "NACRE EXPERTISE", "BERNARD",
                                         "LEROY",   "MOREAU",    "GARNIER BTP",     "FAURE",
                                         "ROUSSEL", "MERCIER",   "BLANC SA",        "GUERIN",
                                         "BOYER",   "CHEVALIER", "DUPONTEL",        "MARTINEZ"};
-    while (FTx.size() < StatementLines) {
+    while (FTx.size() < Until) {
       const int kind = Pick(0, 99);
       const int day = Pick(1, 28);
       const std::string name = names[Pick(0, 15)];
@@ -142,10 +162,8 @@ class TReconMonthMaker {
         Pair(Bank(Pick(1, 3), a, "PRLV " + name), {l});
       }
     }
-    return Finish();
   }
 
- private:
   int Pick(int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(FRandom); }
   std::int64_t Amount(std::int64_t Low, std::int64_t High, bool Round = false) {
     std::int64_t a = std::uniform_int_distribution<std::int64_t>(Low, High)(FRandom);
@@ -154,21 +172,30 @@ class TReconMonthMaker {
   }
   // A piece number of its own, as the books give each document.
   std::string Piece(const std::string& Prefix) { return Prefix + std::to_string(++FPieces); }
-  static std::string Compact(int Day) {
-    // Day 1 is 2026-03-01; earlier days fall in February (28 days).
-    int month = 3;
-    int d = Day;
-    if (d < 1) {
-      month = 2;
-      d += 28;
-    }
-    if (d > 31) {
-      month = 4;
-      d -= 31;
-    }
-    return "2026" + std::string(1, static_cast<char>('0' + month / 10)) +
-           static_cast<char>('0' + month % 10) + static_cast<char>('0' + (d / 10) % 10) +
-           static_cast<char>('0' + d % 10);
+  // Howard Hinnant's days_from_civil and civil_from_days.
+  static std::int64_t DaysOf(int Year, int Month, int Day) {
+    const std::int64_t y = Year - (Month <= 2 ? 1 : 0);
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (Month + (Month > 2 ? -3 : 9)) + 2) / 5 + Day - 1;
+    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+  }
+  // Day 1 is the first of the month being made; earlier and later days fall
+  // in the months around it.
+  std::string Compact(int Day) const {
+    const std::int64_t z = FFirstDay + Day - 1 + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
+    const std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
+    const std::int64_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+    char text[72];
+    std::snprintf(text, sizeof text, "%04lld%02lld%02lld", static_cast<long long>(y),
+                  static_cast<long long>(m), static_cast<long long>(d));
+    return text;
   }
   std::size_t Book(int Day, std::int64_t Cents, const std::string& Piece,
                    const std::string& Label) {
@@ -183,7 +210,8 @@ class TReconMonthMaker {
   }
   std::size_t Bank(int Day, std::int64_t Cents, const std::string& Label) {
     TBankTransaction t;
-    t.Date = *BankDateFromCompact(Compact(std::min(Day, 31)));
+    // A month's statement stops at its last day.
+    t.Date = *BankDateFromCompact(Compact(std::min(Day, FMonthDays)));
     t.Amount = {Cents, 2};
     t.Label = Label;
     FTx.push_back(std::move(t));
@@ -224,6 +252,8 @@ class TReconMonthMaker {
   }
 
   std::mt19937 FRandom;
+  std::int64_t FFirstDay = 0;
+  int FMonthDays = 31;
   int FPieces = 0;
   std::vector<TBankTransaction> FTx;
   std::vector<TFecEntry> FBooks;
