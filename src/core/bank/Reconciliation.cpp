@@ -9,6 +9,7 @@
 #include <set>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 #include "bank/StatementEntries.h"
 #include "ledger/FecValues.h"
@@ -123,10 +124,6 @@ std::vector<std::string> StatementReferences(const TBankTransaction& T) {
   return refs;
 }
 
-bool HasReference(const TSide& Ledger, const std::string& Ref) {
-  return Ledger.Refs.count(Ref) != 0;
-}
-
 // Words of at least four letters shared, or one a prefix of the other (bank
 // labels cut names short).
 int NameScore(const TSide& A, const TSide& B) {
@@ -193,6 +190,10 @@ class TReconciler {
     }
     FStatementUsed.assign(FStatement.size(), false);
     FLedgerUsed.assign(FLedger.size(), false);
+    FStatementByDay = ByDay(FStatement);
+    FLedgerByDay = ByDay(FLedger);
+    for (std::size_t l = 0; l < FLedger.size(); ++l)
+      if (FLedger[l].Usable) FLedgerByCents[FLedger[l].Cents].push_back(l);
   }
 
   TReconciliation Run() {
@@ -218,6 +219,40 @@ class TReconciler {
   }
 
  private:
+  // Each side's lines ordered by day (then by index), so that a window of
+  // days is a range found by binary search rather than a scan of the side.
+  static std::vector<std::pair<std::int64_t, std::size_t>> ByDay(const std::vector<TSide>& Side) {
+    std::vector<std::pair<std::int64_t, std::size_t>> order;
+    order.reserve(Side.size());
+    for (std::size_t i = 0; i < Side.size(); ++i) order.emplace_back(Side[i].Day, i);
+    std::sort(order.begin(), order.end());
+    return order;
+  }
+  // The lines of ByDay dated From..To, in index order: the rules meet them in
+  // the order of the input, whatever its dates.
+  static void Dated(const std::vector<std::pair<std::int64_t, std::size_t>>& ByDay,
+                    std::int64_t From, std::int64_t To, std::vector<std::size_t>& Out) {
+    Out.clear();
+    auto at =
+        std::lower_bound(ByDay.begin(), ByDay.end(), std::pair<std::int64_t, std::size_t>{From, 0});
+    for (; at != ByDay.end() && at->first <= To; ++at) Out.push_back(at->second);
+    std::sort(Out.begin(), Out.end());
+  }
+  // The ledger lines a statement line may go with on its own (Group false)
+  // or as one of a group's (Group true): a superset of InWindow's.
+  void LedgerNear(std::size_t S, bool Single, bool Group, std::vector<std::size_t>& Out) const {
+    std::int64_t lag = 0, lead = 0;
+    if (Single) {
+      lag = FStatement[S].Cheque ? FOptions.MaxLagDays : FOptions.ShortLagDays;
+      lead = FOptions.MaxLeadDays;
+    }
+    if (Group) {
+      lag = std::max<std::int64_t>(lag, FOptions.GroupLagDays);
+      lead = std::max<std::int64_t>(lead, FOptions.GroupLeadDays);
+    }
+    Dated(FLedgerByDay, FStatement[S].Day - lag, FStatement[S].Day + lead, Out);
+  }
+
   bool InWindow(std::size_t S, std::size_t L, bool Group) const {
     const std::int64_t lag = FStatement[S].Day - FLedger[L].Day;
     if (Group) return lag <= FOptions.GroupLagDays && -lag <= FOptions.GroupLeadDays;
@@ -240,19 +275,23 @@ class TReconciler {
     // statement line -> ledger lines it quotes with its amount
     std::vector<std::vector<std::size_t>> quoted(FStatement.size());
     std::vector<std::size_t> quotedBy(FLedger.size(), 0);
+    // reference -> the usable ledger lines holding it, ascending
+    std::unordered_map<std::string, std::vector<std::size_t>> holders;
+    for (std::size_t l = 0; l < FLedger.size(); ++l)
+      if (FLedger[l].Usable)
+        for (const std::string& r : FLedger[l].Refs) holders[r].push_back(l);
     for (std::size_t s = 0; s < FStatement.size(); ++s) {
       if (!FStatement[s].Usable) continue;
       const auto refs = StatementReferences(FTx[s]);
-      if (refs.empty()) continue;
-      for (std::size_t l = 0; l < FLedger.size(); ++l) {
-        if (!FLedger[l].Usable || FLedger[l].Cents != FStatement[s].Cents) continue;
-        for (const std::string& r : refs)
-          if (HasReference(FLedger[l], r)) {
-            quoted[s].push_back(l);
-            ++quotedBy[l];
-            break;
-          }
+      for (const std::string& r : refs) {
+        const auto found = holders.find(r);
+        if (found == holders.end()) continue;
+        for (std::size_t l : found->second)
+          if (FLedger[l].Cents == FStatement[s].Cents) quoted[s].push_back(l);
       }
+      std::sort(quoted[s].begin(), quoted[s].end());
+      quoted[s].erase(std::unique(quoted[s].begin(), quoted[s].end()), quoted[s].end());
+      for (std::size_t l : quoted[s]) ++quotedBy[l];
     }
     for (std::size_t s = 0; s < FStatement.size(); ++s)
       if (quoted[s].size() == 1 && quotedBy[quoted[s][0]] == 1)
@@ -301,6 +340,7 @@ class TReconciler {
     std::vector<TCandidate> groups;
     std::vector<bool> statementContested(FStatement.size(), false);
     std::vector<bool> ledgerContested(FLedger.size(), false);
+    std::vector<std::size_t> near;
     // One statement line against 1..k ledger lines.
     for (std::size_t s = 0; s < FStatement.size(); ++s) {
       if (FStatementUsed[s] || !FStatement[s].Usable) continue;
@@ -312,7 +352,8 @@ class TReconciler {
       std::map<std::pair<std::int64_t, std::string>,
                std::vector<std::pair<std::int64_t, std::size_t>>>
           byDay;
-      for (std::size_t l = 0; l < FLedger.size(); ++l) {
+      LedgerNear(s, true, true, near);
+      for (std::size_t l : near) {
         if (!Free(s, l) || (FLedger[l].Cents > 0) != positive) continue;
         const std::int64_t a = std::llabs(FLedger[l].Cents);
         if (a == target && InWindow(s, l, false))
@@ -335,7 +376,9 @@ class TReconciler {
       const std::int64_t target = std::llabs(FLedger[l].Cents);
       const bool positive = FLedger[l].Cents > 0;
       std::map<std::string, std::vector<std::pair<std::int64_t, std::size_t>>> byLabel;
-      for (std::size_t s = 0; s < FStatement.size(); ++s) {
+      Dated(FStatementByDay, FLedger[l].Day - FOptions.GroupLeadDays,
+            FLedger[l].Day + FOptions.GroupLagDays, near);
+      for (std::size_t s : near) {
         if (!Free(s, l) || (FStatement[s].Cents > 0) != positive) continue;
         const std::int64_t a = std::llabs(FStatement[s].Cents);
         if (a < target && InWindow(s, l, true) && (Broad || !FStatement[s].Charge))
@@ -416,9 +459,11 @@ class TReconciler {
       std::size_t S, L;
     };
     std::vector<TNear> near;
+    std::vector<std::size_t> window;
     for (std::size_t s = 0; s < FStatement.size(); ++s) {
       if (FStatementUsed[s] || !FStatement[s].Usable) continue;
-      for (std::size_t l = 0; l < FLedger.size(); ++l) {
+      LedgerNear(s, true, false, window);
+      for (std::size_t l : window) {
         if (!Free(s, l) || !InWindow(s, l, false)) continue;
         const std::int64_t a = FStatement[s].Cents, b = FLedger[l].Cents;
         if ((a > 0) != (b > 0)) continue;
@@ -443,11 +488,14 @@ class TReconciler {
     for (std::size_t a = 0; a < FLedger.size(); ++a) {
       if (FLedgerUsed[a] || !FLedger[a].Usable) continue;
       std::optional<std::size_t> best;
-      for (std::size_t b = a + 1; b < FLedger.size(); ++b) {
-        if (FLedgerUsed[b] || FLedger[b].Cents != -FLedger[a].Cents) continue;
-        const std::int64_t days = std::llabs(FLedger[a].Day - FLedger[b].Day);
+      const auto opposite = FLedgerByCents.find(-FLedger[a].Cents);
+      if (opposite == FLedgerByCents.end()) continue;
+      for (auto b = std::upper_bound(opposite->second.begin(), opposite->second.end(), a);
+           b != opposite->second.end(); ++b) {
+        if (FLedgerUsed[*b]) continue;
+        const std::int64_t days = std::llabs(FLedger[a].Day - FLedger[*b].Day);
         if (days > FOptions.OffsetDays) continue;
-        if (!best || days < std::llabs(FLedger[a].Day - FLedger[*best].Day)) best = b;
+        if (!best || days < std::llabs(FLedger[a].Day - FLedger[*best].Day)) best = *b;
       }
       if (best) {
         FLedgerUsed[a] = FLedgerUsed[*best] = true;
@@ -460,6 +508,8 @@ class TReconciler {
   const TReconOptions& FOptions;
   std::vector<TSide> FStatement, FLedger;
   std::vector<bool> FStatementUsed, FLedgerUsed;
+  std::vector<std::pair<std::int64_t, std::size_t>> FStatementByDay, FLedgerByDay;
+  std::unordered_map<std::int64_t, std::vector<std::size_t>> FLedgerByCents;
   TReconciliation FResult;
 };
 

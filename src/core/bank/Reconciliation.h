@@ -26,6 +26,16 @@
 //    and names first; then near pairs (a bank fee taken out, two digits
 //    swapped: a gap that is a multiple of 9) with their gap; then ledger
 //    pairs that cancel each other. Nothing of rule 3 is ever sure.
+//
+// Cost: both sides are indexed by day and the ledger by amount, so each line
+// meets only the lines of its window of days (MaxLagDays + MaxLeadDays for a
+// cheque, ShortLagDays + MaxLeadDays otherwise, GroupLagDays + GroupLeadDays
+// for the lines of a group), those of its references, or those of the
+// opposite amount within OffsetDays: a run grows with the lines times the
+// lines of a window, a year as twelve months, never as the square of the
+// year. The exact count of a pool (one statement line's ledger lines of one
+// day, or one ledger line's statement lines) spends at most StepBudget steps
+// in each of the two passes, the narrow one and the broad one.
 
 #include <cstddef>
 #include <cstdint>
