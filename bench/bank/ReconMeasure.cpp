@@ -3,21 +3,27 @@
 // recall and F1 over (statement line, ledger line) pairs, the sure pairs'
 // precision and their coverage of the true pairs, and the cost of a month
 // beside the cost of making it, measured side by side in one run.
-// Usage: tallivo_recon_measure [--year] [--wrong] [LINES [SEEDS]]
+// Usage: tallivo_recon_measure [--year] [--wrong] [--stop] [LINES [SEEDS]]
 //   --year   twelve months of LINES statement lines each, end to end
 //   --wrong  every sure group holding a wrong pair, line by line
+//   --stop   the first input run again nine times, stopped from another
+//            thread at a tenth, two tenths… of its time: how long the run
+//            took to return once asked, beside the whole run
 // Each seed's line ends with a digest of the whole result (groups, their
 // sureness, rules and gaps, offsets, lines left), so that two builds can be
 // compared on the same seeds.
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "ReconMonths.h"
 #include "bank/Reconciliation.h"
@@ -89,6 +95,34 @@ void PrintWrongSure(const bench::TReconMonth& Month, const TReconciliation& R) {
   }
 }
 
+// The longest wait between a stop asked from another thread and the run's
+// return, and the whole run's time, in seconds, measured side by side.
+std::pair<double, double> StopLatency(const bench::TReconMonth& Month) {
+  using TClock = std::chrono::steady_clock;
+  const auto t0 = TClock::now();
+  (void)Reconcile(Month.Statement, Month.Ledger);
+  const double whole = std::chrono::duration<double>(TClock::now() - t0).count();
+  double longest = 0;
+  for (int tenth = 1; tenth <= 9; ++tenth) {
+    std::atomic<bool> stop{false};
+    std::atomic<TClock::rep> asked{0};
+    TReconControl control;
+    control.Stop = &stop;
+    std::jthread asker([&] {
+      std::this_thread::sleep_for(std::chrono::duration<double>(whole * tenth / 10));
+      asked = TClock::now().time_since_epoch().count();
+      stop = true;
+    });
+    const TReconciliation r = Reconcile(Month.Statement, Month.Ledger, {}, control);
+    const auto returned = TClock::now().time_since_epoch().count();
+    asker.join();
+    if (!r.Stopped) continue;  // it ended before the stop was seen
+    longest = std::max(longest,
+                       std::chrono::duration<double>(TClock::duration(returned - asked)).count());
+  }
+  return {longest, whole};
+}
+
 double PeakMiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -98,15 +132,18 @@ double PeakMiB() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool year = false, wrong = false;
+  bool year = false, wrong = false, stop = false;
   int arg = 1;
   for (; arg < argc && argv[arg][0] == '-'; ++arg) {
     if (std::strcmp(argv[arg], "--year") == 0)
       year = true;
     else if (std::strcmp(argv[arg], "--wrong") == 0)
       wrong = true;
+    else if (std::strcmp(argv[arg], "--stop") == 0)
+      stop = true;
     else {
-      std::fprintf(stderr, "usage: tallivo_recon_measure [--year] [--wrong] [LINES [SEEDS]]\n");
+      std::fprintf(stderr,
+                   "usage: tallivo_recon_measure [--year] [--wrong] [--stop] [LINES [SEEDS]]\n");
       return 2;
     }
   }
@@ -132,6 +169,11 @@ int main(int argc, char** argv) {
         seed, month.Statement.Transactions.size(), month.Ledger.size(), s.Precision(), s.Recall(),
         s.F1(), s.SurePrecision(), s.SureCoverage(), static_cast<unsigned long long>(DigestOf(r)));
     if (wrong) PrintWrongSure(month, r);
+    if (stop && seed == 1) {
+      const auto [longest, whole] = StopLatency(month);
+      std::printf("  stopped: returned at most %.4f s after asked, a whole run %.4f s (%.3f)\n",
+                  longest, whole, longest / whole);
+    }
     total.TruePairs += s.TruePairs;
     total.Found += s.Found;
     total.Right += s.Right;
