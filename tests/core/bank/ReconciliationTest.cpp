@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ReconMonths.h"
@@ -343,6 +345,34 @@ TEST_P(ReconControlTest, StopsWhereAskedAndOtherwiseEndsAtOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, ReconControlTest, ::testing::Values(0.0, 0.3, 0.8, 0.95, 2.0));
+
+// The window's worker is stopped from the window's thread: the flag written
+// there is seen by the run, which halts half-way instead of finishing.
+TEST(ReconControl, AStopFromAnotherThreadIsSeen) {
+  bench::TReconMonthMaker maker(8);
+  const bench::TReconMonth month = maker.Make(400);
+  std::atomic<bool> stop{false};
+  std::promise<void> halfway, asked;
+  bool signalled = false;
+  TReconControl control;
+  control.Stop = &stop;
+  control.Progress = [&](double Share) {
+    if (signalled || Share < 0.5) return;
+    signalled = true;
+    halfway.set_value();
+    asked.get_future().wait();  // the run goes on only once the stop is set
+  };
+  std::jthread other([&, reached = halfway.get_future()] {
+    reached.wait();
+    stop = true;
+    asked.set_value();
+  });
+  const TReconciliation r = Reconcile(month.Statement, month.Ledger, {}, control);
+  if (!signalled) halfway.set_value();  // frees the other thread either way
+  EXPECT_TRUE(signalled);
+  EXPECT_TRUE(r.Stopped);
+  EXPECT_TRUE(r.UnmatchedStatement.empty());
+}
 
 }  // namespace
 }  // namespace tallivo
