@@ -7,7 +7,8 @@
 // only on the statement), transfers and direct debits with cut upper-case
 // labels, a supplier paid in two transfers, weekly payments of one amount,
 // same-amount payments days apart, a fee taken out of a payment, two digits
-// swapped, a payment booked and reversed, bank charges nobody booked,
+// swapped, a payment booked and reversed (and half the time booked again and
+// paid), bank charges nobody booked,
 // cheques not yet cashed, and statement lines for books of the month before.
 // The tests include it too.
 
@@ -147,10 +148,16 @@ class TReconMonthMaker {
         std::swap(digits[i], digits[i + 1]);
         const std::size_t l = Book(day, -std::stoll(digits), Piece("F"), "Fournisseur " + name);
         Pair(Bank(day + Pick(0, 2), -a, "PRLV SEPA " + name), {l});
-      } else if (kind < 87) {  // booked and reversed
+      } else if (kind < 87) {  // booked and reversed, half the time booked again and paid
         const std::int64_t a = -Amount(1000, 200000);
+        const int back = day + Pick(0, 5);
         Book(day, a, Piece("F"), "Paiement " + name);
-        Book(day + Pick(0, 5), -a, Piece("F"), "Annulation paiement " + name);
+        Book(back, -a, Piece("F"), "Annulation paiement " + name);
+        if (Pick(0, 1) == 0) {
+          const int again = back + Pick(0, 2);
+          const std::size_t l = Book(again, a, Piece("F"), "Paiement " + name);
+          Pair(Bank(again + Pick(0, 3), a, "PRLV SEPA " + name.substr(0, 10)), {l});
+        }
       } else if (kind < 92) {  // bank charges nobody booked
         Bank(day, -Amount(100, 5000), "FRAIS TENUE DE COMPTE");
       } else if (kind < 96) {  // a cheque not cashed yet
