@@ -194,6 +194,8 @@ class TReconciler {
     FLedgerByDay = ByDay(FLedger);
     for (std::size_t l = 0; l < FLedger.size(); ++l)
       if (FLedger[l].Usable) FLedgerByCents[FLedger[l].Cents].push_back(l);
+    for (std::size_t st = 0; st < FStatement.size(); ++st)
+      if (FStatement[st].Usable) FStatementByCents[FStatement[st].Cents].push_back(st);
   }
 
   TReconciliation Run() {
@@ -430,20 +432,52 @@ class TReconciler {
       for (std::size_t s : g.Statement) ++statementCount[s];
       for (std::size_t l : g.Ledger) ++ledgerCount[l];
     }
-    std::vector<const TCandidate*> review;
-    for (const TCandidate& g : groups) {
+    std::vector<bool> sure(groups.size(), false);
+    for (std::size_t g = 0; g < groups.size() && !Broad; ++g) {
+      if ((g & 255U) == 0 && Halted()) return;
       bool alone = true;
-      for (std::size_t s : g.Statement)
-        alone = alone && statementCount[s] == 1 && !statementContested[s];
-      for (std::size_t l : g.Ledger) alone = alone && ledgerCount[l] == 1 && !ledgerContested[l];
+      for (std::size_t st : groups[g].Statement)
+        alone = alone && statementCount[st] == 1 && !statementContested[st];
+      for (std::size_t l : groups[g].Ledger)
+        alone = alone && ledgerCount[l] == 1 && !ledgerContested[l];
       // A bank charge against a line the books do not call one is a
       // coincidence of amounts until someone looks (an uncashed cheque of 40,00).
-      for (std::size_t st : g.Statement)
-        for (std::size_t l : g.Ledger) alone = alone && FStatement[st].Charge == FLedger[l].Charge;
-      if (alone && !Broad)
-        Take({g.Statement, g.Ledger, true, TReconRule::Combination, 0});
+      for (std::size_t st : groups[g].Statement)
+        for (std::size_t l : groups[g].Ledger)
+          alone = alone && FStatement[st].Charge == FLedger[l].Charge;
+      // Explanations of other forms compete too: the same amount just past
+      // the window, and two near pairs crossing an exact one.
+      if (alone && groups[g].Statement.size() == 1 && groups[g].Ledger.size() == 1) {
+        const std::size_t st = groups[g].Statement[0], l = groups[g].Ledger[0];
+        alone = !SameAmountBeyond(st, l) && !CrossedBySwaps(st, l);
+      }
+      sure[g] = alone;
+    }
+    // A ledger line that its reversal may cancel is not proven to be on the
+    // statement, unless the reversal is itself held by a sure group; a group
+    // losing its sureness frees its lines, so this runs until nothing changes.
+    for (bool changed = !Broad; changed;) {
+      if (Halted()) return;
+      changed = false;
+      std::vector<bool> held(FLedger.size(), false);
+      for (std::size_t g = 0; g < groups.size(); ++g)
+        if (sure[g])
+          for (std::size_t l : groups[g].Ledger) held[l] = true;
+      for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (!sure[g]) continue;
+        for (std::size_t l : groups[g].Ledger)
+          if (sure[g] && Reversible(l, held, ledgerCount)) {
+            sure[g] = false;
+            changed = true;
+          }
+      }
+    }
+    std::vector<const TCandidate*> review;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      if (sure[g])
+        Take({groups[g].Statement, groups[g].Ledger, true, TReconRule::Combination, 0});
       else
-        review.push_back(&g);
+        review.push_back(&groups[g]);
     }
     // The contested groups, each line once: fewest lines, nearest dates and
     // names first; ties kept in the order found.
@@ -483,6 +517,81 @@ class TReconciler {
     return diff.size() == 2 && a[diff[0]] == b[diff[1]] && a[diff[1]] == b[diff[0]];
   }
 
+  // Signs alike, the amounts' digits the same but two swapped.
+  bool SwappedPair(std::size_t S, std::size_t L) const {
+    const std::int64_t a = FStatement[S].Cents, b = FLedger[L].Cents;
+    return (a > 0) == (b > 0) && (a - b) % 9 == 0 && Swapped(a, b);
+  }
+
+  // A near pair: signs alike, and either the bank's line smaller by a fee or
+  // two digits swapped.
+  bool Near(std::size_t S, std::size_t L) const {
+    const std::int64_t a = FStatement[S].Cents, b = FLedger[L].Cents;
+    if ((a > 0) != (b > 0)) return false;
+    const std::int64_t gap = a - b;
+    // A fee makes the bank's line smaller in magnitude than the books'.
+    const bool fee = std::llabs(a) < std::llabs(b) && std::llabs(gap) <= FOptions.MaxFeeCents;
+    return fee || SwappedPair(S, L);
+  }
+
+  // Whether Lag (statement day − ledger day) is within the window of a pair
+  // whose statement line is S, the bank Later days later still.
+  bool Within(std::size_t S, std::int64_t Lag, std::int64_t Later) const {
+    const std::int64_t lag = FStatement[S].Cheque ? FOptions.MaxLagDays : FOptions.ShortLagDays;
+    return Lag <= lag + Later && -Lag <= FOptions.MaxLeadDays;
+  }
+
+  // Another free line of the pair's amount on either side within the window,
+  // the bank HorizonDays later still: a pair is sure only when the window
+  // could be a little wrong without changing it.
+  bool SameAmountBeyond(std::size_t S, std::size_t L) const {
+    const std::int64_t wider = FOptions.HorizonDays;
+    if (const auto same = FLedgerByCents.find(FStatement[S].Cents); same != FLedgerByCents.end())
+      for (std::size_t l : same->second)
+        if (l != L && Free(S, l) && Within(S, FStatement[S].Day - FLedger[l].Day, wider))
+          return true;
+    if (const auto same = FStatementByCents.find(FLedger[L].Cents); same != FStatementByCents.end())
+      for (std::size_t st : same->second)
+        if (st != S && Free(st, L) && Within(st, FStatement[st].Day - FLedger[L].Day, wider))
+          return true;
+    return false;
+  }
+
+  // S a swap of another ledger line's digits and L of another statement
+  // line's: two swapped pairs explain both lines as well as the exact pair.
+  // (Fees are left out: within MaxFeeCents nearly every line has a near
+  // neighbour, so a fee alone would make almost nothing sure.)
+  bool CrossedBySwaps(std::size_t S, std::size_t L) const {
+    std::vector<std::size_t> window;
+    LedgerNear(S, true, false, window);
+    bool statementSwap = false;
+    for (std::size_t l : window)
+      statementSwap =
+          statementSwap || (l != L && Free(S, l) && InWindow(S, l, false) && SwappedPair(S, l));
+    if (!statementSwap) return false;
+    Dated(FStatementByDay, FLedger[L].Day - FOptions.MaxLeadDays,
+          FLedger[L].Day + std::max(FOptions.MaxLagDays, FOptions.ShortLagDays), window);
+    for (std::size_t st : window)
+      if (st != S && Free(st, L) && InWindow(st, L, false) && SwappedPair(st, L)) return true;
+    return false;
+  }
+
+  // Another open ledger line of the opposite amount within OffsetDays that
+  // could cancel L (a payment and its reversal): one not held by a sure
+  // group that either has no group of its own on the statement or shares a
+  // name with L (a reversal repeats the payment's label).
+  bool Reversible(std::size_t L, const std::vector<bool>& Held,
+                  const std::vector<std::size_t>& Count) const {
+    const auto opposite = FLedgerByCents.find(-FLedger[L].Cents);
+    if (opposite == FLedgerByCents.end()) return false;
+    for (std::size_t b : opposite->second)
+      if (!FLedgerUsed[b] && !Held[b] &&
+          std::llabs(FLedger[L].Day - FLedger[b].Day) <= FOptions.OffsetDays &&
+          (Count[b] == 0 || NameScore(FLedger[L], FLedger[b]) > 0))
+        return true;
+    return false;
+  }
+
   void NearPairs() {
     struct TNear {
       std::tuple<int, std::int64_t, std::int64_t> Cost;
@@ -497,13 +606,8 @@ class TReconciler {
       LedgerNear(s, true, false, window);
       for (std::size_t l : window) {
         if (!Free(s, l) || !InWindow(s, l, false)) continue;
-        const std::int64_t a = FStatement[s].Cents, b = FLedger[l].Cents;
-        if ((a > 0) != (b > 0)) continue;
-        const std::int64_t gap = a - b;
-        // A fee makes the bank's line smaller in magnitude than the books'.
-        const bool fee = std::llabs(a) < std::llabs(b) && std::llabs(gap) <= FOptions.MaxFeeCents;
-        const bool swapped = gap % 9 == 0 && Swapped(a, b);
-        if (!fee && !swapped) continue;
+        if (!Near(s, l)) continue;
+        const std::int64_t gap = FStatement[s].Cents - FLedger[l].Cents;
         const int names = NameScore(FStatement[s], FLedger[l]);
         near.push_back(
             {{-names, std::llabs(gap), std::llabs(FStatement[s].Day - FLedger[l].Day)}, s, l});
@@ -545,7 +649,7 @@ class TReconciler {
   std::vector<TSide> FStatement, FLedger;
   std::vector<bool> FStatementUsed, FLedgerUsed;
   std::vector<std::pair<std::int64_t, std::size_t>> FStatementByDay, FLedgerByDay;
-  std::unordered_map<std::int64_t, std::vector<std::size_t>> FLedgerByCents;
+  std::unordered_map<std::int64_t, std::vector<std::size_t>> FLedgerByCents, FStatementByCents;
   TReconciliation FResult;
 };
 

@@ -17,9 +17,16 @@
 //    line (a payment in parts; bank charges are never parts); dates within
 //    the window (weeks for cheques, days otherwise). Every such group is
 //    counted exactly; a group is sure only when none of its lines belongs to
-//    another, and a bank charge only against a line the books call one. A
-//    line whose count ran past its step budget makes every line it could go
-//    with contested, so that a cut count never yields a sure group. The same
+//    another, and a bank charge only against a line the books call one.
+//    Explanations of other forms count as competitors too: for a one-to-one
+//    pair, another line of its amount on either side up to HorizonDays past
+//    the window's lag, or both its lines the swapped digits of two other
+//    lines; for any group, an open ledger line of the opposite amount within
+//    OffsetDays that could cancel one of its ledger lines (a payment and its
+//    reversal) while not held by a sure group, unless it has a group of its
+//    own and no name in common. A line whose count ran past its step budget
+//    makes every line it could go with contested, so that a cut count never
+//    yields a sure group. The same
 //    search over any lines of one day and any parts then proposes groups for
 //    review only.
 // 3. review: the contested groups chosen one line at most once, best dates
@@ -35,7 +42,11 @@
 // lines of a window, a year as twelve months, never as the square of the
 // year. The exact count of a pool (one statement line's ledger lines of one
 // day, or one ledger line's statement lines) spends at most StepBudget steps
-// in each of the two passes, the narrow one and the broad one.
+// in each of the two passes, the narrow one and the broad one. The checks of
+// other forms look at a pair's window (HorizonDays more) and at the lines of
+// its amounts, repeated until no group loses its sureness: each round only
+// takes sureness away, so they are at most as many as the sure groups, and
+// in practice two or three.
 
 #include <atomic>
 #include <cstddef>
@@ -66,6 +77,9 @@ struct TReconOptions {
   // days of its lines, a split payment's parts within days of the ledger line.
   int GroupLagDays = 4;
   int GroupLeadDays = 1;
+  // Days past the window in which another line of the same amount still
+  // contests a one-to-one pair (a transfer booked a day later than usual).
+  int HorizonDays = 1;
   std::size_t MaxLedgerParts = 5;
   std::size_t MaxStatementParts = 3;
   // Steps of the exact count spent per line at most.

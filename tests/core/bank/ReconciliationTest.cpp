@@ -204,6 +204,68 @@ INSTANTIATE_TEST_SUITE_P(
          {{7, "-1254.00", "PRLV SEPA LEROY"}},
          {{6, "-1524.00", "F8", "Leroy"}},
          {{{0}, {0}, false, Rev, 27000}}},
+        // Traps found on generated months, each once a wrong sure pair. The
+        // bank's 1 320,00 is truly the 1 302,00 keyed with two digits swapped;
+        // the books' 1 320,00 was reversed, so it need not be on the statement.
+        {"a_reversed_payment_is_not_proven_on_the_statement",
+         {{17, "-1320.00", "PRLV SEPA CHEVALIER"}},
+         {{13, "-1320.00", "F1973", "Paiement MOREAU"},
+          {14, "1320.00", "F1974", "Annulation paiement MOREAU"},
+          {17, "-1302.00", "F84", "Fournisseur CHEVALIER"}},
+         {{{0}, {0}, false, Comb}},
+         {},
+         {},
+         {1, 2}},
+        // The same with a fee taken out: 754,63 paid in as 744,23.
+        {"a_fee_beside_a_reversed_line_of_the_net_amount",
+         {{8, "744.23", "VIR INTL NACRE EXPERTISE"}},
+         {{3, "-744.23", "F1847", "Paiement MARTIN"},
+          {6, "754.63", "F1491", "Client NACRE EXPERTISE"},
+          {7, "744.23", "F1848", "Annulation paiement MARTIN"}},
+         {{{0}, {2}, false, Comb}},
+         {},
+         {},
+         {0, 1}},
+        // 660,00 booked seven days before the bank's line, a day past the
+        // transfers' window: the one inside the window is not proven.
+        {"the_same_amount_a_day_past_the_window",
+         {{16, "660.00", "VIR MARTIN"}},
+         {{9, "660.00", "F8857", "Client MARTIN"}, {14, "660.00", "F8481", "Client DUPONT"}},
+         {{{0}, {1}, false, Comb}},
+         {},
+         {},
+         {0}},
+        // 4 450,00 and 4 540,00 on both sides: each exact pair is matched by a
+        // crossing of two swapped pairs.
+        {"two_swapped_amounts_crossing",
+         {{22, "-4450.00", "PRLV SEPA DUPONT"}, {23, "-4540.00", "PRLV SEPA DUPONT"}},
+         {{20, "-4540.00", "F5882", "Fournisseur DUPONT"},
+          {22, "-4450.00", "F5988", "Fournisseur DUPONT"}},
+         {{{0}, {1}, false, Comb}, {{1}, {0}, false, Comb}}},
+        // Booked, cancelled and booked again: the bank's line goes with the
+        // last booking, the first two cancel each other; nothing is sure.
+        {"booked_cancelled_and_booked_again",
+         {{12, "-250.00", "PRLV SEPA GARNIER"}},
+         {{8, "-250.00", "F1", "Paiement GARNIER"},
+          {9, "250.00", "F2", "Annulation paiement GARNIER"},
+          {10, "-250.00", "F3", "Paiement GARNIER"}},
+         {{{0}, {2}, false, Comb}},
+         {{0, 1}}},
+        // A rent of one amount every week: the other weeks are out of reach
+        // even a day past the window, so each week's pair stays sure.
+        {"weekly_payments_of_one_amount_stay_sure",
+         {{3, "-300.00", "PRLV SCI LOYER"},
+          {9, "-300.00", "PRLV SCI LOYER"},
+          {17, "-300.00", "PRLV SCI LOYER"},
+          {23, "-300.00", "PRLV SCI LOYER"}},
+         {{1, "-300.00", "F1", "Loyer SCI"},
+          {8, "-300.00", "F2", "Loyer SCI"},
+          {15, "-300.00", "F3", "Loyer SCI"},
+          {22, "-300.00", "F4", "Loyer SCI"}},
+         {{{0}, {0}, true, Comb},
+          {{1}, {1}, true, Comb},
+          {{2}, {2}, true, Comb},
+          {{3}, {3}, true, Comb}}},
         {"a_payment_and_its_reversal_cancel",
          {{9, "-12.00", "FRAIS TENUE DE COMPTE"}},
          {{2, "-500.00", "P", "Paiement"}, {4, "500.00", "P", "Annulation"}},
