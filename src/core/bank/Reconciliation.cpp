@@ -245,8 +245,8 @@ class TReconciler {
     for (; at != ByDay.end() && at->first <= To; ++at) Out.push_back(at->second);
     std::sort(Out.begin(), Out.end());
   }
-  // The ledger lines a statement line may go with on its own (Group false)
-  // or as one of a group's (Group true): a superset of InWindow's.
+  // The ledger lines a statement line may go with on its own (Single), as
+  // one of a group's (Group), or either: a superset of InWindow's.
   void LedgerNear(std::size_t S, bool Single, bool Group, std::vector<std::size_t>& Out) const {
     std::int64_t lag = 0, lead = 0;
     if (Single) {
@@ -446,7 +446,7 @@ class TReconciler {
         for (std::size_t l : groups[g].Ledger)
           alone = alone && FStatement[st].Charge == FLedger[l].Charge;
       // Explanations of other forms compete too: the same amount just past
-      // the window, and two near pairs crossing an exact one.
+      // the window, and two swapped pairs crossing this one.
       if (alone && groups[g].Statement.size() == 1 && groups[g].Ledger.size() == 1) {
         const std::size_t st = groups[g].Statement[0], l = groups[g].Ledger[0];
         alone = !SameAmountBeyond(st, l) && !CrossedBySwaps(st, l);
@@ -466,9 +466,10 @@ class TReconciler {
       for (std::size_t g = 0; g < groups.size(); ++g) {
         if (!sure[g]) continue;
         for (std::size_t l : groups[g].Ledger)
-          if (sure[g] && Reversible(l, held, ledgerCount)) {
+          if (Reversible(l, held, ledgerCount)) {
             sure[g] = false;
             changed = true;
+            break;
           }
       }
     }
