@@ -446,10 +446,10 @@ class TReconciler {
         for (std::size_t l : groups[g].Ledger)
           alone = alone && FStatement[st].Charge == FLedger[l].Charge;
       // Explanations of other forms compete too: the same amount just past
-      // the window, and two swapped pairs crossing this one.
+      // the window, and two near pairs crossing this one.
       if (alone && groups[g].Statement.size() == 1 && groups[g].Ledger.size() == 1) {
         const std::size_t st = groups[g].Statement[0], l = groups[g].Ledger[0];
-        alone = !SameAmountBeyond(st, l) && !CrossedBySwaps(st, l);
+        alone = !SameAmountBeyond(st, l) && !Crossed(st, l, statementCount, ledgerCount);
       }
       sure[g] = alone;
     }
@@ -558,22 +558,27 @@ class TReconciler {
     return false;
   }
 
-  // S a swap of another ledger line's digits and L of another statement
-  // line's: two swapped pairs explain both lines as well as the exact pair.
-  // (Fees are left out: within MaxFeeCents nearly every line has a near
-  // neighbour, so a fee alone would make almost nothing sure.)
-  bool CrossedBySwaps(std::size_t S, std::size_t L) const {
+  // S near another ledger line and L near another statement line: two near
+  // pairs explain both lines as well as the exact pair. A swap of digits
+  // counts always; a fee only between lines of no group of their own
+  // (Statement and Ledger counts), since within MaxFeeCents nearly every
+  // line has a near neighbour and a fee alone would make almost nothing sure.
+  bool Crossed(std::size_t S, std::size_t L, const std::vector<std::size_t>& StatementCount,
+               const std::vector<std::size_t>& LedgerCount) const {
+    const auto near = [&](std::size_t St, std::size_t Li, bool Alone) {
+      return Free(St, Li) && InWindow(St, Li, false) &&
+             (SwappedPair(St, Li) || (Alone && Near(St, Li)));
+    };
     std::vector<std::size_t> window;
     LedgerNear(S, true, false, window);
-    bool statementSwap = false;
+    bool statementNear = false;
     for (std::size_t l : window)
-      statementSwap =
-          statementSwap || (l != L && Free(S, l) && InWindow(S, l, false) && SwappedPair(S, l));
-    if (!statementSwap) return false;
+      statementNear = statementNear || (l != L && near(S, l, LedgerCount[l] == 0));
+    if (!statementNear) return false;
     Dated(FStatementByDay, FLedger[L].Day - FOptions.MaxLeadDays,
           FLedger[L].Day + std::max(FOptions.MaxLagDays, FOptions.ShortLagDays), window);
     for (std::size_t st : window)
-      if (st != S && Free(st, L) && InWindow(st, L, false) && SwappedPair(st, L)) return true;
+      if (st != S && near(st, L, StatementCount[st] == 0)) return true;
     return false;
   }
 

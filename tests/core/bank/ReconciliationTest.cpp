@@ -242,6 +242,12 @@ INSTANTIATE_TEST_SUITE_P(
          {{20, "-4540.00", "F5882", "Fournisseur DUPONT"},
           {22, "-4450.00", "F5988", "Fournisseur DUPONT"}},
          {{{0}, {1}, false, Comb}, {{1}, {0}, false, Comb}}},
+        // The same with fees: 2 039,30 paid in as 2 036,75, and 2 036,75 as
+        // 2 028,72; neither near line has a group of its own.
+        {"two_fees_crossing",
+         {{9, "2036.75", "VIR INTL MARTIN"}, {9, "2028.72", "VIR INTL LEROY"}},
+         {{6, "2039.30", "F9028", "Client MARTIN"}, {7, "2036.75", "F8313", "Client LEROY"}},
+         {{{0}, {1}, false, Comb}, {{1}, {0}, false, Rev, -1058}}},
         // Booked, cancelled and booked again: the bank's line goes with the
         // last booking, the first two cancel each other; nothing is sure.
         {"booked_cancelled_and_booked_again",
