@@ -27,9 +27,8 @@
 //    reversal) while not held by a sure group, unless it has a group of its
 //    own and no name in common. A line whose count ran past its step budget
 //    makes every line it could go with contested, so that a cut count never
-//    yields a sure group. The same
-//    search over any lines of one day and any parts then proposes groups for
-//    review only.
+//    yields a sure group. The same search over any lines of one day and any
+//    parts then proposes groups for review only.
 // 3. review: the contested groups chosen one line at most once, best dates
 //    and names first; then near pairs (a bank fee taken out, two digits
 //    swapped: a gap that is a multiple of 9) with their gap; then ledger
