@@ -558,28 +558,38 @@ class TReconciler {
     return false;
   }
 
-  // S near another ledger line and L near another statement line: two near
-  // pairs explain both lines as well as the exact pair. A swap of digits
-  // counts always; a fee only between lines of no group of their own
-  // (Statement and Ledger counts), since within MaxFeeCents nearly every
-  // line has a near neighbour and a fee alone would make almost nothing sure.
+  // Near pairs that explain S or L as well as the exact pair does: S a
+  // swap of the digits of a ledger line that has no group of its own (or L
+  // of such a statement line), leaving one line over either way; or S and L
+  // each near another line, crossing it. A swap of digits counts always; a
+  // fee only towards a line of no group of its own (the Statement and Ledger
+  // counts), since within MaxFeeCents nearly every line has a near neighbour
+  // and a fee alone would make almost nothing sure.
   bool Crossed(std::size_t S, std::size_t L, const std::vector<std::size_t>& StatementCount,
                const std::vector<std::size_t>& LedgerCount) const {
-    const auto near = [&](std::size_t St, std::size_t Li, bool Alone) {
-      return Free(St, Li) && InWindow(St, Li, false) &&
-             (SwappedPair(St, Li) || (Alone && Near(St, Li)));
+    struct TNearby {
+      bool Swap = false, Orphan = false, Fee = false;
     };
+    const auto look = [&](std::size_t St, std::size_t Li, bool Orphan, TNearby& Seen) {
+      if (!Free(St, Li) || !InWindow(St, Li, false)) return;
+      if (SwappedPair(St, Li)) {
+        Seen.Swap = true;
+        Seen.Orphan = Seen.Orphan || Orphan;
+      } else if (Orphan && Near(St, Li)) {
+        Seen.Fee = true;
+      }
+    };
+    TNearby statement, ledger;
     std::vector<std::size_t> window;
     LedgerNear(S, true, false, window);
-    bool statementNear = false;
     for (std::size_t l : window)
-      statementNear = statementNear || (l != L && near(S, l, LedgerCount[l] == 0));
-    if (!statementNear) return false;
+      if (l != L) look(S, l, LedgerCount[l] == 0, statement);
     Dated(FStatementByDay, FLedger[L].Day - FOptions.MaxLeadDays,
           FLedger[L].Day + std::max(FOptions.MaxLagDays, FOptions.ShortLagDays), window);
     for (std::size_t st : window)
-      if (st != S && near(st, L, StatementCount[st] == 0)) return true;
-    return false;
+      if (st != S) look(st, L, StatementCount[st] == 0, ledger);
+    return statement.Orphan || ledger.Orphan ||
+           ((statement.Swap || statement.Fee) && (ledger.Swap || ledger.Fee));
   }
 
   // Another open ledger line of the opposite amount within OffsetDays that

@@ -20,9 +20,10 @@
 //    another, and a bank charge only against a line the books call one.
 //    Explanations of other forms count as competitors too: for a one-to-one
 //    pair, another line of its amount on either side up to HorizonDays past
-//    the window's lag, or both its lines near two other lines (digits
-//    swapped, or a fee where those lines have no group of their own); for
-//    any group, an open ledger line of the opposite amount within
+//    the window's lag; one of its lines a swap of the digits of a line that
+//    has no group of its own; both its lines near other lines, crossing it
+//    (digits swapped, or a fee towards a line of no group of its own); and
+//    for any group, an open ledger line of the opposite amount within
 //    OffsetDays that could cancel one of its ledger lines (a payment and its
 //    reversal) while not held by a sure group, unless it has a group of its
 //    own and no name in common. A line whose count ran past its step budget

@@ -242,6 +242,17 @@ INSTANTIATE_TEST_SUITE_P(
          {{20, "-4540.00", "F5882", "Fournisseur DUPONT"},
           {22, "-4450.00", "F5988", "Fournisseur DUPONT"}},
          {{{0}, {1}, false, Comb}, {{1}, {0}, false, Comb}}},
+        // The bank's 190,00 is the 910,00 keyed with two digits swapped; the
+        // books' 190,00 is a cheque not cashed yet. Either way one line is
+        // left over: the exact pair is not proven.
+        {"a_swap_beside_an_uncashed_cheque_of_the_amount",
+         {{14, "-190.00", "PRLV SEPA CHEVALIER"}},
+         {{8, "-190.00", "9410795", "Fournisseur GARNIER BTP"},
+          {13, "-910.00", "F7985", "Fournisseur CHEVALIER"}},
+         {{{0}, {0}, false, Comb}},
+         {},
+         {},
+         {1}},
         // The same with fees: 2 039,30 paid in as 2 036,75, and 2 036,75 as
         // 2 028,72; neither near line has a group of its own.
         {"two_fees_crossing",
