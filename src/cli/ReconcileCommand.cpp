@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "CommandLineValues.h"
+#include "ReleveCommand.h"
 #include "amounts/ExactAmountText.h"
 #include "amounts/FormatSettings.h"
 #include "amounts/SpreadsheetCells.h"
@@ -272,9 +273,9 @@ int RunReconcile(const TReconcileArgs& Args) {
 
   TRun run;
   try {
-    run.Statement = ReadStatement(ReadFile(Args.Statement));
+    run.Statement = ReadStatement(ReadFile(Args.Statement), {}, Args.Sheet);
   } catch (const EBankStatementError& e) {
-    Say(Args.Statement + " : " + e.what());
+    SayStatementError(Args.Statement, e);
     return BadInput;
   }
   run.ByLine =

@@ -91,7 +91,22 @@ INSTANTIATE_TEST_SUITE_P(
     Forms, ReconcileFormTest,
     ::testing::Values(FormCase{"month.cfonb", {2, 4, 5, 6, 7, 8}}, FormCase{"month-v2.ofx", Ranks},
                       FormCase{"month.camt053.xml", Ranks},
-                      FormCase{"month-debit-credit.csv", {6, 7, 8, 9, 10, 11}}));
+                      FormCase{"month-debit-credit.csv", {6, 7, 8, 9, 10, 11}},
+                      FormCase{"month-debit-credit.ods", {6, 7, 8, 9, 10, 11}}));
+
+// A workbook of two statements: the one --feuille names is reconciled.
+TEST(ReconcileCli, FeuillePicksTheStatementSheet) {
+  const std::string args = "--rapprochement '" + Data + "two-months.xlsx' --compte 512000 ";
+  const TRun refused = Reconcile(NewFolder("recon"), args + "'" + Fec + "'");
+  EXPECT_EQ(refused.Status, 2);
+  EXPECT_NE(refused.Err.find("choisissez-en une avec --feuille NOM"), std::string::npos)
+      << refused.Err;
+  const TRun run = Reconcile(NewFolder("recon"), args + "--feuille Octobre --json '" + Fec + "'");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const auto json = nlohmann::json::parse(run.Out);
+  EXPECT_EQ(json["unmatched_statement"], nlohmann::json({12}));
+  EXPECT_EQ(json["etat"]["difference"], "0.00");
+}
 
 // The copy letters the sure groups' lines after the account's highest code
 // (AAA), DateLet the statement's date, and changes no other byte.
