@@ -264,7 +264,8 @@ int main(int argc, char** argv) {
           ->type_name("RELEVE");
   auto* etatOption = app.add_option("--etat", etat,
                                     "Avec --rapprochement : écrit l'état de rapprochement "
-                                    "(CSV) dans OUT.")
+                                    "dans OUT, en classeur si OUT finit par .xlsx, sinon en "
+                                    "CSV.")
                          ->type_name("OUT");
   std::string ecritures, frais, attente;
   auto* ecrituresOption =
