@@ -40,6 +40,7 @@
 #include "SvgImage.h"
 #include "ToleranceDialog.h"
 #include "WebAddress.h"
+#include "ReconciliationCommands.h"
 #include "YearEndCommands.h"
 #include "amounts/AmountTextRead.h"
 #include "amounts/AmountTextWrite.h"
@@ -115,7 +116,8 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
         FResultsCommands->Offer(TResultsCommands::TOffer::None);
         RunPanelCommand(&TFormMain::ShowResultsPanel);
       });
-  new TYearEndCommands(*ui->TheListeMontants, *FLettering, *FFec, *this);
+  auto* YearEnd = new TYearEndCommands(*ui->TheListeMontants, *FLettering, *FFec, *this);
+  new TReconciliationCommands(*ui->TheListeMontants, *FLettering, *FFec, *YearEnd, *this);
   FormCreate();
   PlaceAtScreenCentre();
 }
