@@ -73,9 +73,9 @@ std::optional<std::size_t> TReconciliationCommands::BankAccount() {
     return std::nullopt;
   }
   if (Banks.size() == 1) return Banks.front();
-  const std::optional<std::size_t> Chosen = AskFecAccount(
-      &FWindow, Name, Shown,
-      QStringLiteral("Choisissez le compte de banque à rapprocher du relevé."));
+  const std::optional<std::size_t> Chosen =
+      AskFecAccount(&FWindow, Name, Shown,
+                    QStringLiteral("Choisissez le compte de banque à rapprocher du relevé."));
   if (!Chosen || *Chosen >= Banks.size()) return std::nullopt;
   return Banks[*Chosen];
 }
@@ -99,10 +99,11 @@ void TReconciliationCommands::RapprochementClick() {
   const QByteArray Bytes = In.readAll();
   TBankStatement Statement;
   try {
-    Statement = ReadStatement(std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())));
+    Statement =
+        ReadStatement(std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())));
   } catch (const EBankStatementError& Error) {
-    Warn(QStringLiteral("%1 : %2")
-             .arg(QFileInfo(StatementPath).fileName(), QString::fromUtf8(Error.what())));
+    Warn(QStringLiteral("%1 : %2").arg(QFileInfo(StatementPath).fileName(),
+                                       QString::fromUtf8(Error.what())));
     return;
   }
 

@@ -126,8 +126,7 @@ TReconciliationDialog::TReconciliationDialog(TSource Source, TBankStatement Stat
         std::find(Elsewhere.begin(), Elsewhere.end(), Entry.Line) == Elsewhere.end())
       FLedger.push_back(std::move(Entry));
   const std::optional<TBankDate> Date = ReconDate(FStatement);
-  FBooksBalance =
-      BooksBalance(FSource.File, Account.Key, Date ? Compact(*Date) : std::string());
+  FBooksBalance = BooksBalance(FSource.File, Account.Key, Date ? Compact(*Date) : std::string());
   if (FStatement.Closing) FBankBalance = FStatement.Closing->Amount;
 
   FState = new QLabel(this);
@@ -239,11 +238,11 @@ TReconciliationDialog::TReconciliationDialog(TSource Source, TBankStatement Stat
     resize(std::min(1400, Available.width() * 95 / 100),
            std::min(860, Available.height() * 9 / 10));
   }
-  FState->setText(QStringLiteral("Rapprochement de %1 avec %2 du compte %3…")
-                      .arg(Plural(FStatement.Transactions.size(), "ligne du relevé",
-                                  "lignes du relevé"),
-                           Plural(FLedger.size(), "ligne ouverte", "lignes ouvertes"),
-                           QString::fromStdU16String(Account.Key)));
+  FState->setText(
+      QStringLiteral("Rapprochement de %1 avec %2 du compte %3…")
+          .arg(Plural(FStatement.Transactions.size(), "ligne du relevé", "lignes du relevé"),
+               Plural(FLedger.size(), "ligne ouverte", "lignes ouvertes"),
+               QString::fromStdU16String(Account.Key)));
   ShowEtat();
   Refresh();
 }
@@ -295,9 +294,8 @@ void TReconciliationDialog::RunFinished() {
   FHasResult = true;
   ComputeEtat();
   FillTables();
-  const auto Sure = static_cast<std::size_t>(
-      std::count_if(FResult.Matches.begin(), FResult.Matches.end(),
-                    [](const TReconMatch& M) { return M.Sure; }));
+  const auto Sure = static_cast<std::size_t>(std::count_if(
+      FResult.Matches.begin(), FResult.Matches.end(), [](const TReconMatch& M) { return M.Sure; }));
   QString State = QStringLiteral("%1 (cochés), %2 à vérifier (non cochés). ")
                       .arg(Plural(Sure, "groupe sûr", "groupes sûrs"),
                            QString::number(FResult.Matches.size() - Sure));
@@ -354,12 +352,12 @@ void TReconciliationDialog::FillTables() {
     FGroups->setItem(Row, ColPiece, Cell(Pieces.join(Joined)));
     FGroups->setItem(Row, ColLibelleFec, Cell(FecLabels.join(Joined)));
     FGroups->setItem(Row, ColMontantFec, AmountCell(FecAmounts.join(Joined)));
-    FGroups->setItem(Row, ColEcart,
-                     AmountCell(Match.GapCents == 0 ? QString()
-                                                    : AmountText(TFecDecimal{Match.GapCents, 2})));
+    FGroups->setItem(
+        Row, ColEcart,
+        AmountCell(Match.GapCents == 0 ? QString() : AmountText(TFecDecimal{Match.GapCents, 2})));
     FGroups->setItem(Row, ColRegle, Cell(RuleText(Match.Rule)));
-    FGroups->setItem(Row, ColEtat, Cell(Match.Sure ? QStringLiteral("sûr")
-                                                   : QStringLiteral("à vérifier")));
+    FGroups->setItem(Row, ColEtat,
+                     Cell(Match.Sure ? QStringLiteral("sûr") : QStringLiteral("à vérifier")));
     for (int Column = ColDateReleve; Column < ColumnCount; ++Column)
       FGroups->item(Row, Column)->setToolTip(Tip.join(Joined));
   }
@@ -458,8 +456,9 @@ void TReconciliationDialog::Refresh() {
 void TReconciliationDialog::PointerClick() {
   if (!FHasResult) return;
   if (FSource.AccountInList) {
-    Warn(QStringLiteral("Le compte est ouvert dans la liste de la fenêtre : lettrez-le là, ou "
-                        "ouvrez un autre compte dans la liste pour pointer ici."));
+    Warn(
+        QStringLiteral("Le compte est ouvert dans la liste de la fenêtre : lettrez-le là, ou "
+                       "ouvrez un autre compte dans la liste pour pointer ici."));
     return;
   }
   std::vector<std::size_t> Elsewhere;
@@ -517,8 +516,8 @@ bool TReconciliationDialog::Write(const QString& Path, const std::string& Bytes,
   const QString Failure =
       WriteWholeFile(Path, QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
   if (!Failure.isEmpty()) {
-    Warn(QStringLiteral("%1 n'a pas pu être enregistré dans « %2 » : %3.")
-             .arg(What, Path, Failure));
+    Warn(
+        QStringLiteral("%1 n'a pas pu être enregistré dans « %2 » : %3.").arg(What, Path, Failure));
     return false;
   }
   FState->setText(QStringLiteral("%1 enregistré dans « %2 ».").arg(What, Path));
@@ -578,8 +577,9 @@ void TReconciliationDialog::EnregistrerEtatClick() {
 void TReconciliationDialog::EnregistrerEcrituresClick() {
   if (!FHasResult) return;
   if (FResult.UnmatchedStatement.empty()) {
-    Warn(QStringLiteral("Aucune opération du relevé ne manque au FEC : il n'y a pas "
-                        "d'écriture à passer."));
+    Warn(
+        QStringLiteral("Aucune opération du relevé ne manque au FEC : il n'y a pas "
+                       "d'écriture à passer."));
     return;
   }
   const QString Path = AskSaveFileName(

@@ -11,8 +11,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QProgressBar>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -151,8 +151,7 @@ class TReconciliationWindowTest : public QObject, protected TFormFixture {
     TFileDialogAnswers Files;
     Files.Queue(Statement);
     Action("ActRapprochement")->trigger();
-    return QTest::qWaitFor([this] { return Dialog() != nullptr && !Dialog()->IsRunning(); },
-                           60000);
+    return QTest::qWaitFor([this] { return Dialog() != nullptr && !Dialog()->IsRunning(); }, 60000);
   }
   // The group whose first ledger line is the FEC's line Line.
   int RowOfLedgerLine(std::size_t Line) {
@@ -245,8 +244,7 @@ class TReconciliationWindowTest : public QObject, protected TFormFixture {
     const std::vector<std::size_t> All{2, 4, 6, 8};
     QCOMPARE(LetteredLines(), All);
     QStringList Codes;
-    for (const TFecLettering& L : Lettering().Letterings())
-      Codes << QString::fromStdString(L.Code);
+    for (const TFecLettering& L : Lettering().Letterings()) Codes << QString::fromStdString(L.Code);
     Codes.sort();
     QCOMPARE(Codes, QStringList({"AAA", "AAB", "AAC", "AAD"}));
     for (int Row = 0; Row < Groups()->rowCount(); ++Row) QVERIFY(Groups()->isRowHidden(Row));
@@ -267,8 +265,10 @@ class TReconciliationWindowTest : public QObject, protected TFormFixture {
     QTest::addColumn<QString>("Difference");
     QTest::newRow("closing balance in the file") << true << QString() << "Différence : 0,00";
     QTest::newRow("no balance: unknown") << false << QString() << "Différence : inconnue";
-    QTest::newRow("no balance, typed") << false << "677,50" << "Différence : 0,00";
-    QTest::newRow("no balance, typed wrong") << false << "600,00" << "Différence : 77,50";
+    QTest::newRow("no balance, typed") << false << "677,50"
+                                       << "Différence : 0,00";
+    QTest::newRow("no balance, typed wrong") << false << "600,00"
+                                             << "Différence : 77,50";
   }
   void statementDifference() {
     QFETCH(bool, WithClosing);
@@ -309,9 +309,15 @@ class TReconciliationWindowTest : public QObject, protected TFormFixture {
     QVERIFY(Lettered.contains("Cheque Leroy\t0,00\t300,00\t\t\t"));
     QCOMPARE(TTestFolder::Read(FecPath), QByteArray::fromStdString(Fec()));
     const QByteArray Csv = TTestFolder::Read(Etat);
-    QVERIFY2(Csv.contains("5;\"Différence\"") || Csv.contains("\"Différence\""), Csv.constData());
-    QVERIFY2(Csv.contains("0,00\r\n"), Csv.constData());
-    QVERIFY2(Csv.contains("-12,50") && Csv.contains("-300,00"), Csv.constData());
+    // The bytes tallivo-cli --etat writes for the same month.
+    QCOMPARE(Csv, QByteArray("Rubrique;Date;Ligne;Libellé;Montant\r\n"
+                             "\"Solde du relevé\";31/10/2025;;\"\";677,50\r\n"
+                             "\"Chèque émis ou paiement non débité\";25/10/2025;10;"
+                             "\"Cheque Leroy\";-300,00\r\n"
+                             "\"Opération du relevé absente du FEC\";31/10/2025;7;"
+                             "\"FRAIS TENUE DE COMPTE\";-12,50\r\n"
+                             "\"Solde du FEC\";31/10/2025;;\"\";390,00\r\n"
+                             "\"Différence\";31/10/2025;;\"\";0,00\r\n"));
     QVERIFY(TTestFolder::Read(Book).startsWith("PK"));
     const QByteArray Written = TTestFolder::Read(Entries);
     QVERIFY2(Written.startsWith("JournalCode\t"), Written.constData());
@@ -334,9 +340,9 @@ class TReconciliationWindowTest : public QObject, protected TFormFixture {
     QTest::newRow("a FEC for a statement")
         << QString::fromStdString(Fec()) << QString::fromStdString(Fec())
         << "n'est pas un relevé bancaire reconnu";
-    QTest::newRow("no bank account") << QString::fromStdString(Fec("514000"))
-                                     << QString::fromStdString(Statement())
-                                     << "aucun compte de banque (512…)";
+    QTest::newRow("no bank account")
+        << QString::fromStdString(Fec("514000")) << QString::fromStdString(Statement())
+        << "aucun compte de banque (512…)";
   }
   void refusals() {
     QFETCH(QString, FecText);
@@ -409,6 +415,7 @@ class TReconciliationWindowTest : public QObject, protected TFormFixture {
       QCOMPARE(Groups()->rowCount(), 0);
     }
     QTest::qWait(50);
+    qInfo("longest wait of the event loop: %lld ms", Meter.Longest());
     QVERIFY2(Meter.Longest() < 2000, qPrintable(QString::number(Meter.Longest())));
   }
 };
