@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "ErrorDisplay.h"
 #include "FecSession.h"
@@ -88,7 +89,7 @@ QTableWidgetItem* Cell(const QString& Text) {
 
 QTableWidgetItem* AmountCell(const QString& Text) {
   QTableWidgetItem* Item = Cell(Text);
-  Item->setTextAlignment(Qt::AlignRight | Qt::AlignTop);
+  Item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return Item;
 }
 
@@ -117,14 +118,10 @@ TReconciliationDialog::TReconciliationDialog(TSource Source, TBankStatement Stat
                           QString::fromStdU16String(Account.Key)));
   setSizeGripEnabled(true);
 
-  // The open lines of the account less those lettered in the window already.
-  std::vector<std::size_t> Elsewhere;
-  if (FSource.WindowLetterings)
-    for (const TFecLettering& L : FSource.WindowLetterings()) Elsewhere.push_back(L.Line);
-  for (TFecEntry& Entry : FSource.File.UnletteredEntries(FSource.Account))
-    if (!FSource.Lettering.IsLettered(Entry.Line) &&
-        std::find(Elsewhere.begin(), Elsewhere.end(), Entry.Line) == Elsewhere.end())
-      FLedger.push_back(std::move(Entry));
+  // Every open line of the account in the file, those pointed since it was
+  // opened included: a run again after pointing finds their statement lines
+  // matched, and shows their groups as pointed.
+  FLedger = FSource.File.UnletteredEntries(FSource.Account);
   const std::optional<TBankDate> Date = ReconDate(FStatement);
   FBooksBalance = BooksBalance(FSource.File, Account.Key, Date ? Compact(*Date) : std::string());
   if (FStatement.Closing) FBankBalance = FStatement.Closing->Amount;
@@ -432,10 +429,23 @@ int TReconciliationDialog::RowOf(std::size_t Match) const {
   return -1;
 }
 
+std::unordered_set<std::size_t> TReconciliationDialog::LetteredLines() const {
+  std::unordered_set<std::size_t> Lines;
+  for (const TFecLettering& L : FSource.Lettering.Letterings()) Lines.insert(L.Line);
+  if (FSource.WindowLetterings)
+    for (const TFecLettering& L : FSource.WindowLetterings()) Lines.insert(L.Line);
+  return Lines;
+}
+
 bool TReconciliationDialog::IsPointed(std::size_t Match) const {
+  return IsPointed(Match, LetteredLines());
+}
+
+bool TReconciliationDialog::IsPointed(std::size_t Match,
+                                      const std::unordered_set<std::size_t>& Lettered) const {
   const std::vector<std::size_t>& Lines = FResult.Matches.at(Match).Ledger;
-  return !Lines.empty() && std::all_of(Lines.begin(), Lines.end(), [this](std::size_t L) {
-    return FSource.Lettering.IsLettered(FLedger[L].Line);
+  return !Lines.empty() && std::all_of(Lines.begin(), Lines.end(), [&](std::size_t L) {
+    return Lettered.count(FLedger[L].Line) > 0;
   });
 }
 
@@ -448,9 +458,10 @@ void TReconciliationDialog::Refresh() {
   FEnregistrerEcritures->setEnabled(FHasResult);
   FAnnuler->setEnabled(FSource.Lettering.CanUndo());
   FRetablir->setEnabled(FSource.Lettering.CanRedo());
+  const std::unordered_set<std::size_t> Lettered = LetteredLines();
   for (int Row = 0; Row < FGroups->rowCount(); ++Row)
     FGroups->setRowHidden(
-        Row, IsPointed(FGroups->item(Row, ColPointer)->data(Qt::UserRole).toULongLong()));
+        Row, IsPointed(FGroups->item(Row, ColPointer)->data(Qt::UserRole).toULongLong(), Lettered));
 }
 
 void TReconciliationDialog::PointerClick() {
@@ -461,9 +472,7 @@ void TReconciliationDialog::PointerClick() {
                        "ouvrez un autre compte dans la liste pour pointer ici."));
     return;
   }
-  std::vector<std::size_t> Elsewhere;
-  if (FSource.WindowLetterings)
-    for (const TFecLettering& L : FSource.WindowLetterings()) Elsewhere.push_back(L.Line);
+  const std::unordered_set<std::size_t> Lettered = LetteredLines();
   std::vector<TFileGroup> Groups;
   for (int Row = 0; Row < FGroups->rowCount(); ++Row) {
     const QTableWidgetItem* Check = FGroups->item(Row, ColPointer);
@@ -472,8 +481,7 @@ void TReconciliationDialog::PointerClick() {
     bool Free = true;
     for (const std::size_t L : FResult.Matches.at(Check->data(Qt::UserRole).toULongLong()).Ledger) {
       const std::size_t Line = FLedger[L].Line;
-      Free = Free && !FSource.Lettering.IsLettered(Line) &&
-             std::find(Elsewhere.begin(), Elsewhere.end(), Line) == Elsewhere.end();
+      Free = Free && Lettered.count(Line) == 0;
       Group.Lines.push_back(Line);
     }
     if (Free) Groups.push_back(std::move(Group));

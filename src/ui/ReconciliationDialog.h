@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "bank/Reconciliation.h"
@@ -82,7 +83,8 @@ class TReconciliationDialog : public QDialog {
   const TReconStatement& Etat() const { return FEtat; }
   // The table's row of a group (index in Result().Matches).
   int RowOf(std::size_t Match) const;
-  // Whether the group's ledger lines are lettered here (pointed).
+  // Whether the group's ledger lines are all lettered, here or in the
+  // window's list (pointed).
   bool IsPointed(std::size_t Match) const;
 
   void ArreterClick();
@@ -108,6 +110,9 @@ class TReconciliationDialog : public QDialog {
   void ShowEtat();
   void Refresh();
   void SoldeEdited();
+  // The file lines lettered in this session, here or in the window's list.
+  std::unordered_set<std::size_t> LetteredLines() const;
+  bool IsPointed(std::size_t Match, const std::unordered_set<std::size_t>& Lettered) const;
   QString ProposedPath(const QString& Stem, const QString& Suffix) const;
   bool Write(const QString& Path, const std::string& Bytes, const QString& What);
   void Warn(const QString& Text);

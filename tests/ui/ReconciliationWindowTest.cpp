@@ -256,6 +256,31 @@ class TReconciliationWindowTest : public QObject, protected TFormFixture {
     QCOMPARE(LetteredLines(), All);
   }
 
+  // Run again on the same statement after pointing: the pointed groups are
+  // found again and shown pointed (hidden), their statement lines are not
+  // taken for lines the books lack, and the difference stays 0,00.
+  void runAgainAfterPointing() {
+    QVERIFY(Reconcile(FecPath, StatementPath));
+    Click("Btn_PointerSelection");
+    QPointer<TReconciliationDialog> First = Dialog();
+    Click("Btn_FermerRapprochement");
+    QTRY_VERIFY(First.isNull());
+    TFileDialogAnswers Files;
+    Files.Queue(StatementPath);
+    Action("ActRapprochement")->trigger();
+    QTRY_VERIFY(Dialog() != nullptr && !Dialog()->IsRunning());
+    const auto& Matches = Dialog()->Result().Matches;
+    QCOMPARE(Matches.size(), std::size_t{4});
+    int Shown = 0;
+    for (std::size_t i = 0; i < Matches.size(); ++i) {
+      QCOMPARE(Dialog()->IsPointed(i), Matches[i].Sure);
+      Shown += Groups()->isRowHidden(Dialog()->RowOf(i)) ? 0 : 1;
+    }
+    QCOMPARE(Shown, 2);
+    QCOMPARE(Dialog()->findChild<QTableWidget*>("TabLignesSeules")->rowCount(), 2);
+    QVERIFY2(EtatText().contains("Différence : 0,00"), qPrintable(EtatText()));
+  }
+
   // The difference is 0,00 when the statement gives its closing balance;
   // without it the balance and the difference are said unknown, until the
   // user types the balance.
