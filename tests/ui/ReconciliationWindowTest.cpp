@@ -7,6 +7,7 @@
 // holding the window's thread.
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -407,15 +408,17 @@ class TReconciliationWindowTest : public QObject, protected TFormFixture {
     QVERIFY(!Dialog()->findChild<QPushButton*>("Btn_PointerSelection")->isEnabled());
   }
 
-  // Arrêter, or closing the dialog, in the middle of a long run: the
-  // window's thread is never held, and a stopped run proposes nothing.
+  // Arrêter, closing the dialog or closing the window in the middle of a
+  // long run: the window's thread is never held, the progress shows, and a
+  // stopped run proposes nothing.
   void stopOrCloseDuringLongRun_data() {
-    QTest::addColumn<bool>("Close");
-    QTest::newRow("Arrêter") << false;
-    QTest::newRow("closed") << true;
+    QTest::addColumn<QString>("How");
+    QTest::newRow("Arrêter") << QStringLiteral("stop");
+    QTest::newRow("dialog closed") << QStringLiteral("dialog");
+    QTest::newRow("window closed") << QStringLiteral("window");
   }
   void stopOrCloseDuringLongRun() {
-    QFETCH(bool, Close);
+    QFETCH(QString, How);
     static const auto Long = LongMonth(12000);
     const QString Fec = Folder.Write("long-fec.txt", Long.first);
     const QString Releve = Folder.Write("long.csv", Long.second);
@@ -427,9 +430,19 @@ class TReconciliationWindowTest : public QObject, protected TFormFixture {
     Files.Queue(Releve);
     Action("ActRapprochement")->trigger();
     QTRY_VERIFY(Dialog() != nullptr && Dialog()->IsRunning());
-    QTest::qWait(100);
+    auto* Progress = Dialog()->findChild<QProgressBar*>("ProgressRapprochement");
+    QTRY_VERIFY_WITH_TIMEOUT(Progress->value() > 0 || !Dialog()->IsRunning(), 30000);
+    QVERIFY(Dialog()->IsRunning());
     TStallMeter Meter;
-    if (Close) {
+    if (How == "window") {
+      QElapsedTimer Clock;
+      Clock.start();
+      Form.reset();
+      qInfo("window closed in %lld ms", Clock.elapsed());
+      QVERIFY2(Clock.elapsed() < 2000, qPrintable(QString::number(Clock.elapsed())));
+      return;
+    }
+    if (How == "dialog") {
       QPointer<TReconciliationDialog> Shown = Dialog();
       Click("Btn_FermerRapprochement");
       QTRY_VERIFY(Shown.isNull());
