@@ -276,7 +276,9 @@ void TReconciliationDialog::ArreterClick() {
 
 void TReconciliationDialog::RunFinished() {
   if (!FRun) return;
-  const std::unique_ptr<TReconciliationRun> Run = std::move(FRun);
+  // Deleted once this handler is over: its signal is still being delivered.
+  TReconciliationRun* const Run = FRun.release();
+  Run->deleteLater();
   if (Run->Failure()) {
     FState->setText(QString::fromStdString(*Run->Failure()));
     Refresh();
