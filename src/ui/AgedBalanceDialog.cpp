@@ -205,6 +205,9 @@ void TAgedBalanceDialog::FillChart() {
   Amounts->setLabelFormat(QStringLiteral("%.0f"));
   FChart->addAxis(Amounts, Qt::AlignLeft);
   Series->attachAxis(Amounts);
+  // Round ticks (-40000, -20000, 0, …) rather than the extremes split in
+  // four, and zero among them.
+  Amounts->applyNiceNumbers();
 }
 
 void TAgedBalanceDialog::EnregistrerClick() {

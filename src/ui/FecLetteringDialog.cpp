@@ -114,6 +114,9 @@ TFecLetteringDialog::TFecLetteringDialog(
   FTable->verticalHeader()->hide();
   FTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   FTable->horizontalHeader()->setSectionResizeMode(ColTiers, QHeaderView::Stretch);
+  // Sorting, once on, orders by the indicator: the accounts in their order
+  // at first (a header's own default is descending).
+  FTable->horizontalHeader()->setSortIndicator(ColCompte, Qt::AscendingOrder);
   connect(FTable, &QTableWidget::cellDoubleClicked, this,
           [this](int Row, int) { RunHandler(this, [this, Row] { OpenRow(Row); }); });
 

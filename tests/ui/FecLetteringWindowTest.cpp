@@ -110,6 +110,10 @@ class TFecLetteringWindowTest : public QObject, protected TFormFixture {
   void oneRowPerThirdParty() {
     QVERIFY(OpenDialog());
     QCOMPARE(Table()->rowCount(), 3);
+    // At first in the accounts' order.
+    QCOMPARE(Table()->item(0, 0)->text(), QString("C001"));
+    QCOMPARE(Table()->item(1, 0)->text(), QString("C002"));
+    QCOMPARE(Table()->item(2, 0)->text(), QString("F001"));
     using C = TFecLetteringDialog;
     QCOMPARE(Cell("C002", C::ColTiers), QString("Tiers C002"));
     QCOMPARE(Cell("C002", C::ColOuvertes), QString("6"));
