@@ -21,6 +21,7 @@
 #include "FecLetteringRun.h"
 #include "FecSession.h"
 #include "FileDialogs.h"
+#include "HeldColumns.h"
 #include "MessageDialogs.h"
 #include "ResultsExport.h"
 #include "amounts/ExactAmountText.h"
@@ -245,6 +246,7 @@ int TFecLetteringDialog::RowOf(std::size_t Account) const {
 }
 
 void TFecLetteringDialog::FillTable() {
+  const THeldColumns Held(*FTable->horizontalHeader());
   FTable->setSortingEnabled(false);
   FTable->setRowCount(static_cast<int>(FAccounts.size()));
   for (std::size_t i = 0; i < FAccounts.size(); ++i) {
@@ -288,6 +290,7 @@ void TFecLetteringDialog::Refresh() {
   std::vector<std::size_t> Window;
   if (FWindowLetterings)
     for (const TFecLettering& L : FWindowLetterings()) Window.push_back(L.Line);
+  const THeldColumns Held(*FTable->horizontalHeader());
   const bool Sorting = FTable->isSortingEnabled();
   FTable->setSortingEnabled(false);
   std::vector<std::string> Before, After;

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "AutoLetteringDialog.h"
+#include "CountingDelegate.h"
 #include "DialogAnswers.h"
 #include "FecAccountAnswer.h"
 #include "FecLetteringDialog.h"
@@ -260,6 +261,30 @@ class TFecLetteringWindowTest : public QObject, protected TFormFixture {
     QVERIFY(Find<QWidget>("DlgBalanceAgee") == nullptr);
     QVERIFY(OpenDialog());
     QCOMPARE(Lettered("C002"), QString("0"));
+  }
+
+  // One step over many accounts measures the table's cells about once:
+  // columns that sized themselves at each cell set measured every row again
+  // each time, and a 400-account FEC froze the window for seconds.
+  void aStepMeasuresTheCellsOnce() {
+    constexpr int Accounts = 120;
+    {
+      test::TAccountAnswer Account(u"C000");
+      Open(Folder.Write("FEC-comptes.txt", test::ManyCustomers(Accounts)));
+    }
+    Action("ActLettrageFec")->trigger();
+    QVERIFY(QTest::qWaitFor([this] { return Dialog() != nullptr && !Dialog()->Results().empty(); },
+                            60000));
+    QCOMPARE(Table()->rowCount(), Accounts);
+    auto* Delegate = new test::TCountingDelegate(Table());
+    Table()->setItemDelegate(Delegate);
+    QCoreApplication::processEvents();
+    Delegate->Measured = 0;
+    Click("Btn_LettrerSurs");
+    QCoreApplication::processEvents();
+    QCOMPARE(Lettered("C119"), QString("2"));
+    const long Cells = long{Accounts} * TFecLetteringDialog::ColumnCount;
+    QVERIFY2(Delegate->Measured < 4 * Cells, qPrintable(QString::number(Delegate->Measured)));
   }
 
   void theListsAccountIsLeftToTheWindow() {
