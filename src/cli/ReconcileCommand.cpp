@@ -12,9 +12,9 @@
 #include "CommandLineValues.h"
 #include "amounts/ExactAmountText.h"
 #include "amounts/FormatSettings.h"
-#include "amounts/SpreadsheetCells.h"
 #include "amounts/TextDecoding.h"
 #include "amounts/TextEncoding.h"
+#include "bank/ReconStatementTable.h"
 #include "bank/Reconciliation.h"
 #include "bank/StatementEntries.h"
 #include "bank/StatementRead.h"
@@ -22,6 +22,7 @@
 #include "ledger/FecWriter.h"
 #include "ledger/LetterCodes.h"
 #include "ledger/SameFile.h"
+#include "workbooks/XlsxWriter.h"
 
 namespace tallivo::cli {
 
@@ -73,20 +74,6 @@ std::string Compact(const TBankDate& Date) {
   return iso;
 }
 
-// A decimal with a comma, two decimals at least, as a French spreadsheet reads a number.
-std::string CsvAmount(const TFecDecimal& Value) {
-  std::string text = CanonicalText(Value);
-  std::replace(text.begin(), text.end(), '.', ',');
-  return text;
-}
-
-std::string CsvText(const std::string& Text) {
-  std::string guarded = ToUtf8(GuardedTextCell(DecodeAs(Text, TTextEncoding::Utf8)));
-  std::string out = "\"";
-  for (char c : guarded) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return out + "\"";
-}
-
 struct TRun {
   TBankStatement Statement;
   std::vector<TFecEntry> Ledger;
@@ -94,9 +81,7 @@ struct TRun {
   TReconStatement Etat;
   std::optional<TBankDate> Date;
   bool ByLine = true;
-  std::size_t StatementLine(std::size_t S) const {
-    return ByLine ? Statement.Transactions[S].Line : Statement.Transactions[S].Rank;
-  }
+  std::size_t StatementLine(std::size_t S) const { return StatementLineNumber(Statement, S); }
 };
 
 nlohmann::ordered_json Lines(const TRun& Run, const std::vector<std::size_t>& Indices,
@@ -181,39 +166,14 @@ void WriteText(const TRun& Run) {
             << "\n";
 }
 
-std::string EtatCsv(const TRun& Run) {
-  std::string out = "Rubrique;Date;Ligne;Libellé;Montant\r\n";
-  const std::string date = Run.Date ? French(*Run.Date) : "";
-  auto row = [&](const std::string& Head, const std::string& Day, const std::string& Line,
-                 const std::string& Label, const std::string& Amount) {
-    out += CsvText(Head) + ";" + Day + ";" + Line + ";" + CsvText(Label) + ";" + Amount + "\r\n";
-  };
-  row("Solde du relevé", date, "", "",
-      Run.Etat.BankBalance ? CsvAmount(*Run.Etat.BankBalance) : "inconnu");
-  auto ledgerRow = [&](std::size_t L) {
-    const TFecEntry& e = Run.Ledger[L];
-    const TFecDecimal amount = *ReadFecAmount(e.Amount);
-    row(amount.Mantissa < 0 ? "Chèque émis ou paiement non débité"
-                            : "Remise ou encaissement non crédité",
-        FrenchCompact(e.Date), std::to_string(e.Line), ToUtf8(e.Label), CsvAmount(amount));
-  };
-  for (std::size_t l : Run.Result.UnmatchedLedger) ledgerRow(l);
-  for (const auto& o : Run.Result.Offsets)
-    for (std::size_t l : o) ledgerRow(l);
-  for (std::size_t s : Run.Result.UnmatchedStatement) {
-    const TBankTransaction& t = Run.Statement.Transactions[s];
-    row("Opération du relevé absente du FEC", French(t.Date), std::to_string(Run.StatementLine(s)),
-        t.Label, CsvAmount(t.Amount));
-  }
-  for (const TReconMatch& m : Run.Result.Matches)
-    if (m.GapCents != 0)
-      row("Écart d'un groupe à vérifier", French(Run.Statement.Transactions[m.Statement[0]].Date),
-          std::to_string(Run.StatementLine(m.Statement[0])),
-          Run.Statement.Transactions[m.Statement[0]].Label, CsvAmount(TFecDecimal{m.GapCents, 2}));
-  row("Solde du FEC", date, "", "", CsvAmount(Run.Etat.BooksBalance));
-  row("Différence", date, "", "",
-      Run.Etat.Difference ? CsvAmount(*Run.Etat.Difference) : "inconnue");
-  return out;
+// The reconciliation statement's bytes: a workbook when Path ends in .xlsx,
+// else CSV.
+std::string EtatBytes(const TRun& Run, const std::string& Path) {
+  const TTable table = ReconStatementTable(Run.Statement, Run.Ledger, Run.Result, Run.Etat);
+  std::string end = Path.size() >= 5 ? Path.substr(Path.size() - 5) : std::string();
+  std::transform(end.begin(), end.end(), end.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return end == ".xlsx" ? XlsxBytes(table) : ReconStatementCsv(table);
 }
 
 // The FEC copy with the sure groups lettered, codes after the account's
@@ -299,7 +259,7 @@ int RunReconcile(const TReconcileArgs& Args) {
     const auto account = fec.FindAccount(key);
     WriteFile(*Args.Write, LetteredCopy(fec, run, fec.Accounts()[*account].HighestCode));
   }
-  if (Args.Etat) WriteFile(*Args.Etat, EtatCsv(run));
+  if (Args.Etat) WriteFile(*Args.Etat, EtatBytes(run, *Args.Etat));
   if (Args.Entries) {
     try {
       WriteFile(*Args.Entries,

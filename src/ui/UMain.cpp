@@ -30,6 +30,7 @@
 #include "MessageDialogs.h"
 #include "PanelAnimation.h"
 #include "PanelSlides.h"
+#include "ReconciliationCommands.h"
 #include "ResultsCommands.h"
 #include "ResultsExport.h"
 #include "ResultsMemoFiller.h"
@@ -115,7 +116,8 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
         FResultsCommands->Offer(TResultsCommands::TOffer::None);
         RunPanelCommand(&TFormMain::ShowResultsPanel);
       });
-  new TYearEndCommands(*ui->TheListeMontants, *FLettering, *FFec, *this);
+  auto* YearEnd = new TYearEndCommands(*ui->TheListeMontants, *FLettering, *FFec, *this);
+  new TReconciliationCommands(*ui->TheListeMontants, *FLettering, *FFec, *YearEnd, *this);
   FormCreate();
   PlaceAtScreenCentre();
 }

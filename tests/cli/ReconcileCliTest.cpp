@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CliRun.h"
+#include "workbooks/WorkbookRead.h"
 
 namespace {
 
@@ -111,6 +112,36 @@ TEST(ReconcileCli, WritesTheLetteredCopyAndTheStatementCsv) {
   EXPECT_NE(etat.find(";15;\"Cheque Leroy\";-300,00\r\n"), std::string::npos);
   EXPECT_NE(etat.find(";8;\"FRAIS TENUE DE COMPTE\";-12,50\r\n"), std::string::npos);
   EXPECT_NE(etat.find("\"Différence\";31/10/2025;;\"\";0,00\r\n"), std::string::npos);
+}
+
+// OUT ending in .xlsx: the same statement as a workbook, amounts and dates
+// as numbers, the label a string.
+TEST(ReconcileCli, WritesTheStatementAsAWorkbook) {
+  const std::string dir = NewFolder("recon");
+  const TRun run = Reconcile(dir, "--rapprochement '" + Data + "month.cfonb' --compte 512000 " +
+                                      "--etat etat.XLSX '" + Fec + "'");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const tallivo::TWorkbook book = tallivo::ReadWorkbook(Slurp(dir + "/etat.XLSX"));
+  ASSERT_EQ(book.Sheets.size(), 1u);
+  const auto& rows = book.Sheets[0].Rows;
+  auto rowOf = [&](const std::u16string& Label) -> const tallivo::TWorkbookRow* {
+    for (const auto& r : rows)
+      for (const auto& c : r.Cells)
+        if (c.Kind == tallivo::TWorkbookCellKind::Text && c.Text == Label) return &r;
+    return nullptr;
+  };
+  const auto* cheque = rowOf(u"Cheque Leroy");
+  ASSERT_NE(cheque, nullptr);
+  EXPECT_EQ(cheque->Cells.back().Kind, tallivo::TWorkbookCellKind::Number);
+  EXPECT_EQ(cheque->Cells.back().Number, -300.0);
+  const auto* balance = rowOf(u"Solde du relevé");
+  ASSERT_NE(balance, nullptr);
+  EXPECT_EQ(balance->Cells[1].Kind, tallivo::TWorkbookCellKind::Date);
+  EXPECT_EQ(balance->Cells.back().Number, 5962.67);
+  const auto* difference = rowOf(u"Différence");
+  ASSERT_NE(difference, nullptr);
+  EXPECT_EQ(difference->Cells.back().Kind, tallivo::TWorkbookCellKind::Number);
+  EXPECT_EQ(difference->Cells.back().Number, 0.0);
 }
 
 // A CSV export without balances (its "Solde" line taken off): the difference

@@ -31,7 +31,6 @@
 
 using namespace tallivo;
 using tallivo::test::TRows;
-using tallivo::test::TStallMeter;
 
 namespace {
 

@@ -28,7 +28,6 @@
 #include "TestFolder.h"
 
 using namespace tallivo;
-using tallivo::test::TStallMeter;
 
 namespace {
 

@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The longest stand-still of the event loop while a test runs, measured by a
-// timer that should tick every 10 ms: a window that waits on a worker thread
-// stops its ticks for as long as it waits.
+// The longest the event loop went without running a 10 ms timer while the
+// object lived: how long the window's thread was kept from its events.
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <algorithm>
-
-namespace tallivo::test {
 
 class TStallMeter : public QObject {
  public:
@@ -19,8 +16,6 @@ class TStallMeter : public QObject {
             [this] { FLongest = std::max(FLongest, FClock.restart()); });
     FTimer.start(10);
   }
-  // Also counts the time since the last tick, so that a wait that is still
-  // going (or that ended the test) is not missed.
   qint64 Longest() const { return std::max(FLongest, FClock.elapsed()); }
 
  private:
@@ -28,5 +23,3 @@ class TStallMeter : public QObject {
   QElapsedTimer FClock;
   qint64 FLongest = 0;
 };
-
-}  // namespace tallivo::test

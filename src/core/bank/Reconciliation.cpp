@@ -157,8 +157,8 @@ struct TCandidate {
 class TReconciler {
  public:
   TReconciler(const TBankStatement& Statement, const std::vector<TFecEntry>& Ledger,
-              const TReconOptions& Options)
-      : FTx(Statement.Transactions), FOptions(Options) {
+              const TReconOptions& Options, const TReconControl& Control)
+      : FTx(Statement.Transactions), FOptions(Options), FControl(Control) {
     for (const TBankTransaction& t : FTx) {
       TSide side;
       if (const auto c = CentsOf(t.Amount)) {
@@ -201,10 +201,14 @@ class TReconciler {
     for (const TSide& s : FLedger)
       if (!s.Usable) ++FResult.SubCentLines;
     References();
-    Combinations(false);
-    Combinations(true);
-    NearPairs();
-    OffsetPairs();
+    if (!Halted()) Combinations(false);
+    if (!Halted()) Combinations(true);
+    if (!Halted()) NearPairs();
+    if (!Halted()) OffsetPairs();
+    if (Halted()) {
+      FResult.Stopped = true;
+      return std::move(FResult);
+    }
     for (std::size_t i = 0; i < FStatement.size(); ++i)
       if (!FStatementUsed[i]) FResult.UnmatchedStatement.push_back(i);
     for (std::size_t i = 0; i < FLedger.size(); ++i)
@@ -214,10 +218,28 @@ class TReconciler {
                        return std::make_tuple(!a.Sure, a.Statement.front()) <
                               std::make_tuple(!b.Sure, b.Statement.front());
                      });
+    if (FControl.Progress) FControl.Progress(1.0);
     return std::move(FResult);
   }
 
  private:
+  bool Halted() const {
+    return FControl.Stop != nullptr && FControl.Stop->load(std::memory_order_relaxed);
+  }
+
+  // Phases share the bar by their weight: the two counts take most of it.
+  // Reported per line of the phase, at most once per percent.
+  void Advance(int Phase, std::size_t Done, std::size_t Total) {
+    if (!FControl.Progress || Total == 0) return;
+    static constexpr double Starts[] = {0.0, 0.05, 0.4, 0.75, 0.9, 0.99};
+    const double share = Starts[Phase] + (Starts[Phase + 1] - Starts[Phase]) *
+                                             static_cast<double>(Done) / static_cast<double>(Total);
+    const int percent = static_cast<int>(share * 100.0);
+    if (percent == FLastPercent) return;
+    FLastPercent = percent;
+    FControl.Progress(share);
+  }
+
   bool InWindow(std::size_t S, std::size_t L, bool Group) const {
     const std::int64_t lag = FStatement[S].Day - FLedger[L].Day;
     if (Group) return lag <= FOptions.GroupLagDays && -lag <= FOptions.GroupLeadDays;
@@ -241,6 +263,8 @@ class TReconciler {
     std::vector<std::vector<std::size_t>> quoted(FStatement.size());
     std::vector<std::size_t> quotedBy(FLedger.size(), 0);
     for (std::size_t s = 0; s < FStatement.size(); ++s) {
+      if (Halted()) return;
+      Advance(0, s, FStatement.size());
       if (!FStatement[s].Usable) continue;
       const auto refs = StatementReferences(FTx[s]);
       if (refs.empty()) continue;
@@ -277,7 +301,7 @@ class TReconciler {
       }
       if (chosen.size() == Max) return;
       for (std::size_t i = From; i < Pool.size(); ++i) {
-        if (++steps > FOptions.StepBudget) {
+        if (++steps > FOptions.StepBudget || ((steps & 4095U) == 0 && Halted())) {
           complete = false;
           return;
         }
@@ -301,8 +325,12 @@ class TReconciler {
     std::vector<TCandidate> groups;
     std::vector<bool> statementContested(FStatement.size(), false);
     std::vector<bool> ledgerContested(FLedger.size(), false);
+    const int phase = Broad ? 2 : 1;
+    const std::size_t work = FStatement.size() + FLedger.size();
     // One statement line against 1..k ledger lines.
     for (std::size_t s = 0; s < FStatement.size(); ++s) {
+      if (Halted()) return;
+      Advance(phase, s, work);
       if (FStatementUsed[s] || !FStatement[s].Usable) continue;
       const std::int64_t target = std::llabs(FStatement[s].Cents);
       const bool positive = FStatement[s].Cents > 0;
@@ -331,6 +359,8 @@ class TReconciler {
     }
     // Several statement lines against one ledger line.
     for (std::size_t l = 0; l < FLedger.size(); ++l) {
+      if (Halted()) return;
+      Advance(phase, FStatement.size() + l, work);
       if (FLedgerUsed[l] || !FLedger[l].Usable || FOptions.MaxStatementParts < 2) continue;
       const std::int64_t target = std::llabs(FLedger[l].Cents);
       const bool positive = FLedger[l].Cents > 0;
@@ -417,6 +447,8 @@ class TReconciler {
     };
     std::vector<TNear> near;
     for (std::size_t s = 0; s < FStatement.size(); ++s) {
+      if (Halted()) return;
+      Advance(3, s, FStatement.size());
       if (FStatementUsed[s] || !FStatement[s].Usable) continue;
       for (std::size_t l = 0; l < FLedger.size(); ++l) {
         if (!Free(s, l) || !InWindow(s, l, false)) continue;
@@ -441,6 +473,8 @@ class TReconciler {
 
   void OffsetPairs() {
     for (std::size_t a = 0; a < FLedger.size(); ++a) {
+      if (Halted()) return;
+      Advance(4, a, FLedger.size());
       if (FLedgerUsed[a] || !FLedger[a].Usable) continue;
       std::optional<std::size_t> best;
       for (std::size_t b = a + 1; b < FLedger.size(); ++b) {
@@ -458,6 +492,8 @@ class TReconciler {
 
   const std::vector<TBankTransaction>& FTx;
   const TReconOptions& FOptions;
+  const TReconControl& FControl;
+  int FLastPercent = -1;
   std::vector<TSide> FStatement, FLedger;
   std::vector<bool> FStatementUsed, FLedgerUsed;
   TReconciliation FResult;
@@ -502,7 +538,12 @@ std::optional<TBankDate> ReconDate(const TBankStatement& Statement) {
 
 TReconciliation Reconcile(const TBankStatement& Statement, const std::vector<TFecEntry>& Ledger,
                           const TReconOptions& Options) {
-  return TReconciler(Statement, Ledger, Options).Run();
+  return Reconcile(Statement, Ledger, Options, TReconControl{});
+}
+
+TReconciliation Reconcile(const TBankStatement& Statement, const std::vector<TFecEntry>& Ledger,
+                          const TReconOptions& Options, const TReconControl& Control) {
+  return TReconciler(Statement, Ledger, Options, Control).Run();
 }
 
 TFecDecimal BooksBalance(const TFecFile& Fec, std::u16string_view Key, const std::string& Until) {

@@ -27,8 +27,10 @@
 //    swapped: a gap that is a multiple of 9) with their gap; then ledger
 //    pairs that cancel each other. Nothing of rule 3 is ever sure.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,6 +85,19 @@ struct TReconciliation {
   // Lines left out because an amount has a non-zero part below the cent
   // (never matched, listed unmatched).
   std::size_t SubCentLines = 0;
+  // The run was stopped before its end: the groups are those found so far,
+  // the lists on one side only are empty. Nothing of it is to be used.
+  bool Stopped = false;
+};
+
+// What a caller on another thread sees of a run and how it stops it.
+struct TReconControl {
+  // Seen between lines and every 4096 steps of a count: once set, the run
+  // returns within a fraction of a second, Stopped set.
+  const std::atomic<bool>* Stop = nullptr;
+  // Called with the share done, from 0 to 1, on the run's thread, at most a
+  // few hundred times; 1 only when the run has ended (not when stopped).
+  std::function<void(double)> Progress;
 };
 
 // Reconciles Statement against Ledger (the open lines of one account, as
@@ -91,6 +106,8 @@ struct TReconciliation {
 // the same groups in the same order. Never throws but bad_alloc.
 TReconciliation Reconcile(const TBankStatement& Statement, const std::vector<TFecEntry>& Ledger,
                           const TReconOptions& Options = {});
+TReconciliation Reconcile(const TBankStatement& Statement, const std::vector<TFecEntry>& Ledger,
+                          const TReconOptions& Options, const TReconControl& Control);
 
 // The reconciliation statement at the statement's closing date.
 struct TReconStatement {

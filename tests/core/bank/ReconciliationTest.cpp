@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -296,6 +298,51 @@ TEST_P(ReconMonths, NoSurePairIsWrong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ReconMonths, ::testing::Values(1u, 2u, 3u, 7u, 42u));
+
+}  // namespace
+}  // namespace tallivo
+
+namespace tallivo {
+namespace {
+
+// A stop asked for at some share of the run: the run returns at once,
+// marked stopped; left alone, the run reports a share that only grows and
+// ends at 1, and the same groups as a run with no control.
+class ReconControlTest : public ::testing::TestWithParam<double> {};
+
+TEST_P(ReconControlTest, StopsWhereAskedAndOtherwiseEndsAtOne) {
+  bench::TReconMonthMaker maker(5);
+  const bench::TReconMonth month = maker.Make(400);
+  std::atomic<bool> stop{false};
+  std::vector<double> shares;
+  TReconControl control;
+  control.Stop = &stop;
+  control.Progress = [&](double Share) {
+    shares.push_back(Share);
+    if (Share >= GetParam()) stop = true;
+  };
+  const TReconciliation r = Reconcile(month.Statement, month.Ledger, {}, control);
+  ASSERT_FALSE(shares.empty());
+  EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+  if (GetParam() > 1.0) {
+    EXPECT_FALSE(r.Stopped);
+    EXPECT_EQ(shares.back(), 1.0);
+    const TReconciliation plain = Reconcile(month.Statement, month.Ledger);
+    ASSERT_EQ(r.Matches.size(), plain.Matches.size());
+    for (std::size_t i = 0; i < r.Matches.size(); ++i) {
+      EXPECT_EQ(r.Matches[i].Statement, plain.Matches[i].Statement);
+      EXPECT_EQ(r.Matches[i].Ledger, plain.Matches[i].Ledger);
+    }
+    EXPECT_EQ(r.UnmatchedLedger, plain.UnmatchedLedger);
+  } else {
+    EXPECT_TRUE(r.Stopped);
+    EXPECT_LT(shares.back(), 1.0);
+    EXPECT_TRUE(r.UnmatchedStatement.empty());
+    EXPECT_TRUE(r.UnmatchedLedger.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, ReconControlTest, ::testing::Values(0.0, 0.3, 0.8, 0.95, 2.0));
 
 }  // namespace
 }  // namespace tallivo
