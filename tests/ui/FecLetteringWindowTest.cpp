@@ -287,6 +287,33 @@ class TFecLetteringWindowTest : public QObject, protected TFormFixture {
     QVERIFY2(Delegate->Measured < 4 * Cells, qPrintable(QString::number(Delegate->Measured)));
   }
 
+  // Without a FEC open, both year-end commands ask for one first (the file,
+  // then the account), and go on with it; cancelled, nothing opens.
+  void withoutAFecTheyAskForOne_data() {
+    QTest::addColumn<QString>("Command");
+    QTest::addColumn<QString>("Dialog");
+    QTest::addColumn<bool>("Chosen");
+    QTest::newRow("whole FEC, chosen") << "ActLettrageFec"
+                                       << "DlgLettrageFec" << true;
+    QTest::newRow("aged balance, chosen") << "ActBalanceAgee"
+                                          << "DlgBalanceAgee" << true;
+    QTest::newRow("whole FEC, cancelled") << "ActLettrageFec"
+                                          << "DlgLettrageFec" << false;
+  }
+  void withoutAFecTheyAskForOne() {
+    QFETCH(QString, Command);
+    QFETCH(QString, Dialog);
+    QFETCH(bool, Chosen);
+    TFileDialogAnswers Files;
+    Files.Queue(Chosen ? Source : QString());
+    test::TAccountAnswer Account(u"C001");
+    Action(Command.toUtf8().constData())->trigger();
+    QCOMPARE(Files.Requests.size(), std::size_t{1});
+    QCOMPARE(Account.Asked, Chosen ? 1 : 0);
+    QCOMPARE(Find<QWidget>(Dialog) != nullptr, Chosen);
+    if (Chosen) QCOMPARE(List()->count(), 2);
+  }
+
   void theListsAccountIsLeftToTheWindow() {
     QVERIFY(OpenDialog());
     TDialogAnswers Answers;
