@@ -135,8 +135,14 @@ TFecLetteringDialog::TFecLetteringDialog(
   Fermer->setObjectName(QStringLiteral("Btn_FermerFec"));
   connect(FLettrerSurs, &QPushButton::clicked, this,
           [this] { RunHandler(this, [this] { LettrerSursClick(); }); });
-  connect(Voir, &QPushButton::clicked, this,
-          [this] { RunHandler(this, [this] { OpenRow(FTable->currentRow()); }); });
+  connect(Voir, &QPushButton::clicked, this, [this] {
+    RunHandler(this, [this] {
+      if (!IsRunning() && FTable->currentRow() < 0 && FTable->rowCount() > 0)
+        Warn(QStringLiteral("Choisissez d'abord un compte dans le tableau."));
+      else
+        OpenRow(FTable->currentRow());
+    });
+  });
   connect(FEnregistrer, &QPushButton::clicked, this,
           [this] { RunHandler(this, [this] { EnregistrerClick(); }); });
   connect(Fermer, &QPushButton::clicked, this, &QDialog::reject);

@@ -314,6 +314,17 @@ class TFecLetteringWindowTest : public QObject, protected TFormFixture {
     if (Chosen) QCOMPARE(List()->count(), 2);
   }
 
+  // "Voir les propositions du compte…" without a row chosen says what to do.
+  void viewWithoutARowAsksForOne() {
+    QVERIFY(OpenDialog());
+    Table()->setCurrentCell(-1, -1);
+    TDialogAnswers Answers;
+    Click("Btn_VoirCompte");
+    QCOMPARE(Answers.Requests.size(), std::size_t{1});
+    QVERIFY(Answers.Requests[0].Text.contains("Choisissez d'abord un compte"));
+    QVERIFY(Dialog()->AccountDialog() == nullptr);
+  }
+
   void theListsAccountIsLeftToTheWindow() {
     QVERIFY(OpenDialog());
     TDialogAnswers Answers;
