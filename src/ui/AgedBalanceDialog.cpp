@@ -207,7 +207,7 @@ void TAgedBalanceDialog::FillChart() {
   Series->attachAxis(Amounts);
   // Round ticks (-40000, -20000, 0, …) rather than the extremes split in
   // four, and zero among them.
-  Amounts->setTickCount(9);
+  Amounts->setTickCount(6);
   Amounts->applyNiceNumbers();
 }
 
