@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "CommandLineValues.h"
+#include "ReleveCommand.h"
 #include "amounts/ExactAmountText.h"
 #include "amounts/FormatSettings.h"
 #include "amounts/TextDecoding.h"
@@ -22,6 +23,7 @@
 #include "ledger/FecWriter.h"
 #include "ledger/LetterCodes.h"
 #include "ledger/SameFile.h"
+#include "workbooks/Workbook.h"
 #include "workbooks/XlsxWriter.h"
 
 namespace tallivo::cli {
@@ -166,14 +168,33 @@ void WriteText(const TRun& Run) {
             << "\n";
 }
 
+// Path's extension in lower case: ".xlsx".
+std::string LowerExtension(const std::string& Path) {
+  std::string end = std::filesystem::path(Path).extension().string();
+  std::transform(end.begin(), end.end(), end.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return end;
+}
+
+// A name that promises a workbook Tallivo does not write would get CSV bytes
+// a spreadsheet then calls broken: refused before anything is read.
+void CheckEtatName(const std::string& Path) {
+  const std::string end = LowerExtension(Path);
+  if (end == ".ods" || end == ".xls" || end == ".fods" || end == ".xlsm")
+    throw TUsageError{"--etat : l'état de rapprochement s'écrit en classeur .xlsx ou en CSV ; « " +
+                      Path + " » n'est ni l'un ni l'autre (nommez-le en .xlsx ou en .csv)."};
+}
+
 // The reconciliation statement's bytes: a workbook when Path ends in .xlsx,
 // else CSV.
 std::string EtatBytes(const TRun& Run, const std::string& Path) {
   const TTable table = ReconStatementTable(Run.Statement, Run.Ledger, Run.Result, Run.Etat);
-  std::string end = Path.size() >= 5 ? Path.substr(Path.size() - 5) : std::string();
-  std::transform(end.begin(), end.end(), end.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return end == ".xlsx" ? XlsxBytes(table) : ReconStatementCsv(table);
+  if (LowerExtension(Path) != ".xlsx") return ReconStatementCsv(table);
+  try {
+    return XlsxBytes(table);
+  } catch (const EWorkbookError& e) {
+    throw TUsageError{std::string("--etat : ") + e.what()};
+  }
 }
 
 // The FEC copy with the sure groups lettered, codes after the account's
@@ -214,6 +235,7 @@ int RunReconcile(const TReconcileArgs& Args) {
   const std::filesystem::path source(Args.File);
   if (Args.Write && SamePath(*Args.Write, source))
     throw TUsageError{"--write : la copie lettrée ne peut pas remplacer le FEC lu."};
+  if (Args.Etat) CheckEtatName(*Args.Etat);
   if (Args.Etat && SamePath(*Args.Etat, source))
     throw TUsageError{"--etat : l'état de rapprochement ne peut pas remplacer le FEC lu."};
   for (const auto* out : {&Args.Write, &Args.Etat, &Args.Entries})
@@ -232,9 +254,9 @@ int RunReconcile(const TReconcileArgs& Args) {
 
   TRun run;
   try {
-    run.Statement = ReadStatement(ReadFile(Args.Statement));
+    run.Statement = ReadStatement(ReadFile(Args.Statement), {}, Args.Sheet);
   } catch (const EBankStatementError& e) {
-    Say(Args.Statement + " : " + e.what());
+    SayStatementError(Args.Statement, e);
     return BadInput;
   }
   run.ByLine =

@@ -2,7 +2,7 @@
 #pragma once
 // tallivo-cli --rapprochement: a bank statement reconciled with the bank
 // account of a FEC.
-//   tallivo-cli --rapprochement RELEVE --compte 512000 [--json] [--write OUT]
+//   tallivo-cli --rapprochement RELEVE --compte 512000 [--feuille NOM] [--json] [--write OUT]
 //               [--etat OUT] [--solde MONTANT] [--ecritures OUT] [--compte-frais NUM]
 //               [--compte-attente NUM] [--journal J] FEC
 // Exit status: 0 when a group is found, 1 when none, 2 on bad input or usage.
@@ -15,6 +15,7 @@ namespace tallivo::cli {
 struct TReconcileArgs {
   std::string Statement;  // the statement's file
   std::string Account;    // --compte: the FEC's bank account
+  std::string Sheet;      // --feuille: the statement workbook's sheet, "" when not given
   std::string File;       // the FEC
   bool Json = false;
   std::optional<std::string> Write;    // the FEC copy with the sure groups lettered

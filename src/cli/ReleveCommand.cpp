@@ -11,6 +11,7 @@
 #include "amounts/FormatSettings.h"
 #include "amounts/TextEncoding.h"
 #include "bank/StatementRead.h"
+#include "bank/StatementWorkbook.h"
 #include "ledger/FileBytes.h"
 
 namespace tallivo::cli {
@@ -62,7 +63,12 @@ bool ByLine(TStatementForm Form) {
 
 void WriteJson(const TBankStatement& Statement) {
   nlohmann::ordered_json out;
-  out["format"] = StatementFormName(Statement.Form);
+  if (Statement.Workbook.empty()) {
+    out["format"] = StatementFormName(Statement.Form);
+  } else {
+    out["format"] = Statement.Workbook;
+    out["sheet"] = Statement.Sheet;
+  }
   out["account"] = TextOrNull(Statement.Account);
   out["currency"] = TextOrNull(Statement.Currency);
   out["opening"] = BalanceJson(Statement.Opening);
@@ -90,7 +96,12 @@ void WriteJson(const TBankStatement& Statement) {
 }
 
 void WriteText(const TBankStatement& Statement) {
-  std::cout << "Relevé " << FormLabel(Statement.Form) << ", compte "
+  if (Statement.Workbook.empty())
+    std::cout << "Relevé " << FormLabel(Statement.Form);
+  else
+    std::cout << "Relevé classeur ." << Statement.Workbook << ", feuille « " << Statement.Sheet
+              << " »";
+  std::cout << ", compte "
             << (Statement.Account.empty() ? std::string("non précisé") : Statement.Account);
   if (!Statement.Currency.empty()) std::cout << " (" << Statement.Currency << ")";
   std::cout << "\n";
@@ -136,7 +147,8 @@ TFileBytes StatementBytes(const std::string& File) {
 
 // "Ligne 7, champ Montant : …" as it reads after the program's name.
 std::string AfterName(std::string Message) {
-  if (Message.rfind("Ligne", 0) == 0 || Message.rfind("Champ", 0) == 0)
+  if (Message.rfind("Ligne", 0) == 0 || Message.rfind("Champ", 0) == 0 ||
+      Message.rfind("Feuille", 0) == 0)
     Message[0] = static_cast<char>(Message[0] - 'A' + 'a');
   if (!Message.empty() && Message.back() == '.') Message.pop_back();
   return Message;
@@ -144,14 +156,21 @@ std::string AfterName(std::string Message) {
 
 }  // namespace
 
+void SayStatementError(const std::string& File, const EBankStatementError& Error) {
+  std::string message = AfterName(Error.what());
+  if (dynamic_cast<const EStatementSheetChoice*>(&Error) != nullptr)
+    message += " avec --feuille NOM";
+  Say(File + " : " + message);
+}
+
 int RunReleve(const TReleveArgs& Args) {
   if (Args.File.empty()) throw TUsageError{"--releve : il manque le fichier du relevé."};
   const TFileBytes bytes = StatementBytes(Args.File);
   TBankStatement statement;
   try {
-    statement = ReadStatement(bytes.View(), Args.Account);
+    statement = ReadStatement(bytes.View(), Args.Account, Args.Sheet);
   } catch (const EBankStatementError& e) {
-    Say(Args.File + " : " + AfterName(e.what()));
+    SayStatementError(Args.File, e);
     return BadInput;
   }
   for (const auto& warning : statement.Warnings) Say(warning);

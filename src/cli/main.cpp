@@ -5,11 +5,12 @@
 // and the automatic lettering of a FEC (AutoCommand.h):
 //   tallivo-cli --auto (--account NUM ... | --all) [options] FEC
 // and a bank statement listed (ReleveCommand.h):
-//   tallivo-cli --releve FILE [--compte NUM] [--json]
+//   tallivo-cli --releve FILE [--compte NUM] [--feuille NOM] [--json]
 // and the aged balance of a FEC (AgedBalanceCommand.h):
 //   tallivo-cli --balance-agee [--date JJ/MM/AAAA] [--comptes PREFIX,...] [--json] FEC
 // and a statement reconciled with a FEC's bank account (ReconcileCommand.h):
-//   tallivo-cli --rapprochement FILE --compte NUM [--json] [--write OUT] [--etat OUT] FEC
+//   tallivo-cli --rapprochement FILE --compte NUM [--feuille NOM] [--json] [--write OUT]
+//               [--etat OUT] FEC
 // Exit status: 0 when something matches exactly, 1 when nothing does, 2 on bad input
 // or usage. Messages go to standard error, in French.
 
@@ -132,7 +133,8 @@ void FrenchHelp(CLI::App& App) {
       "Avec --tolerance, les combinaisons proches suivent les exactes, par écart croissant ;\n"
       "chaque ligne finit par son écart (somme − SOMME), et un second total les compte.\n"
       "Avec --releve, FICHIER est un relevé bancaire, sa forme reconnue à son contenu ; il est\n"
-      "listé (soldes, opérations et leurs lignes), ou refusé en nommant la ligne et le champ.\n"
+      "listé (soldes, opérations et leurs lignes), ou refusé en nommant la ligne et le champ ;\n"
+      "un classeur est lu comme le CSV de sa feuille (--feuille NOM quand plusieurs en ont un).\n"
       "Avec --rapprochement RELEVE --compte NUM, FICHIER est un FEC : ses lignes non lettrées du\n"
       "compte NUM sont rapprochées du relevé, puis vient l'état de rapprochement.\n"
       "Statut de sortie : 0 si une combinaison exacte convient, 1 si aucune, 2 pour une entrée ou\n"
@@ -226,9 +228,9 @@ int main(int argc, char** argv) {
           ->type_name("FICHIER");
   cli::TReleveArgs releveArgs;
   auto* releveOption =
-      app.add_option(
-             "--releve", releveArgs.File,
-             "Lit le relevé bancaire FICHIER (CSV, OFX, CAMT.053 ou CFONB 120) et le liste.")
+      app.add_option("--releve", releveArgs.File,
+                     "Lit le relevé bancaire FICHIER (CSV, OFX, CAMT.053, CFONB 120, ou classeur "
+                     ".xlsx, .ods, .xls) et le liste.")
           ->type_name("FICHIER");
   auto* compteOption =
       app.add_option("--compte", releveArgs.Account,
@@ -247,12 +249,13 @@ int main(int argc, char** argv) {
   std::string sheet, column;
   app.add_option("--feuille", sheet,
                  "Dans un classeur (.xlsx, .ods, .xls), lit la feuille NOM quand plusieurs ont "
-                 "des montants.")
+                 "des montants ; avec --releve ou --rapprochement, la feuille du relevé.")
       ->type_name("NOM");
-  app.add_option("--colonne", column,
-                 "Dans un classeur, lit la colonne C seule (A, B, …) quand aucun en-tête ne dit "
-                 "laquelle.")
-      ->type_name("C");
+  auto* columnOption =
+      app.add_option("--colonne", column,
+                     "Dans un classeur, lit la colonne C seule (A, B, …) quand aucun en-tête ne "
+                     "dit laquelle.")
+          ->type_name("C");
   cli::TReconcileArgs reconcileArgs;
   std::string etat, solde;
   auto* reconcileOption =
@@ -261,7 +264,8 @@ int main(int argc, char** argv) {
           ->type_name("RELEVE");
   auto* etatOption = app.add_option("--etat", etat,
                                     "Avec --rapprochement : écrit l'état de rapprochement "
-                                    "(CSV) dans OUT.")
+                                    "dans OUT, en classeur si OUT finit par .xlsx, sinon en "
+                                    "CSV.")
                          ->type_name("OUT");
   std::string ecritures, frais, attente;
   auto* ecrituresOption =
@@ -314,11 +318,12 @@ int main(int argc, char** argv) {
     };
     if (reconcileOption->count() > 0) {
       if (autoMode || !target.empty() || !accounts.empty() || releveOption->count() > 0 ||
-          adjustmentsOption->count() > 0)
+          adjustmentsOption->count() > 0 || columnOption->count() > 0)
         throw TUsageError{
-            "--rapprochement ne va qu'avec --compte, --json, --write, --etat, --solde, "
+            "--rapprochement ne va qu'avec --compte, --feuille, --json, --write, --etat, --solde, "
             "--ecritures, --compte-frais, --compte-attente et --journal."};
       reconcileArgs.Account = releveArgs.Account;
+      reconcileArgs.Sheet = sheet;
       reconcileArgs.File = file;
       reconcileArgs.Json = json;
       reconcileArgs.Write = given(writeOption, write);
@@ -337,9 +342,10 @@ int main(int argc, char** argv) {
           "--rapprochement."};
     if (releveOption->count() > 0) {
       if (autoMode || !target.empty() || !accounts.empty() || !file.empty() ||
-          comptesOption->count() > 0)
-        throw TUsageError{"--releve ne va qu'avec --compte et --json."};
+          comptesOption->count() > 0 || columnOption->count() > 0)
+        throw TUsageError{"--releve ne va qu'avec --compte, --feuille et --json."};
       releveArgs.Json = json;
+      releveArgs.Sheet = sheet;
       return cli::RunReleve(releveArgs);
     }
     if (compteOption->count() > 0)

@@ -134,6 +134,8 @@ bool TAmountImport::AddAmountsFromFile(const QString& Path) {
         QStringLiteral("Le fichier « %1 » n'a pas pu être lu : %2.").arg(Path, File.errorString()));
     return false;
   }
+  // A file dropped or given at start: the next file dialog opens beside it.
+  RememberFolderOf(Path);
   if (FFileHandler)
     if (const std::optional<bool> Handled = FFileHandler(Path, Bytes)) return *Handled;
   const std::string_view View(Bytes.constData(), static_cast<size_t>(Bytes.size()));

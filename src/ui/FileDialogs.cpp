@@ -76,6 +76,15 @@ QString AskSaveFileName(QWidget* Parent, const TFileDialogRequest& Request) {
   return Ask(Parent, Save);
 }
 
+QString DialogFolder() {
+  return LastFolder();
+}
+
+void RememberFolderOf(const QString& FilePath) {
+  const QFileInfo File(FilePath);
+  if (File.absoluteDir().exists()) LastFolder() = File.absolutePath();
+}
+
 void SetFileDialogAnswerer(TFileDialogAnswerer NewAnswerer) {
   Answerer() = std::move(NewAnswerer);
 }

@@ -35,6 +35,12 @@ QString AskOpenFileName(QWidget* Parent, const TFileDialogRequest& Request);
 // With an answerer set, asks it instead: its answer counts as confirmed.
 QString AskSaveFileName(QWidget* Parent, const TFileDialogRequest& Request);
 
+// The folder the dialogs open in next: the last one used, or the folder of
+// the last file opened another way (dropped on the window, given at start),
+// so that its results are saved beside it.
+QString DialogFolder();
+void RememberFolderOf(const QString& FilePath);
+
 // Test seam: while set, both helpers hand every request to Answerer and return
 // its answer. An empty function brings the real dialogs back.
 using TFileDialogAnswerer = std::function<QString(const TFileDialogRequest&)>;

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ContextMenus.h"
 #include "ErrorDisplay.h"
@@ -15,8 +17,12 @@
 #include "LetteringCommands.h"
 #include "MessageDialogs.h"
 #include "ReconciliationDialog.h"
+#include "SheetColumnDialog.h"
 #include "YearEndCommands.h"
+#include "amounts/TextDecoding.h"
+#include "amounts/TextEncoding.h"
 #include "bank/StatementRead.h"
+#include "bank/StatementWorkbook.h"
 #include "ledger/FecFile.h"
 #include "yearend/FileLettering.h"
 
@@ -86,7 +92,7 @@ void TReconciliationCommands::RapprochementClick() {
       {.Mode = TFileDialogMode::Open,
        .Caption = QStringLiteral("Choisir le relevé bancaire"),
        .Filter = QStringLiteral("Relevés bancaires (*.csv *.txt *.ofx *.qfx *.xml *.cfonb *.dat "
-                                "*.120);;Tous les fichiers (*)"),
+                                "*.120 *.xlsx *.ods *.xls);;Tous les fichiers (*)"),
        .DefaultSuffix = {},
        .ProposedName = {}});
   if (StatementPath.isEmpty()) return;
@@ -97,13 +103,24 @@ void TReconciliationCommands::RapprochementClick() {
     return;
   }
   const QByteArray Bytes = In.readAll();
+  const std::string_view View(Bytes.constData(), static_cast<std::size_t>(Bytes.size()));
+  const QString StatementName = QFileInfo(StatementPath).fileName();
   TBankStatement Statement;
   try {
-    Statement =
-        ReadStatement(std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())));
+    try {
+      Statement = ReadStatement(View);
+    } catch (const EStatementSheetChoice& Choice) {
+      // A workbook of several statements: its sheet chosen as an amounts
+      // workbook's is, each sheet reading as it stands.
+      std::vector<TSheetChoice> Sheets;
+      for (const std::string& Sheet : Choice.Sheets())
+        Sheets.push_back({DecodeAs(Sheet, TTextEncoding::Utf8), {}});
+      const std::optional<TWorkbookPick> Pick = AskSheetColumn(&FWindow, StatementName, Sheets);
+      if (!Pick) return;
+      Statement = ReadStatement(View, {}, ToUtf8(Pick->Sheet));
+    }
   } catch (const EBankStatementError& Error) {
-    Warn(QStringLiteral("%1 : %2").arg(QFileInfo(StatementPath).fileName(),
-                                       QString::fromUtf8(Error.what())));
+    Warn(QStringLiteral("%1 : %2").arg(StatementName, QString::fromUtf8(Error.what())));
     return;
   }
 

@@ -6,8 +6,12 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <utility>
+
+#include "amounts/ExactAmountText.h"
+#include "amounts/FormatSettings.h"
 
 namespace tallivo {
 
@@ -27,7 +31,10 @@ TSheetColumnDialog::TSheetColumnDialog(QWidget* Parent, const QString& FileName,
   setWindowTitle(QStringLiteral("Choisir la feuille et la colonne"));
   auto* Layout = new QVBoxLayout(this);
   auto* Caption = new QLabel(
-      QStringLiteral("Le classeur « %1 » laisse le choix : où sont les montants ?").arg(FileName),
+      // No-break spaces before ":" and "?", as French sets them: never a "?"
+      // alone on its line.
+      QStringLiteral("Le classeur « %1 » laisse le choix\u00A0: où sont les montants\u00A0?")
+          .arg(FileName),
       this);
   Caption->setWordWrap(true);
   Layout->addWidget(Caption);
@@ -61,13 +68,20 @@ void TSheetColumnDialog::FollowSheet() {
   const TSheetChoice& Choice = FChoices[static_cast<std::size_t>(Index)];
   for (const TColumnChoice& Column : Choice.Columns) {
     const QString Letters = QString::fromStdU16String(Column.Letters);
+    // Without a header, its first amounts tell the column from the others.
+    QStringList Firsts;
+    for (const std::string& Exact : Column.Firsts)
+      Firsts << QString::fromStdU16String(ExactAmountText(Exact, FormatSettings));
     FColumns->addItem(
         Column.Header.empty()
-            ? Letters
+            ? (Firsts.isEmpty()
+                   ? Letters
+                   : QStringLiteral("%1 : %2…").arg(Letters, Firsts.join(QStringLiteral(" ; "))))
             : QStringLiteral("%1 (%2)").arg(Letters, QString::fromStdU16String(Column.Header)),
         Letters);
   }
-  // A sheet that reads as it stands has no column to choose.
+  // A sheet that reads as it stands has no column to choose: the box says why.
+  if (Choice.Columns.empty()) FColumns->addItem(QStringLiteral("la feuille se lit telle quelle"));
   FColumns->setEnabled(!Choice.Columns.empty());
   FColumnLabel->setEnabled(!Choice.Columns.empty());
 }

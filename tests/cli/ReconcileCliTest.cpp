@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "CalcCsv.h"
 #include "CliRun.h"
+#include "amounts/TextDecoding.h"
 #include "workbooks/WorkbookRead.h"
 
 namespace {
@@ -92,7 +96,22 @@ INSTANTIATE_TEST_SUITE_P(
     Forms, ReconcileFormTest,
     ::testing::Values(FormCase{"month.cfonb", {2, 4, 5, 6, 7, 8}}, FormCase{"month-v2.ofx", Ranks},
                       FormCase{"month.camt053.xml", Ranks},
-                      FormCase{"month-debit-credit.csv", {6, 7, 8, 9, 10, 11}}));
+                      FormCase{"month-debit-credit.csv", {6, 7, 8, 9, 10, 11}},
+                      FormCase{"month-debit-credit.ods", {6, 7, 8, 9, 10, 11}}));
+
+// A workbook of two statements: the one --feuille names is reconciled.
+TEST(ReconcileCli, FeuillePicksTheStatementSheet) {
+  const std::string args = "--rapprochement '" + Data + "two-months.xlsx' --compte 512000 ";
+  const TRun refused = Reconcile(NewFolder("recon"), args + "'" + Fec + "'");
+  EXPECT_EQ(refused.Status, 2);
+  EXPECT_NE(refused.Err.find("choisissez-en une avec --feuille NOM"), std::string::npos)
+      << refused.Err;
+  const TRun run = Reconcile(NewFolder("recon"), args + "--feuille Octobre --json '" + Fec + "'");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const auto json = nlohmann::json::parse(run.Out);
+  EXPECT_EQ(json["unmatched_statement"], nlohmann::json({12}));
+  EXPECT_EQ(json["etat"]["difference"], "0.00");
+}
 
 // The copy letters the sure groups' lines after the account's highest code
 // (AAA), DateLet the statement's date, and changes no other byte.
@@ -142,6 +161,53 @@ TEST(ReconcileCli, WritesTheStatementAsAWorkbook) {
   ASSERT_NE(difference, nullptr);
   EXPECT_EQ(difference->Cells.back().Kind, tallivo::TWorkbookCellKind::Number);
   EXPECT_EQ(difference->Cells.back().Number, 0.0);
+}
+
+// A label that a spreadsheet would take for a formula goes out as the text
+// it is, read back as text and shown by Calc as text, never computed; the
+// amounts are numbers to the cent there too.
+TEST(ReconcileCli, StatementWorkbookKeepsFormulasAsText) {
+  const std::string dir = NewFolder("recon");
+  std::string statement = Slurp(Data + "month-montant.csv");
+  const std::string fee = "FRAIS TENUE DE COMPTE";
+  const std::string link = "=HYPERLINK(\"http://exemple.fr\";\"frais\")";
+  statement.replace(statement.find(fee), fee.size(),
+                    "\"=HYPERLINK(\"\"http://exemple.fr\"\";\"\"frais\"\")\"");
+  std::ofstream(dir + "/releve.csv", std::ios::binary) << statement;
+  const TRun run =
+      Reconcile(dir, "--rapprochement releve.csv --compte 512000 --etat etat.xlsx '" + Fec + "'");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const std::string bytes = Slurp(dir + "/etat.xlsx");
+  const tallivo::TWorkbook book = tallivo::ReadWorkbook(bytes);
+  ASSERT_EQ(book.Sheets.size(), 1u);
+  const tallivo::TWorkbookRow* linkRow = nullptr;
+  for (const auto& row : book.Sheets[0].Rows)
+    for (const auto& cell : row.Cells)
+      if (cell.Text == tallivo::DecodeAs(link, tallivo::TTextEncoding::Utf8)) linkRow = &row;
+  ASSERT_NE(linkRow, nullptr);
+  EXPECT_EQ(linkRow->Cells.back().Kind, tallivo::TWorkbookCellKind::Number);
+  EXPECT_EQ(tallivo::CellText(linkRow->Cells.back()), u"-12.50");
+  if (!HasCalc()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+  // Text cells quoted, numbers not, shown in their format to the cent.
+  EXPECT_EQ(CalcCsv(bytes, "etat.xlsx"),
+            "\"Rubrique\";\"Date\";\"Ligne\";\"Libellé\";\"Montant\"\n"
+            "\"Solde du relevé\";31/10/2025;;;5,962.67\n"
+            "\"Chèque émis ou paiement non débité\";25/10/2025;15;\"Cheque Leroy\";-300.00\n"
+            "\"Opération du relevé absente du FEC\";31/10/2025;10;"
+            "\"=HYPERLINK(\"\"http://exemple.fr\"\";\"\"frais\"\")\";-12.50\n"
+            "\"Solde du FEC\";31/10/2025;;;5,675.17\n"
+            "\"Différence\";31/10/2025;;;0.00\n");
+}
+
+// An --etat named for a workbook Tallivo does not write is refused before
+// anything is read or written.
+TEST(ReconcileCli, EtatOfAnotherWorkbookFormIsRefused) {
+  const std::string dir = NewFolder("recon");
+  const TRun run = Reconcile(dir, "--rapprochement '" + Data + "month.cfonb' --compte 512000 " +
+                                      "--etat etat.ods '" + Fec + "'");
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_NE(run.Err.find("« etat.ods » n'est ni l'un ni l'autre"), std::string::npos) << run.Err;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/etat.ods"));
 }
 
 // A CSV export without balances (its "Solde" line taken off): the difference

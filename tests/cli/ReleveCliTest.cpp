@@ -41,6 +41,11 @@ const FormCase FormCases[] = {
     {"month.camt053.xml", "camt053", Ranks, true},
     {"month.cfonb", "cfonb120", {2, 4, 5, 6, 7, 8}, true},
     {"month-no-line-ends.cfonb", "cfonb120", {2, 4, 5, 6, 7, 8}, true},
+    // Workbooks LibreOffice saved from the CSV files: their rows are the lines.
+    {"month-debit-credit.xlsx", "xlsx", {6, 7, 8, 9, 10, 11}, true},
+    {"month-montant.ods", "ods", {5, 6, 7, 8, 9, 10}, true},
+    {"month-euros.xls", "xls", {3, 4, 5, 6, 7, 8}, false},
+    {"month-sheets.xlsx", "xlsx", {6, 7, 8, 9, 11, 12}, true},
 };
 
 class ReleveFormTest : public ::testing::TestWithParam<FormCase> {};
@@ -148,10 +153,39 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"missing_file", "--releve absent.csv", "", "absent.csv"},
         RefusedCase{"with_target", "--releve in.txt --target 12", "x", "--releve ne va qu'avec"},
         RefusedCase{"compte_alone", "--compte 1 in.txt", "x", "--compte ne va qu'avec --releve"},
+        RefusedCase{"colonne", "--releve in.txt --colonne B", "x",
+                    "--releve ne va qu'avec --compte, --feuille et --json"},
+        RefusedCase{"two_statement_sheets", "--releve '" + Data + "two-months.ods'", "",
+                    "two-months.ods : plusieurs feuilles du classeur ressemblent à un relevé : "
+                    "« Octobre », « Novembre » ; choisissez-en une avec --feuille NOM\n"},
+        RefusedCase{"sheet_of_a_csv", "--releve in.txt --feuille Octobre",
+                    "Date;Libellé;Montant\n01/10/2025;X;1,00\n",
+                    "in.txt : ce fichier n'est pas un classeur"},
+        RefusedCase{"workbook_fault", "--releve '" + Data + "month-sheets.xls'", "",
+                    "month-sheets.xls : feuille « Octobre », ligne 7, champ Montant : pas de "
+                    "montant\n"},
         RefusedCase{"unknown_account", "--releve in.txt --compte 999",
                     "Compte;123\nDate;Libellé;Montant\n01/10/2025;X;1,00\n",
                     "le compte 999 n'est pas dans le fichier (comptes : 123)"}),
     [](const auto& Info) { return std::string(Info.param.name); });
+
+// The sheet asked for is read and named, in JSON and in text.
+TEST(ReleveCliTest, FeuillePicksTheSheet) {
+  const TRun json = Releve("--releve '" + Data + "two-months.xlsx' --feuille Novembre --json");
+  ASSERT_EQ(json.Status, 0) << json.Err;
+  const auto read = nlohmann::json::parse(json.Out);
+  EXPECT_EQ(read["format"], "xlsx");
+  EXPECT_EQ(read["sheet"], "Novembre");
+  ASSERT_EQ(read["transactions"].size(), 2u);
+  EXPECT_EQ(read["transactions"][1]["amount"], "-12.50");
+  const TRun text = Releve("--releve '" + Data + "two-months.xlsx' --feuille Octobre");
+  ASSERT_EQ(text.Status, 0) << text.Err;
+  EXPECT_EQ(text.Out.rfind("Relevé classeur .xlsx, feuille « Octobre », compte "
+                           "FR7630004008230001234567890\n",
+                           0),
+            0u)
+      << text.Out;
+}
 
 // Standard input, as a pipe: read whole.
 TEST(ReleveCliTest, StandardInput) {

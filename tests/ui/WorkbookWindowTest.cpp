@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
@@ -15,12 +16,14 @@
 #include <QUrl>
 
 #include "DialogAnswers.h"
+#include "FileDialogs.h"
 #include "FormDriver.h"
 #include "ResultsExport.h"
 #include "SheetColumnAnswer.h"
 #include "SheetColumnDialog.h"
 #include "StartupFile.h"
 #include "TestFolder.h"
+#include "amounts/FormatSettings.h"
 #include "workbooks/Workbook.h"
 #include "workbooks/XlsxReader.h"
 
@@ -125,16 +128,23 @@ class TWorkbookWindowTest : public QObject, protected TFormFixture {
   }
 
   // The dialog itself: the column box follows the sheet, enabled only where
-  // there is a column to choose, and the pick is what is selected.
+  // there is a column to choose (saying why where there is none), each column
+  // named by its header or, without one, by its first amounts; the pick is
+  // what is selected.
   void dialogFollowsTheSheet() {
-    const std::vector<TSheetChoice> Choices{{u"Factures", {}},
-                                            {u"Relevé", {{u"B", u"HT"}, {u"C", u"TTC"}}}};
+    const TFormatSettings Before = FormatSettings;
+    FormatSettings = {u',', u' '};
+    const std::vector<TSheetChoice> Choices{
+        {u"Factures", {}},
+        {u"Relevé", {{u"B", u"HT", {}}, {u"C", u"TTC", {}}}},
+        {u"Brouillon", {{u"A", u"", {"1234.5", "-12"}}, {u"B", u"", {}}}}};
     TSheetColumnDialog Dialog(Form.get(), "deux.xlsx", Choices);
     QCOMPARE(Dialog.objectName(), QString("DlgFeuilleColonne"));
     auto* Sheets = Dialog.findChild<QComboBox*>("CmbFeuille");
     auto* Columns = Dialog.findChild<QComboBox*>("CmbColonne");
     QVERIFY(Sheets && Columns);
     QVERIFY(!Columns->isEnabled());
+    QCOMPARE(Columns->currentText(), QString("la feuille se lit telle quelle"));
     QCOMPARE(Dialog.Chosen().Sheet, std::u16string(u"Factures"));
     QVERIFY(Dialog.Chosen().Column.empty());
     Sheets->setCurrentIndex(1);
@@ -144,6 +154,11 @@ class TWorkbookWindowTest : public QObject, protected TFormFixture {
     Columns->setCurrentIndex(1);
     QCOMPARE(Dialog.Chosen().Sheet, std::u16string(u"Relevé"));
     QCOMPARE(Dialog.Chosen().Column, std::u16string(u"C"));
+    Sheets->setCurrentIndex(2);
+    QCOMPARE(Columns->itemText(0), QString("A : 1 234,50 ; -12,00…"));
+    QCOMPARE(Columns->itemText(1), QString("B"));
+    QCOMPARE(Dialog.Chosen().Column, std::u16string(u"A"));
+    FormatSettings = Before;
   }
 
   // `tallivo FILE` with a workbook, and the real dialog answered by a click:
@@ -166,6 +181,8 @@ class TWorkbookWindowTest : public QObject, protected TFormFixture {
   void dropSearchAndSaveAsXlsx() {
     const QString Path = DropSearchAndSave();
     QVERIFY(!Path.isEmpty());
+    // The save dialog opens beside the dropped workbook, not in the home folder.
+    QCOMPARE(DialogFolder(), QFileInfo(Path).absolutePath());
     const QByteArray Bytes = TTestFolder::Read(Path);
     const TWorkbook Book = ReadXlsx(std::string_view(Bytes.constData(), size_t(Bytes.size())));
     const auto& Rows = Book.Sheets.at(0).Rows;

@@ -38,9 +38,11 @@ std::string BankDateIso(const TBankDate& Date) {
 
 namespace {
 
-std::string ErrorText(std::size_t Line, const std::string& Field, const std::string& Message) {
+std::string ErrorText(std::size_t Line, const std::string& Field, const std::string& Message,
+                      const std::string& Sheet) {
   std::string where;
-  if (Line > 0) where = "Ligne " + std::to_string(Line);
+  if (!Sheet.empty()) where = "Feuille « " + Sheet + " »";
+  if (Line > 0) where += (where.empty() ? "Ligne " : ", ligne ") + std::to_string(Line);
   if (!Field.empty()) where += (where.empty() ? "Champ " : ", champ ") + Field;
   return where.empty() ? Message : where + " : " + Message;
 }
@@ -48,8 +50,12 @@ std::string ErrorText(std::size_t Line, const std::string& Field, const std::str
 }  // namespace
 
 EBankStatementError::EBankStatementError(std::size_t Line, const std::string& Field,
-                                         const std::string& Message)
-    : std::runtime_error(ErrorText(Line, Field, Message)), FLine(Line), FField(Field) {}
+                                         const std::string& Message, const std::string& Sheet)
+    : std::runtime_error(ErrorText(Line, Field, Message, Sheet)),
+      FLine(Line),
+      FField(Field),
+      FMessage(Message),
+      FSheet(Sheet) {}
 
 TFecDecimal TransactionTotal(const TBankStatement& Statement) {
   TFecDecimal total;

@@ -63,7 +63,10 @@ struct TBankTransaction {
 };
 
 struct TBankStatement {
+  // A workbook's sheet is read as a CSV file (Form Csv, Line the sheet's row).
   TStatementForm Form = TStatementForm::Csv;
+  std::string Workbook;  // "xlsx", "ods" or "xls" when read from a workbook, else ""
+  std::string Sheet;     // the workbook's sheet read, UTF-8; "" when no workbook
   std::string Account;   // IBAN or bank/branch/account as the file gives it; "" when it does not
   std::string Currency;  // ISO 4217 code, "" when the file does not give it
   std::optional<TBankBalance> Opening, Closing;
@@ -75,16 +78,20 @@ struct TBankStatement {
 // A file that cannot be read as a statement. what() is French, in UTF-8:
 // "Ligne 7, champ Montant : « 12,3x » n'est pas un montant." with the line
 // (of the file, or of the XML element) and the field (column name, tag,
-// element or CFONB zone) when known.
+// element or CFONB zone) when known; in a workbook, the sheet first
+// ("Feuille « Octobre », ligne 7, champ Montant : …").
 class EBankStatementError : public std::runtime_error {
  public:
-  EBankStatementError(std::size_t Line, const std::string& Field, const std::string& Message);
-  std::size_t Line() const { return FLine; }           // 0 when not about one line
-  const std::string& Field() const { return FField; }  // "" when not about one field
+  EBankStatementError(std::size_t Line, const std::string& Field, const std::string& Message,
+                      const std::string& Sheet = {});
+  std::size_t Line() const { return FLine; }               // 0 when not about one line
+  const std::string& Field() const { return FField; }      // "" when not about one field
+  const std::string& Message() const { return FMessage; }  // without the place
+  const std::string& Sheet() const { return FSheet; }      // "" when no workbook's
 
  private:
   std::size_t FLine;
-  std::string FField;
+  std::string FField, FMessage, FSheet;
 };
 
 // The sum of the transactions' amounts, exact.

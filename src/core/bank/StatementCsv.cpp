@@ -2,6 +2,7 @@
 #include "bank/StatementCsv.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "amounts/AmountCell.h"
@@ -87,17 +88,30 @@ struct THeaderFound {
   TColumns Columns;
 };
 
+std::optional<THeaderFound> FindHeaderIn(const TNextTableRecord& Next, char16_t Separator) {
+  TCsvRecord record;
+  for (std::size_t n = 0; n < HeaderSearchLines && Next(record); ++n) {
+    TColumns columns = HeaderColumns(record.Cells);
+    if (columns.Complete()) return THeaderFound{Separator, record.Line, std::move(columns)};
+  }
+  return std::nullopt;
+}
+
 std::optional<THeaderFound> FindHeader(std::u16string_view Text) {
   for (const char16_t separator : Separators) {
     if (Text.find(separator) == std::u16string_view::npos) continue;
     TCsvReader reader(Text, separator);
-    TCsvRecord record;
-    for (std::size_t n = 0; n < HeaderSearchLines && reader.Next(record); ++n) {
-      TColumns columns = HeaderColumns(record.Cells);
-      if (columns.Complete()) return THeaderFound{separator, record.Line, std::move(columns)};
-    }
+    if (auto found =
+            FindHeaderIn([&](TCsvRecord& Record) { return reader.Next(Record); }, separator))
+      return found;
   }
   return std::nullopt;
+}
+
+[[noreturn]] void RefuseWithoutHeader() {
+  throw EBankStatementError(0, "",
+                            "aucune ligne d'en-tête « Date » avec « Montant », ou « Débit » "
+                            "et « Crédit », dans les 30 premières lignes.");
 }
 
 // The record's cells in UTF-8, blanks around off, each converted once.
@@ -167,31 +181,24 @@ bool IsIban(std::string_view Text) {
                      [&](char C) { return upper(C) || digit(C); });
 }
 
-class TCsvStatementReader {
+class TStatementTableReader {
  public:
-  explicit TCsvStatementReader(std::string_view Bytes) : FText(DecodeTextFile(Bytes).Text) {}
-
-  TBankStatement Read() {
-    const auto header = FindHeader(FText);
-    if (!header)
-      throw EBankStatementError(0, "",
-                                "aucune ligne d'en-tête « Date » avec « Montant », ou « Débit » "
-                                "et « Crédit », dans les 30 premières lignes.");
+  // Next gives the table's records from the first, Header among them.
+  TBankStatement Read(const THeaderFound& Header, const TNextTableRecord& Next) {
     FStatement.Form = TStatementForm::Csv;
     // Known before the lines above the header are read: a balance there in
     // the Débit column is overdrawn.
-    FColumns = header->Columns;
+    FColumns = Header.Columns;
     if (FColumns.Euros) FStatement.Currency = "EUR";
-    TCsvReader reader(FText, header->Separator);
     TCsvRecord record;
-    while (reader.Next(record)) {
+    while (Next(record)) {
       if (record.UnclosedQuote) throw EBankStatementError(record.Line, "", "guillemet non fermé.");
       if (std::all_of(record.Cells.begin(), record.Cells.end(),
                       [](const std::u16string& Cell) { return IsBlankCell(Cell); }))
         continue;
-      if (record.Line < header->Line) {
+      if (record.Line < Header.Line) {
         ReadDetails(record);
-      } else if (record.Line > header->Line) {
+      } else if (record.Line > Header.Line) {
         ReadLine(record);
       }
     }
@@ -366,7 +373,6 @@ class TCsvStatementReader {
   static constexpr std::u16string_view OpeningWords[] = {u"initial", u"precedent", u"ouverture",
                                                          u"debut", u"ancien"};
 
-  std::u16string FText;
   TBankStatement FStatement;
   TColumns FColumns;
   std::vector<std::string> FCells;  // the line's cells in UTF-8 (ReadLine)
@@ -384,7 +390,22 @@ bool LooksLikeBankCsv(std::string_view Bytes) {
 }
 
 TBankStatement ReadCsvStatement(std::string_view Bytes) {
-  return TCsvStatementReader(Bytes).Read();
+  const std::u16string text = DecodeTextFile(Bytes).Text;
+  const auto header = FindHeader(text);
+  if (!header) RefuseWithoutHeader();
+  TCsvReader reader(text, header->Separator);
+  return TStatementTableReader().Read(*header,
+                                      [&](TCsvRecord& Record) { return reader.Next(Record); });
+}
+
+bool HasStatementHeader(const TTableRecords& Records) {
+  return FindHeaderIn(Records(HeaderSearchLines), u'\0').has_value();
+}
+
+TBankStatement ReadStatementTable(const TTableRecords& Records) {
+  const auto header = FindHeaderIn(Records(HeaderSearchLines), u'\0');
+  if (!header) RefuseWithoutHeader();
+  return TStatementTableReader().Read(*header, Records(SIZE_MAX));
 }
 
 }  // namespace tallivo

@@ -30,8 +30,10 @@
 // neither date nor amount, after a transaction, continues its label. Blank lines are skipped
 // anywhere.
 
+#include <functional>
 #include <string_view>
 
+#include "amounts/CsvReader.h"
 #include "bank/BankStatement.h"
 
 namespace tallivo {
@@ -46,5 +48,20 @@ bool LooksLikeBankCsv(std::string_view Bytes);
 // a line after the header that is neither a transaction nor a balance; and
 // when no header line is found (line 0).
 TBankStatement ReadCsvStatement(std::string_view Bytes);
+
+// The same rules over a table that is no CSV text (a workbook's sheet): its
+// records one by one, as TCsvReader::Next gives them (false at the end), and
+// a way to start again from the first record, for a pass that ends after the
+// line LastLine (SIZE_MAX: the whole table).
+using TNextTableRecord = std::function<bool(TCsvRecord&)>;
+using TTableRecords = std::function<TNextTableRecord(std::size_t LastLine)>;
+
+// Whether the table holds a header line as above among its first 30 lines.
+// Never throws but bad_alloc.
+bool HasStatementHeader(const TTableRecords& Records);
+
+// Reads the table as ReadCsvStatement reads a file, Line of each transaction
+// being the record's Line. Throws EBankStatementError as ReadCsvStatement does.
+TBankStatement ReadStatementTable(const TTableRecords& Records);
 
 }  // namespace tallivo

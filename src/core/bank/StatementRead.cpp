@@ -5,6 +5,7 @@
 #include "bank/StatementCfonb.h"
 #include "bank/StatementCsv.h"
 #include "bank/StatementOfx.h"
+#include "bank/StatementWorkbook.h"
 #include "ledger/FecFile.h"
 
 namespace tallivo {
@@ -27,6 +28,7 @@ std::string AccountList(const std::vector<TBankStatement>& Statements) {
 }  // namespace
 
 std::optional<TStatementForm> StatementFormOf(std::string_view Bytes) {
+  if (LooksLikeWorkbookStatement(Bytes)) return TStatementForm::Csv;
   if (LooksLikeCfonb(Bytes)) return TStatementForm::Cfonb120;
   if (LooksLikeOfx(Bytes)) return TStatementForm::Ofx;
   if (LooksLikeCamt(Bytes)) return TStatementForm::Camt053;
@@ -36,7 +38,15 @@ std::optional<TStatementForm> StatementFormOf(std::string_view Bytes) {
   return std::nullopt;
 }
 
-std::vector<TBankStatement> ReadStatements(std::string_view Bytes) {
+std::vector<TBankStatement> ReadStatements(std::string_view Bytes, const std::string& Sheet) {
+  std::vector<TBankStatement> statements;
+  if (LooksLikeWorkbookStatement(Bytes)) {
+    statements.push_back(ReadWorkbookStatement(Bytes, Sheet));
+    return statements;
+  }
+  if (!Sheet.empty())
+    throw EBankStatementError(
+        0, "", "ce fichier n'est pas un classeur : il n'a pas de feuille « " + Sheet + " ».");
   const auto form = StatementFormOf(Bytes);
   if (!form)
     throw EBankStatementError(
@@ -44,14 +54,14 @@ std::vector<TBankStatement> ReadStatements(std::string_view Bytes) {
   if (*form == TStatementForm::Cfonb120) return ReadCfonbStatements(Bytes);
   if (*form == TStatementForm::Camt053) return ReadCamtStatements(Bytes);
   // Moved in, never copied through an initializer list.
-  std::vector<TBankStatement> statements;
   statements.push_back(*form == TStatementForm::Ofx ? ReadOfxStatement(Bytes)
                                                     : ReadCsvStatement(Bytes));
   return statements;
 }
 
-TBankStatement ReadStatement(std::string_view Bytes, const std::string& Account) {
-  std::vector<TBankStatement> statements = ReadStatements(Bytes);
+TBankStatement ReadStatement(std::string_view Bytes, const std::string& Account,
+                             const std::string& Sheet) {
+  std::vector<TBankStatement> statements = ReadStatements(Bytes, Sheet);
   if (Account.empty()) {
     if (statements.size() == 1) return std::move(statements.front());
     throw EBankStatementError(

@@ -96,16 +96,20 @@ std::vector<TColumnChoice> AmountColumns(const TWorkbookSheet& Sheet,
   struct TCount {
     size_t Amounts = 0;
     bool Other = false;
+    std::vector<std::string> Firsts;
   };
+  constexpr size_t ShownAmounts = 3;
   std::map<std::uint32_t, TCount> counts;
   const bool header = StartsWithHeader(Sheet);
   for (size_t i = header ? 1 : 0; i < Sheet.Rows.size(); ++i) {
     for (const TWorkbookCell& cell : Sheet.Rows[i].Cells) {
       TCount& count = counts[cell.Column];
       if (count.Other) continue;
-      switch (ReadAmountCell(CellText(cell), Settings).Status) {
+      const TCellReading reading = ReadAmountCell(CellText(cell), Settings);
+      switch (reading.Status) {
         case TCellStatus::Amount:
           ++count.Amounts;
+          if (count.Firsts.size() < ShownAmounts) count.Firsts.push_back(reading.Amount.Exact);
           break;
         case TCellStatus::Empty:
           break;
@@ -118,7 +122,7 @@ std::vector<TColumnChoice> AmountColumns(const TWorkbookSheet& Sheet,
   std::vector<TColumnChoice> columns;
   for (const auto& [column, count] : counts) {
     if (count.Other || count.Amounts == 0) continue;
-    TColumnChoice choice{ColumnLetters(column), {}};
+    TColumnChoice choice{ColumnLetters(column), {}, count.Firsts};
     if (header)
       if (const TWorkbookCell* cell = CellAt(Sheet.Rows.front(), column))
         choice.Header = CellText(*cell);

@@ -32,6 +32,9 @@ namespace tallivo {
 struct TColumnChoice {
   std::u16string Letters;  // "C"
   std::u16string Header;   // the header row's cell of the column; "" without one
+  // The column's first amounts, 3 at most, as exact decimals ("100", "50.5"),
+  // so that a column without a header can be told from the others.
+  std::vector<std::string> Firsts;
   friend bool operator==(const TColumnChoice&, const TColumnChoice&) = default;
 };
 

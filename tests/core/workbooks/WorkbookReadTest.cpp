@@ -147,7 +147,18 @@ TEST_P(FormTest, SeveralSheetsAreChoices) {
 TEST_P(FormTest, SeveralColumnsAreChoices) {
   const TWorkbookAmounts read =
       ReadWorkbookAmounts(ReadWorkbook(CorpusFile(Named("colonnes"))), {}, Comma);
-  const std::vector<TSheetChoice> expected{{u"Feuil1", {{u"B", u""}, {u"C", u""}}}};
+  // Each with its first amounts, to tell them apart without a header: as
+  // the cells show them, in their "0.00" format (which libfreexl does not
+  // give for an .xls).
+  const bool formats = GetParam() != std::string("xls");
+  const std::vector<TSheetChoice> expected{
+      {u"Feuil1",
+       {{u"B", u"",
+         formats ? std::vector<std::string>{"100.00", "50.50", "8.33"}
+                 : std::vector<std::string>{"100", "50.5", "8.33"}},
+        {u"C", u"",
+         formats ? std::vector<std::string>{"120.00", "60.60", "10.00"}
+                 : std::vector<std::string>{"120", "60.6", "10"}}}}};
   EXPECT_EQ(read.Choices, expected);
   EXPECT_EQ(ToUtf8(ChoicesText(read.Choices)),
             "La feuille « Feuil1 » a plusieurs colonnes de montants : B, C. Choisissez-en une "

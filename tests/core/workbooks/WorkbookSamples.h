@@ -23,9 +23,12 @@ inline std::string FileBytes(const std::string& Path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Only for the tests of this folder: the bank tests have their own corpus.
+#ifdef TALLIVO_WORKBOOK_DATA
 inline std::string CorpusFile(const std::string& Name) {
   return FileBytes(std::string(TALLIVO_WORKBOOK_DATA) + "/" + Name);
 }
+#endif
 
 struct TZipEntry {
   std::string Name;

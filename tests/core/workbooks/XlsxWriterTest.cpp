@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "CalcCsv.h"
 #include "WorkbookSamples.h"
 #include "workbooks/WorkbookRead.h"
 #include "workbooks/XlsReader.h"
@@ -103,20 +104,8 @@ TEST_F(XlsxWriterTest, AmountsWhateverTheLocale) {
 // headless) and its CSV has the amounts as numbers, to the cent. Skipped
 // where LibreOffice is not installed.
 TEST_F(XlsxWriterTest, OpensInLibreOffice) {
-  if (std::system("command -v soffice > /dev/null 2>&1") != 0)
-    GTEST_SKIP() << "LibreOffice (soffice) is not installed";
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("tallivo-lo-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  { std::ofstream(dir / "resultats.xlsx", std::ios::binary) << Bytes; }
-  const std::string command = "cd '" + dir.string() + "' && HOME='" + dir.string() +
-                              "' soffice --headless --convert-to "
-                              "'csv:Text - txt - csv (StarCalc):59,34,76,1,,1033,true,true,true' "
-                              ""
-                              "resultats.xlsx > /dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  const std::string csv = test::FileBytes((dir / "resultats.csv").string());
-  std::filesystem::remove_all(dir);
+  if (!test::HasCalc()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+  const std::string csv = test::CalcCsv(Bytes, "resultats.xlsx");
   // Text cells quoted, numbers not: the amounts are numbers, shown in their
   // format to the cent; "=1+1" stayed a text, never computed.
   EXPECT_EQ(csv,
