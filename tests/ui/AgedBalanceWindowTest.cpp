@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QBarSet>
 #include <QChart>
-#include <QProcess>
 #include <QPushButton>
 #include <QStackedBarSeries>
 #include <QStandardPaths>
@@ -22,6 +21,7 @@
 #include "FileDialogAnswers.h"
 #include "FormDriver.h"
 #include "TestFolder.h"
+#include "workbooks/CalcCsv.h"
 #include "workbooks/Workbook.h"
 #include "workbooks/WorkbookRead.h"
 
@@ -226,21 +226,11 @@ class TAgedBalanceWindowTest : public QObject, protected TFormFixture {
   // quoted): amounts are numbers, the date a date. Skipped where LibreOffice
   // is not installed.
   void savedXlsxOpensInLibreOffice() {
-    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
-      QSKIP("LibreOffice (soffice) is not installed");
-    QVERIFY(!Save("calc.xlsx").isEmpty());
-    QProcess Calc;
-    Calc.setWorkingDirectory(Folder.path());
-    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-    Environment.insert(QStringLiteral("HOME"), Folder.path());
-    Calc.setProcessEnvironment(Environment);
-    Calc.start(QStringLiteral("soffice"),
-               {"--headless", "--convert-to",
-                "csv:Text - txt - csv (StarCalc):59,34,76,1,,1033,true,true,true",
-                Folder.filePath("calc.xlsx")});
-    QVERIFY(Calc.waitForFinished(120000));
-    QCOMPARE(Calc.exitCode(), 0);
-    const QByteArray Csv = TTestFolder::Read(Folder.filePath("calc.csv"));
+    if (!test::HasCalc()) QSKIP("LibreOffice (soffice) is not installed");
+    const QByteArray Bytes = Save("calc.xlsx");
+    QVERIFY(!Bytes.isEmpty());
+    const QByteArray Csv =
+        QByteArray::fromStdString(test::CalcCsv(Bytes.toStdString(), "calc.xlsx"));
     QVERIFY2(Csv.contains("\"C001\";\"Tiers\";480.00;0.00;-720.00;0.00;1,200.00;0.00;30/06/2024\n"),
              Csv.constData());
     QVERIFY2(Csv.endsWith("\"Total général\";;260.25;80.25;-720.00;0.00;900.00;0.00;30/06/2024\n"),
