@@ -20,12 +20,14 @@
 #include "AmountBlame.h"
 #include "CommandLineValues.h"
 #include "InputFiles.h"
+#include "amounts/FormatSettings.h"
 #include "amounts/TextDecoding.h"
 #include "amounts/TextEncoding.h"
 #include "files/WholeFile.h"
 #include "files/WholeRead.h"
 #include "ledger/FecDateText.h"
 #include "ledger/FecFile.h"
+#include "ledger/FecWarnings.h"
 #include "ledger/FecWriter.h"
 #include "ledger/LetterCodes.h"
 #include "ledger/SameFile.h"
@@ -220,6 +222,10 @@ int Run(const TAutoArgs& Args) {
     throw EFileReadError(OutOfMemoryMessage(Args.File, size));
   }
   const TFecFile& fec = *read;
+  // Said as --target says them, before anything else: an entry that does not
+  // balance may be a line missing from the file, and its account's groups with it.
+  const std::vector<std::string> warnings = FecWarnings(fec, FormatSettings);
+  for (const std::string& warning : warnings) Say(warning);
 
   std::vector<std::size_t> accounts;
   if (Args.All || Args.Prefixes) {
@@ -385,6 +391,7 @@ int Run(const TAutoArgs& Args) {
     }
     out["sure"] = sure;
     out["review"] = review;
+    if (!warnings.empty()) out["warnings"] = warnings;
     std::cout << out.dump() << "\n";
   } else {
     for (const TAccountRun& run : runs) {

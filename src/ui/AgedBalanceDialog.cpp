@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "AgedBalanceExport.h"
 #include "ErrorDisplay.h"
 #include "FileDialogs.h"
 #include "MessageDialogs.h"
@@ -28,6 +29,7 @@
 #include "amounts/FormatSettings.h"
 #include "ledger/FecFile.h"
 #include "lettering/ThirdPartyAccounts.h"
+#include "workbooks/Workbook.h"
 #include "yearend/AgedBalanceCsv.h"
 
 namespace tallivo {
@@ -100,13 +102,13 @@ TAgedBalanceDialog::TAgedBalanceDialog(const TFecFile& File, std::vector<std::si
   Split->setStretchFactor(1, 2);
 
   auto* Buttons = new QDialogButtonBox(this);
-  auto* Save =
-      Buttons->addButton(QStringLiteral("Enregistrer en CSV…"), QDialogButtonBox::ActionRole);
-  Save->setObjectName(QStringLiteral("Btn_EnregistrerCsv"));
+  auto* Save = Buttons->addButton(QStringLiteral("Enregistrer…"), QDialogButtonBox::ActionRole);
+  Save->setObjectName(QStringLiteral("Btn_EnregistrerBalance"));
+  Save->setToolTip(QStringLiteral("En CSV ou en classeur Excel (.xlsx), selon le type choisi"));
   auto* Close = Buttons->addButton(QStringLiteral("Fermer"), QDialogButtonBox::RejectRole);
   Close->setObjectName(QStringLiteral("Btn_Fermer"));
   connect(Save, &QPushButton::clicked, this,
-          [this] { RunHandler(this, [this] { EnregistrerCsvClick(); }); });
+          [this] { RunHandler(this, [this] { EnregistrerClick(); }); });
   connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto* Layout = new QVBoxLayout(this);
@@ -203,20 +205,35 @@ void TAgedBalanceDialog::FillChart() {
   Amounts->setLabelFormat(QStringLiteral("%.0f"));
   FChart->addAxis(Amounts, Qt::AlignLeft);
   Series->attachAxis(Amounts);
+  // Round ticks (-40000, -20000, 0, …) rather than the extremes split in
+  // four, and zero among them.
+  Amounts->setTickCount(6);
+  Amounts->applyNiceNumbers();
 }
 
-void TAgedBalanceDialog::EnregistrerCsvClick() {
+void TAgedBalanceDialog::EnregistrerClick() {
   const QString Path = AskSaveFileName(
       this,
       {.Mode = TFileDialogMode::Save,
        .Caption = QStringLiteral("Enregistrer la balance âgée"),
-       .Filter = QStringLiteral("Fichiers CSV (*.csv);;Tous les fichiers (*)"),
+       .Filter = QStringLiteral("Fichiers CSV (*.csv);;Classeurs Excel (*.xlsx);;"
+                                "Tous les fichiers (*)"),
        .DefaultSuffix = QStringLiteral("csv"),
        .ProposedName = QDir(FFolder).filePath(
            QStringLiteral("balance-agee-%1.csv").arg(QString::fromStdString(FBalance.Date)))});
   if (Path.isEmpty()) return;
-  const QString Why =
-      WriteWholeFile(Path, QByteArray::fromStdString(AgedBalanceCsv(FBalance, FormatSettings)));
+  // The form is the name's: the file dialog gives the chosen filter's suffix
+  // to a name typed without one.
+  QString Why;
+  if (QFileInfo(Path).suffix().compare(u"xlsx", Qt::CaseInsensitive) == 0) {
+    try {
+      Why = WriteWholeFile(Path, AgedBalanceXlsx(FBalance));
+    } catch (const EWorkbookError& Error) {
+      Why = QString::fromUtf8(Error.what());
+    }
+  } else {
+    Why = WriteWholeFile(Path, QByteArray::fromStdString(AgedBalanceCsv(FBalance, FormatSettings)));
+  }
   if (Why.isEmpty()) return;
   ShowMessageDialog(this,
                     QStringLiteral("La balance âgée n'a pas pu être enregistrée dans « %1 » : %2.")

@@ -4,10 +4,10 @@
 // third-party accounts at a date (the file's last entry date at first): one
 // row per account with its open balance and the five age buckets, customers
 // and suppliers apart, each with its total, and the grand total; a stacked
-// bar chart of the buckets for the largest balances; "Enregistrer en CSV…"
-// saves the table. The lines lettered in the window but not yet written are
-// counted as lettered. The numbers are the core's (AgedBalance.h); the dialog
-// only shows them.
+// bar chart of the buckets for the largest balances; "Enregistrer…" saves
+// the table as CSV or as an .xlsx workbook, by the name's suffix. The lines lettered in the window
+// but not yet written are counted as lettered. The numbers are the core's (AgedBalance.h); the
+// dialog only shows them.
 
 #include <QDialog>
 #include <QString>
@@ -33,7 +33,7 @@ class TAgedBalanceDialog : public QDialog {
   static constexpr std::size_t ChartAccounts = 12;
 
   // File must outlive the dialog. LetteredLines: 1-based file lines lettered
-  // in the window. Folder: where "Enregistrer en CSV…" starts.
+  // in the window. Folder: where "Enregistrer…" starts.
   TAgedBalanceDialog(const TFecFile& File, std::vector<std::size_t> LetteredLines,
                      const QString& Title, const QString& Folder, QWidget* Parent);
 
@@ -41,7 +41,7 @@ class TAgedBalanceDialog : public QDialog {
   QChart* Chart() const { return FChart; }
   // Computes the balance again at Date (AAAAMMJJ) and shows it.
   void Recompute(const std::string& Date);
-  void EnregistrerCsvClick();
+  void EnregistrerClick();
 
  private:
   void FillTable();

@@ -21,6 +21,7 @@
 #include "FecLetteringRun.h"
 #include "FecSession.h"
 #include "FileDialogs.h"
+#include "HeldColumns.h"
 #include "MessageDialogs.h"
 #include "ResultsExport.h"
 #include "amounts/ExactAmountText.h"
@@ -114,6 +115,9 @@ TFecLetteringDialog::TFecLetteringDialog(
   FTable->verticalHeader()->hide();
   FTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   FTable->horizontalHeader()->setSectionResizeMode(ColTiers, QHeaderView::Stretch);
+  // Sorting, once on, orders by the indicator: the accounts in their order
+  // at first (a header's own default is descending).
+  FTable->horizontalHeader()->setSortIndicator(ColCompte, Qt::AscendingOrder);
   connect(FTable, &QTableWidget::cellDoubleClicked, this,
           [this](int Row, int) { RunHandler(this, [this, Row] { OpenRow(Row); }); });
 
@@ -131,8 +135,14 @@ TFecLetteringDialog::TFecLetteringDialog(
   Fermer->setObjectName(QStringLiteral("Btn_FermerFec"));
   connect(FLettrerSurs, &QPushButton::clicked, this,
           [this] { RunHandler(this, [this] { LettrerSursClick(); }); });
-  connect(Voir, &QPushButton::clicked, this,
-          [this] { RunHandler(this, [this] { OpenRow(FTable->currentRow()); }); });
+  connect(Voir, &QPushButton::clicked, this, [this] {
+    RunHandler(this, [this] {
+      if (!IsRunning() && FTable->currentRow() < 0 && FTable->rowCount() > 0)
+        Warn(QStringLiteral("Choisissez d'abord un compte dans le tableau."));
+      else
+        OpenRow(FTable->currentRow());
+    });
+  });
   connect(FEnregistrer, &QPushButton::clicked, this,
           [this] { RunHandler(this, [this] { EnregistrerClick(); }); });
   connect(Fermer, &QPushButton::clicked, this, &QDialog::reject);
@@ -242,6 +252,7 @@ int TFecLetteringDialog::RowOf(std::size_t Account) const {
 }
 
 void TFecLetteringDialog::FillTable() {
+  const THeldColumns Held(*FTable->horizontalHeader());
   FTable->setSortingEnabled(false);
   FTable->setRowCount(static_cast<int>(FAccounts.size()));
   for (std::size_t i = 0; i < FAccounts.size(); ++i) {
@@ -285,6 +296,7 @@ void TFecLetteringDialog::Refresh() {
   std::vector<std::size_t> Window;
   if (FWindowLetterings)
     for (const TFecLettering& L : FWindowLetterings()) Window.push_back(L.Line);
+  const THeldColumns Held(*FTable->horizontalHeader());
   const bool Sorting = FTable->isSortingEnabled();
   FTable->setSortingEnabled(false);
   std::vector<std::string> Before, After;

@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FecLetteringRun.h"
 
+#include <atomic>
 #include <exception>
 #include <new>
 #include <thread>
 #include <utility>
 
 namespace tallivo {
+
+namespace {
+
+std::atomic<unsigned> WorkerThreads{0};
+
+}  // namespace
 
 TFecLetteringRun::TFecLetteringRun(const TFecFile& File, std::vector<std::size_t> Accounts,
                                    TAutoOptions Options, QObject* Parent)
@@ -18,6 +25,10 @@ TFecLetteringRun::~TFecLetteringRun() {
   // Before the QObject part goes: the threads may still be emitting.
   FControl.Stop = true;
   if (FThread.joinable()) FThread.join();
+}
+
+void TFecLetteringRun::SetWorkerThreads(unsigned Threads) {
+  WorkerThreads = Threads;
 }
 
 void TFecLetteringRun::Start() {
@@ -32,7 +43,8 @@ void TFecLetteringRun::Work() {
   // Read on the window's thread only after Finished(), which the queued
   // signal orders after these writes. One core is left to the window.
   const unsigned Cores = std::thread::hardware_concurrency();
-  const unsigned Threads = Cores > 1 ? Cores - 1 : 1;
+  const unsigned Set = WorkerThreads.load();
+  const unsigned Threads = Set > 0 ? Set : Cores > 1 ? Cores - 1 : 1;
   try {
     FResults = LettrerComptes(FFile, FAccounts, FOptions, &FControl, Threads);
   } catch (const std::bad_alloc&) {

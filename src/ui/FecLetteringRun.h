@@ -28,6 +28,11 @@ class TFecLetteringRun : public QObject {
                    QObject* Parent = nullptr);
   ~TFecLetteringRun() override;
 
+  // Test seam: the worker threads of the runs started after it, 0 for the
+  // default (the machine's cores less one, kept for the window, at least
+  // one). A test makes a run long on any machine with one thread.
+  static void SetWorkerThreads(unsigned Threads);
+
   // Starts the run; once only.
   void Start();
   // Asks the run to stop; Finished() follows, the accounts not done empty

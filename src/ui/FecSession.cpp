@@ -61,7 +61,12 @@ TFecSession::TFecSession(QListWidget& List, QPlainTextEdit& Memo, TLetteringComm
   Memo.addAction(FEnregistrer);
 }
 
-TFecSession::~TFecSession() = default;
+TFecSession::~TFecSession() {
+  // The window's children go in the order they were made, this session
+  // before the year-end commands: their dialogs, and the threads of a run
+  // that reads the file, must let it go before it does.
+  if (FFile) emit FileAboutToChange();
+}
 
 std::optional<bool> TFecSession::OpenFile(const QString& Path, const QByteArray& Bytes) {
   const std::string_view View(Bytes.constData(), static_cast<std::size_t>(Bytes.size()));

@@ -23,6 +23,7 @@
 #include "ErrorDisplay.h"
 #include "ExampleList.h"
 #include "FecSession.h"
+#include "HelpDetails.h"
 #include "LetteringCommands.h"
 #include "LinkLabel.h"
 #include "LongSearchInput.h"
@@ -92,6 +93,7 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
                      [this]() -> const TLetteringBook& { return FLettering->Book(); });
   auto* Import = new TAmountImport(*ui->TheListeMontants, *ui->Ed_AjoutMontant, *this);
   new TSumFieldPaste(*ui->Ed_Cible, *this);
+  new THelpDetails(*ui->Image_Aide2, *this);
   FLettering = new TLetteringCommands(*ui->TheListeMontants, *ui->memoResultat, *ui->Ed_Cible,
                                       *this, [this] {
                                         if (FRunControl->IsRunning()) return false;

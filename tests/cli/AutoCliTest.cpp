@@ -38,46 +38,73 @@ const char* const Header =
     "CompAuxLib\tPieceRef\tPieceDate\tEcritureLib\tDebit\tCredit\tEcritureLet\tDateLet\t"
     "ValidDate\tMontantdevise\tIdevise\n";
 
-std::string Line(const std::string& Journal, const std::string& Date, const std::string& Compte,
-                 const std::string& Aux, const std::string& AuxLib, const std::string& Piece,
-                 const std::string& Label, const std::string& Debit, const std::string& Credit,
-                 const std::string& Let = "", const std::string& DateLet = "") {
-  return Journal + "\tJournal\t1\t" + Date + "\t" + Compte + "\tCompte\t" + Aux + "\t" + AuxLib +
-         "\t" + Piece + "\t" + Date + "\t" + Label + "\t" + Debit + "\t" + Credit + "\t" + Let +
-         "\t" + DateLet + "\t" + Date + "\t\t\n";
+// One line of entry Num of Journal, dated Date (its PieceDate and ValidDate too).
+std::string Line(const std::string& Journal, const std::string& Num, const std::string& Date,
+                 const std::string& Compte, const std::string& Aux, const std::string& AuxLib,
+                 const std::string& Piece, const std::string& Label, const std::string& Debit,
+                 const std::string& Credit, const std::string& Let = "",
+                 const std::string& DateLet = "") {
+  return Journal + "\tJournal\t" + Num + "\t" + Date + "\t" + Compte + "\tCompte\t" + Aux + "\t" +
+         AuxLib + "\t" + Piece + "\t" + Date + "\t" + Label + "\t" + Debit + "\t" + Credit + "\t" +
+         Let + "\t" + DateLet + "\t" + Date + "\t\t\n";
 }
 
-// Lines 2 to 15. C001: a referenced invoice and its payment (2, 7), a unique
-// pair (4, 8), two invoices of 40,00 for one payment (5, 6, 9), a group
-// lettered AAB (10, 11). C002: one open invoice. F001: a supplier paid 3,50
-// less than its invoice (13, 14).
+// A balanced entry of two lines, as a FEC holds them: the third party's
+// line, then its counterpart on Other (a sale, the bank, a purchase) with
+// debit and credit swapped, never lettered.
+std::string Entry(const std::string& Journal, const std::string& Num, const std::string& Date,
+                  const std::string& Compte, const std::string& Aux, const std::string& AuxLib,
+                  const std::string& Piece, const std::string& Label, const std::string& Debit,
+                  const std::string& Credit, const std::string& Other, const std::string& Let = "",
+                  const std::string& DateLet = "") {
+  return Line(Journal, Num, Date, Compte, Aux, AuxLib, Piece, Label, Debit, Credit, Let, DateLet) +
+         Line(Journal, Num, Date, Other, "", "", Piece, Label, Credit, Debit);
+}
+
+// Lines 2 to 25, every entry balanced; the third parties' lines are the even
+// ones. C001: a referenced invoice and its payment (2, 10), a unique pair
+// (4, 12), two invoices of 40,00 for one payment (6, 8, 14), a group
+// lettered AAB (16, 18). C002: one open invoice (20). F001: a supplier paid
+// 3,50 less than its invoice (22, 24).
 std::string Sample() {
   return std::string(Header) +
-         Line("VE", "20260105", "411000", "C001", "Dupont", "FA2026-00001", "Facture FA2026-00001",
-              "1200,00", "0,00") +
-         Line("VE", "20260105", "706000", "", "", "FA2026-00001", "Facture", "0,00", "1200,00") +
-         Line("VE", "20260110", "411000", "C001", "Dupont", "FA2026-00002", "Facture", "100,00",
-              "0,00") +
-         Line("VE", "20260112", "411000", "C001", "Dupont", "FA2026-00003", "Facture", "40,00",
-              "0,00") +
-         Line("VE", "20260115", "411000", "C001", "Dupont", "FA2026-00004", "Facture", "40,00",
-              "0,00") +
-         Line("BQ", "20260201", "411000", "C001", "Dupont", "VIR1", "Règlement FA2026-00001",
-              "0,00", "1200,00") +
-         Line("BQ", "20260203", "411000", "C001", "Dupont", "VIR2", "Virement Dupont", "0,00",
-              "100,00") +
-         Line("BQ", "20260205", "411000", "C001", "Dupont", "VIR3", "Virement Dupont", "0,00",
-              "40,00") +
-         Line("VE", "20251201", "411000", "C001", "Dupont", "FA2025-00099", "Facture", "30,00",
-              "0,00", "AAB", "20251215") +
-         Line("BQ", "20251210", "411000", "C001", "Dupont", "VIR0", "Virement", "0,00", "30,00",
-              "AAB", "20251215") +
-         Line("VE", "20260120", "411000", "C002", "Martin", "FA2026-00005", "Facture", "80,25",
-              "0,00") +
-         Line("AC", "20260120", "401000", "F001", "Fourn", "F-77", "Facture F-77", "0,00",
-              "300,00") +
-         Line("BQ", "20260301", "401000", "F001", "Fourn", "VIR4", "Virement", "296,50", "0,00") +
-         Line("BQ", "20260301", "512000", "", "", "VIR4", "Virement", "0,00", "296,50");
+         Entry("VE", "1", "20260105", "411000", "C001", "Dupont", "FA2026-00001",
+               "Facture FA2026-00001", "1200,00", "0,00", "706000") +
+         Entry("VE", "2", "20260110", "411000", "C001", "Dupont", "FA2026-00002", "Facture",
+               "100,00", "0,00", "706000") +
+         Entry("VE", "3", "20260112", "411000", "C001", "Dupont", "FA2026-00003", "Facture",
+               "40,00", "0,00", "706000") +
+         Entry("VE", "4", "20260115", "411000", "C001", "Dupont", "FA2026-00004", "Facture",
+               "40,00", "0,00", "706000") +
+         Entry("BQ", "1", "20260201", "411000", "C001", "Dupont", "VIR1", "Règlement FA2026-00001",
+               "0,00", "1200,00", "512000") +
+         Entry("BQ", "2", "20260203", "411000", "C001", "Dupont", "VIR2", "Virement Dupont", "0,00",
+               "100,00", "512000") +
+         Entry("BQ", "3", "20260205", "411000", "C001", "Dupont", "VIR3", "Virement Dupont", "0,00",
+               "40,00", "512000") +
+         Entry("VE", "5", "20251201", "411000", "C001", "Dupont", "FA2025-00099", "Facture",
+               "30,00", "0,00", "706000", "AAB", "20251215") +
+         Entry("BQ", "4", "20251210", "411000", "C001", "Dupont", "VIR0", "Virement", "0,00",
+               "30,00", "512000", "AAB", "20251215") +
+         Entry("VE", "6", "20260120", "411000", "C002", "Martin", "FA2026-00005", "Facture",
+               "80,25", "0,00", "706000") +
+         Entry("AC", "1", "20260120", "401000", "F001", "Fourn", "F-77", "Facture F-77", "0,00",
+               "300,00", "607000") +
+         Entry("BQ", "5", "20260301", "401000", "F001", "Fourn", "VIR4", "Virement", "296,50",
+               "0,00", "512000");
+}
+
+// Count lines of the bank account in one entry BQ Num, each of 1,00 lettered
+// Code(i), with their counterpart of the whole sum on 580000 (internal
+// transfers), unlettered.
+template <class TCode>
+std::string BankEntry(const std::string& Num, std::size_t Count, TCode Code) {
+  std::string lines;
+  for (std::size_t i = 0; i < Count; ++i)
+    lines += Line("BQ", Num, "20251101", "512000", "", "", "VIR", "Virement", "0,00", "1,00",
+                  Code(i), "20251102");
+  return lines + Line("BQ", Num, "20251101", "580000", "", "", "VIR", "Virement",
+                      std::to_string(Count) + ",00", "0,00");
 }
 
 // Runs the program in a folder of its own holding fec.txt (Fec).
@@ -103,15 +130,15 @@ class AutoCli : public ::testing::Test {
 
 const char* const ExpectedJson = R"({"accounts": [
   {"account": "C001", "label": "Dupont", "open": 7, "groups": [
-    {"code": "AAC", "sure": true, "rule": "reference", "lines": [2, 7],
+    {"code": "AAC", "sure": true, "rule": "reference", "lines": [2, 10],
      "amounts": ["1200.00", "-1200.00"], "competitors": 0, "gap": "0.00"},
-    {"code": "AAD", "sure": true, "rule": "combination", "lines": [4, 8],
+    {"code": "AAD", "sure": true, "rule": "combination", "lines": [4, 12],
      "amounts": ["100.00", "-100.00"], "competitors": 0, "gap": "0.00"},
-    {"code": null, "sure": false, "rule": "review", "lines": [6, 9],
+    {"code": null, "sure": false, "rule": "review", "lines": [8, 14],
      "amounts": ["40.00", "-40.00"], "competitors": 1, "gap": "0.00"}],
-   "unmatched": [5]},
-  {"account": "C002", "label": "Martin", "open": 1, "groups": [], "unmatched": [12]},
-  {"account": "F001", "label": "Fourn", "open": 2, "groups": [], "unmatched": [13, 14]}],
+   "unmatched": [6]},
+  {"account": "C002", "label": "Martin", "open": 1, "groups": [], "unmatched": [20]},
+  {"account": "F001", "label": "Fourn", "open": 2, "groups": [], "unmatched": [22, 24]}],
  "sure": 2, "review": 1})";
 
 // Codes continue after the account's AAB, in date order; the review group's
@@ -128,12 +155,42 @@ TEST_F(AutoCli, TextInFrench) {
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Out,
             "Compte C001 — Dupont : 7 lignes non lettrées\n"
-            "  AAC — référence : ligne 2 du 05/01/2026 1200,00 ; ligne 7 du 01/02/2026 -1200,00\n"
-            "  AAD — combinaison unique : ligne 4 du 10/01/2026 100,00 ; ligne 8 du 03/02/2026 "
+            "  AAC — référence : ligne 2 du 05/01/2026 1200,00 ; ligne 10 du 01/02/2026 -1200,00\n"
+            "  AAD — combinaison unique : ligne 4 du 10/01/2026 100,00 ; ligne 12 du 03/02/2026 "
             "-100,00\n"
-            "  à vérifier (1 concurrent) — dates les plus proches : ligne 6 du 15/01/2026 40,00 ; "
-            "ligne 9 du 05/02/2026 -40,00\n"
+            "  à vérifier (1 concurrent) — dates les plus proches : ligne 8 du 15/01/2026 40,00 ; "
+            "ligne 14 du 05/02/2026 -40,00\n"
             "Total : 2 groupes sûrs, 1 à vérifier, 1 ligne sans groupe.\n");
+}
+
+// A FEC cut before the last line of an entry (F001's payment, BQ 5, lost
+// its bank line): said on standard error in --target's words, and in the
+// JSON as --target's "warnings"; the lettering and every other member are
+// those of the whole file.
+TEST_F(AutoCli, UnbalancedEntryWarnedAsTargetDoes) {
+  std::string cut = Sample();
+  cut.erase(cut.rfind("BQ\t"));
+  const std::string said =
+      "tallivo-cli : 1 écriture ne s'équilibre pas : 5 (écart 296.50). Le fichier est peut-être "
+      "incomplet.\n";
+  const TRun target = Run("--target 0 --account F001 fec.txt", cut);
+  EXPECT_EQ(target.Err.substr(0, target.Err.find('\n') + 1), said);
+  const TRun targetJson = Run("--target 0 --account F001 --json fec.txt", cut);
+
+  const TRun text = Run("--auto --all fec.txt", cut);
+  EXPECT_EQ(text.Status, 0);
+  EXPECT_EQ(text.Err, said);
+  EXPECT_EQ(text.Out, Run("--auto --all fec.txt").Out);
+
+  const TRun json = Run("--auto --all --json fec.txt", cut);
+  ASSERT_EQ(json.Status, 0) << json.Err;
+  EXPECT_EQ(json.Err, said);
+  auto out = nlohmann::json::parse(json.Out);
+  ASSERT_TRUE(out.contains("warnings")) << json.Out;
+  EXPECT_EQ(out["warnings"], nlohmann::json::parse(targetJson.Out)["warnings"]);
+  EXPECT_EQ(out["warnings"], nlohmann::json::array({said.substr(14, said.size() - 15)}));
+  out.erase("warnings");
+  EXPECT_EQ(out, nlohmann::json::parse(ExpectedJson));
 }
 
 // The near group's gap is -3,50: the supplier was paid less, a gain (758000);
@@ -156,12 +213,12 @@ TEST_F(AutoCli, AcceptedGapLetteredWithItsAdjustingEntry) {
       {"account": "401000", "aux": "F001", "debit": "3.50", "credit": "0.00", "code": "AAA"},
       {"account": "758000", "aux": "", "debit": "0.00", "credit": "3.50", "code": ""}]})"));
 
-  // The copy: lines 13 and 14 lettered AAA today, every other byte kept.
+  // The copy: lines 22 and 24 lettered AAA today, every other byte kept.
   const TFecFile copy = TFecFile::Parse(Slurp(run.Dir + "/out.txt"));
   const TFecFile source = TFecFile::Parse(Sample());
   ASSERT_EQ(copy.EntryCount(), source.EntryCount());
   for (std::size_t e = 0; e < copy.EntryCount(); ++e) {
-    const bool lettered = copy.EntryLine(e) == 13 || copy.EntryLine(e) == 14;
+    const bool lettered = copy.EntryLine(e) == 22 || copy.EntryLine(e) == 24;
     EXPECT_EQ(copy.Field(e, TFecField::EcritureLet),
               lettered ? "AAA" : source.Field(e, TFecField::EcritureLet));
     EXPECT_EQ(copy.Field(e, TFecField::DateLet),
@@ -198,7 +255,7 @@ TEST_F(AutoCli, AdjustingEntriesOnTheDayGiven) {
   EXPECT_EQ(adjusting.Field(0, TFecField::EcritureDate), "20261231");
   const TFecFile copy = TFecFile::Parse(Slurp(run.Dir + "/out.txt"));
   for (std::size_t e = 0; e < copy.EntryCount(); ++e)
-    if (copy.EntryLine(e) == 13) {
+    if (copy.EntryLine(e) == 22) {
       EXPECT_EQ(copy.Field(e, TFecField::DateLet), Today());
     }
 }
@@ -292,12 +349,9 @@ std::string CodesOf(const nlohmann::json& Out) {
 // Lines of the bank account (not a third party) lettered with every code
 // from AAA to Last.
 std::string BankLinesUpTo(const std::string& Last) {
-  std::string lines;
-  for (std::string code = "AAA";; code = NextLetterCode(code)) {
-    lines += Line("BQ", "20251101", "512000", "", "", "VIR", "Virement", "0,00", "1,00", code,
-                  "20251102");
-    if (code == Last) return lines;
-  }
+  std::vector<std::string> codes{"AAA"};
+  while (codes.back() != Last) codes.push_back(NextLetterCode(codes.back()));
+  return BankEntry("9", codes.size(), [&](std::size_t I) { return codes[I]; });
 }
 
 struct TCodesCase {
@@ -336,10 +390,10 @@ TEST_P(AutoCliCodes, NewCodesNeverClash) {
   EXPECT_NO_THROW(TFecFile::Parse(Slurp(run.Dir + "/out.txt")));
 }
 
-const std::string Zzy = Line("VE", "20251001", "411000", "C001", "Dupont", "FA2025-00001",
-                             "Facture", "10,00", "0,00", "ZZY", "20251002") +
-                        Line("BQ", "20251002", "411000", "C001", "Dupont", "VIR", "Virement",
-                             "0,00", "10,00", "ZZY", "20251002");
+const std::string Zzy = Entry("VE", "7", "20251001", "411000", "C001", "Dupont", "FA2025-00001",
+                              "Facture", "10,00", "0,00", "706000", "ZZY", "20251002") +
+                        Entry("BQ", "6", "20251002", "411000", "C001", "Dupont", "VIR", "Virement",
+                              "0,00", "10,00", "512000", "ZZY", "20251002");
 
 // The sample with C001's AAB written "aab", and a pair lettered "aac".
 std::string LowerCaseCodes() {
@@ -347,10 +401,10 @@ std::string LowerCaseCodes() {
   for (std::size_t at; (at = fec.find("\tAAB\t")) != std::string::npos;)
     fec.replace(at, 5, "\taab\t");
   return fec +
-         Line("VE", "20251101", "411000", "C001", "Dupont", "FA2025-00098", "Facture", "20,00",
-              "0,00", "aac", "20251102") +
-         Line("BQ", "20251102", "411000", "C001", "Dupont", "VIR", "Virement", "0,00", "20,00",
-              "aac", "20251102");
+         Entry("VE", "8", "20251101", "411000", "C001", "Dupont", "FA2025-00098", "Facture",
+               "20,00", "0,00", "706000", "aac", "20251102") +
+         Entry("BQ", "7", "20251102", "411000", "C001", "Dupont", "VIR", "Virement", "0,00",
+               "20,00", "512000", "aac", "20251102");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -372,11 +426,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A FEC of some 40 KB: the sample and lettered lines of a bank account.
 std::string LargeSample() {
-  std::string fec = Sample();
-  for (int i = 0; i < 300; ++i)
-    fec += Line("BQ", "20260301", "512000", "", "", "VIR" + std::to_string(i), "Virement", "0,00",
-                "1,00", "AAA", "20260302");
-  return fec;
+  return Sample() + BankEntry("9", 300, [](std::size_t) { return std::string("AAA"); });
 }
 
 // An output that cannot be written whole: the file that was at its path is
@@ -441,10 +491,11 @@ INSTANTIATE_TEST_SUITE_P(
 // The VAT account's lines, settled in bulk, are no third party's: --all
 // leaves them out, --comptes takes them when named.
 TEST_F(AutoCli, ThirdPartiesByDefaultOthersWhenNamed) {
-  const std::string fec =
-      Sample() +
-      Line("OD", "20260131", "445710", "", "", "TVA01", "TVA collectée", "0,00", "200,00") +
-      Line("OD", "20260228", "445710", "", "", "TVA02", "TVA payée", "200,00", "0,00");
+  const std::string fec = Sample() +
+                          Entry("OD", "1", "20260131", "445710", "", "", "TVA01", "TVA collectée",
+                                "0,00", "200,00", "706000") +
+                          Entry("OD", "2", "20260228", "445710", "", "", "TVA02", "TVA payée",
+                                "200,00", "0,00", "512000");
   const auto keys = [](const TRun& Run) {
     std::vector<std::string> out;
     const auto json = nlohmann::json::parse(Run.Out);
@@ -529,7 +580,7 @@ INSTANTIATE_TEST_SUITE_P(
          "tallivo-cli : --max-lines : « 1 » est trop petit, au moins 2."},
         {"bad line named", "--auto --all fec.txt",
          std::string(Header) +
-             Line("VE", "20260105", "411000", "C001", "D", "F1", "F", "12,5x", "0"),
+             Line("VE", "1", "20260105", "411000", "C001", "D", "F1", "F", "12,5x", "0"),
          2, "tallivo-cli : ligne 2 : "},
         {"not a FEC", "--auto --all fec.txt", "12,50\n-12,50\n", 2,
          "tallivo-cli : --auto : le fichier n'est pas un FEC"},

@@ -5,6 +5,7 @@
 // of fields and turned into bytes here, without the reader, so that expected
 // copies can be built the same way.
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -114,6 +115,25 @@ inline std::string Render(TRows Rows, const TFecForm& Form) {
     if (i + 1 < Rows.size() || Form.FinalLineEnd) bytes += Form.LineEnd;
   }
   return Form.Latin9 ? Latin9(bytes) : bytes;
+}
+
+// Customers C000, C001, … (Accounts of them, at most 1000), each an
+// invoice and its payment naming it: one sure group each, every entry
+// balanced.
+inline std::string ManyCustomers(int Accounts) {
+  TRows rows{HeaderDebitCredit};
+  for (int a = 0; a < Accounts; ++a) {
+    const std::string number = std::to_string(a);
+    const std::string key =
+        "C" + std::string(3 - std::min<std::size_t>(3, number.size()), '0') + number;
+    const std::string piece = "F" + key;
+    const std::string amount = std::to_string(100 + a) + ",00";
+    AddEntry(rows, "VE", std::to_string(2 * a + 1), "20240105", "411000", key, piece,
+             "Facture " + piece, amount, "706000");
+    AddEntry(rows, "BQ", std::to_string(2 * a + 2), "20240205", "411000", key, "V" + number,
+             "Règlement " + piece, "-" + amount, "512000");
+  }
+  return Render(rows, {});
 }
 
 }  // namespace tallivo::test

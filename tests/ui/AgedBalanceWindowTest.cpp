@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The aged balance in the window: the dialog's table with customers and
 // suppliers apart, the chart's series holding the buckets' sums of the
-// largest balances, the CSV saved from the FEC's folder, and a lettering made
-// in the window counted before the copy is written.
+// largest balances, the CSV or the workbook saved from the FEC's folder, and
+// a lettering made in the window counted before the copy is written.
 
 #include <QAction>
 #include <QBarSet>
@@ -21,6 +21,9 @@
 #include "FileDialogAnswers.h"
 #include "FormDriver.h"
 #include "TestFolder.h"
+#include "workbooks/CalcCsv.h"
+#include "workbooks/Workbook.h"
+#include "workbooks/WorkbookRead.h"
 
 using namespace tallivo;
 
@@ -68,6 +71,23 @@ class TAgedBalanceWindowTest : public QObject, protected TFormFixture {
   void OpenCustomer() {
     test::TAccountAnswer Account(u"C001");
     Open(Folder.Write("FEC2024.txt", Sample()));
+  }
+
+  // The bytes saved as Name in the test's folder from the dialog on the
+  // sample; empty when the save went wrong.
+  QByteArray Save(const QString& Name) {
+    OpenCustomer();
+    Action("ActBalanceAgee")->trigger();
+    if (Dialog() == nullptr) return {};
+    TFileDialogAnswers Files;
+    const QString Path = Folder.filePath(Name);
+    QFile::remove(Path);
+    Files.Queue(Path);
+    QTest::mouseClick(Dialog()->findChild<QPushButton*>("Btn_EnregistrerBalance"), Qt::LeftButton);
+    if (Files.Requests.size() != 1 ||
+        !Files.Requests[0].Filter.contains(QStringLiteral("Classeurs Excel (*.xlsx)")))
+      return {};
+    return TTestFolder::Read(Path);
   }
 
   // The table's rows as "key|label|balance|buckets…".
@@ -136,7 +156,7 @@ class TAgedBalanceWindowTest : public QObject, protected TFormFixture {
     TFileDialogAnswers Files;
     const QString Path = Folder.filePath("balance.csv");
     Files.Queue(Path);
-    QTest::mouseClick(Dialog()->findChild<QPushButton*>("Btn_EnregistrerCsv"), Qt::LeftButton);
+    QTest::mouseClick(Dialog()->findChild<QPushButton*>("Btn_EnregistrerBalance"), Qt::LeftButton);
     QCOMPARE(Files.Requests.size(), std::size_t{1});
     QCOMPARE(Files.Requests[0].ProposedName, Folder.filePath("balance-agee-20240630.csv"));
     const QByteArray Csv = TTestFolder::Read(Path);
@@ -145,6 +165,76 @@ class TAgedBalanceWindowTest : public QObject, protected TFormFixture {
              Csv.constData());
     QVERIFY(Csv.contains("C001;Tiers;480,00;0,00;-720,00;0,00;1200,00;0,00\r\n"));
     QVERIFY(Csv.endsWith("Total général;;260,25;80,25;-720,00;0,00;900,00;0,00\r\n"));
+  }
+
+  // The workbook read back: the CSV's rows, each amount a number to the
+  // cent, the balance's date a date on every row, an empty label no cell.
+  void savedAsXlsx() {
+    const QByteArray Bytes = Save("balance.xlsx");
+    QVERIFY(!Bytes.isEmpty());
+    const TWorkbook Book = ReadWorkbook(std::string_view(Bytes.constData(), size_t(Bytes.size())));
+    QCOMPARE(Book.Sheets.size(), size_t(1));
+    QCOMPARE(Book.Sheets[0].Name, std::u16string(u"Balance âgée"));
+    QStringList Rows, Kinds;
+    for (const TWorkbookRow& Row : Book.Sheets[0].Rows) {
+      QStringList Cells(9), Kind(9, QStringLiteral("-"));
+      for (const TWorkbookCell& Cell : Row.Cells) {
+        Cells[Cell.Column] = QString::fromStdU16String(CellText(Cell));
+        Kind[Cell.Column] = Cell.Kind == TWorkbookCellKind::Text     ? QStringLiteral("T")
+                            : Cell.Kind == TWorkbookCellKind::Number ? QStringLiteral("N")
+                                                                     : QStringLiteral("D");
+      }
+      Rows << Cells.join(u'|');
+      Kinds << Kind.join(QString());
+    }
+    const QStringList Expected{"Compte|Libellé|Solde|0-30 j|31-60 j|61-90 j|91-180 j|> 180 j|Au",
+                               "C001|Tiers|480.00|0.00|-720.00|0.00|1200.00|0.00|30/06/2024",
+                               "C002|Tiers|80.25|80.25|0.00|0.00|0.00|0.00|30/06/2024",
+                               "Total clients||560.25|80.25|-720.00|0.00|1200.00|0.00|30/06/2024",
+                               "F001|Tiers|-300.00|0.00|0.00|0.00|-300.00|0.00|30/06/2024",
+                               "Total fournisseurs||-300.00|0.00|0.00|0.00|-300.00|0.00|30/06/2024",
+                               "Total général||260.25|80.25|-720.00|0.00|900.00|0.00|30/06/2024"};
+    QCOMPARE(Rows, Expected);
+    QCOMPARE(Kinds[0], QString("TTTTTTTTT"));
+    QCOMPARE(Kinds[1], QString("TTNNNNNND"));
+    QCOMPARE(Kinds[3], QString("T-NNNNNND"));
+  }
+
+  // The form follows the name's suffix, whatever its case; the dialog
+  // offers both.
+  void formByTheName_data() {
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<bool>("Workbook");
+    QTest::newRow("balance.xlsx -> workbook") << "balance.xlsx" << true;
+    QTest::newRow("BALANCE.XLSX -> workbook") << "BALANCE.XLSX" << true;
+    QTest::newRow("balance.csv -> CSV") << "balance.csv" << false;
+    QTest::newRow("balance.txt -> CSV") << "balance.txt" << false;
+  }
+  void formByTheName() {
+    QFETCH(QString, Name);
+    QFETCH(bool, Workbook);
+    const QByteArray Bytes = Save(Name);
+    QCOMPARE(WorkbookFormOf(std::string_view(Bytes.constData(), size_t(Bytes.size()))) ==
+                 TWorkbookForm::Xlsx,
+             Workbook);
+    QCOMPARE(Bytes.startsWith("\xEF\xBB\xBF"
+                              "Compte;"),
+             !Workbook);
+  }
+
+  // LibreOffice Calc opens the workbook (converted headless to CSV, texts
+  // quoted): amounts are numbers, the date a date. Skipped where LibreOffice
+  // is not installed.
+  void savedXlsxOpensInLibreOffice() {
+    if (!test::HasCalc()) QSKIP("LibreOffice (soffice) is not installed");
+    const QByteArray Bytes = Save("calc.xlsx");
+    QVERIFY(!Bytes.isEmpty());
+    const QByteArray Csv =
+        QByteArray::fromStdString(test::CalcCsv(Bytes.toStdString(), "calc.xlsx"));
+    QVERIFY2(Csv.contains("\"C001\";\"Tiers\";480.00;0.00;-720.00;0.00;1,200.00;0.00;30/06/2024\n"),
+             Csv.constData());
+    QVERIFY2(Csv.endsWith("\"Total général\";;260.25;80.25;-720.00;0.00;900.00;0.00;30/06/2024\n"),
+             Csv.constData());
   }
 
   // The reference group lettered with Ctrl+L, not yet saved: the balance

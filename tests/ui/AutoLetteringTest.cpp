@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -14,7 +13,6 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 
 #include "AutoAccounts.h"
@@ -27,6 +25,7 @@
 #include "FileDialogAnswers.h"
 #include "FormDriver.h"
 #include "LetteringCommands.h"
+#include "StallMeter.h"
 #include "TestFolder.h"
 #include "ledger/FecValues.h"
 
@@ -43,24 +42,6 @@ std::vector<TAutoLine> LongList() {
   Shape.Groups = 7400;
   return bench::OpenLines(Generator.Account("C00001", "Grand client", Shape));
 }
-
-// The longest stand-still of the event loop while it runs, measured by a
-// timer that should tick every 10 ms.
-class TStallMeter : public QObject {
- public:
-  TStallMeter() {
-    FClock.start();
-    connect(&FTimer, &QTimer::timeout, this,
-            [this] { FLongest = std::max(FLongest, FClock.restart()); });
-    FTimer.start(10);
-  }
-  qint64 Longest() const { return FLongest; }
-
- private:
-  QTimer FTimer;
-  QElapsedTimer FClock;
-  qint64 FLongest = 0;
-};
 
 // Customer C001's open lines, by file line: two invoices each paid with a
 // reference to it (2 with 8, 4 with 9 and 10), two invoices of 250,00 and

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "AutoLetteringDialog.h"
+#include "CountingDelegate.h"
 #include "DialogAnswers.h"
 #include "FecAccountAnswer.h"
 #include "FecLetteringDialog.h"
@@ -110,6 +111,10 @@ class TFecLetteringWindowTest : public QObject, protected TFormFixture {
   void oneRowPerThirdParty() {
     QVERIFY(OpenDialog());
     QCOMPARE(Table()->rowCount(), 3);
+    // At first in the accounts' order.
+    QCOMPARE(Table()->item(0, 0)->text(), QString("C001"));
+    QCOMPARE(Table()->item(1, 0)->text(), QString("C002"));
+    QCOMPARE(Table()->item(2, 0)->text(), QString("F001"));
     using C = TFecLetteringDialog;
     QCOMPARE(Cell("C002", C::ColTiers), QString("Tiers C002"));
     QCOMPARE(Cell("C002", C::ColOuvertes), QString("6"));
@@ -256,6 +261,68 @@ class TFecLetteringWindowTest : public QObject, protected TFormFixture {
     QVERIFY(Find<QWidget>("DlgBalanceAgee") == nullptr);
     QVERIFY(OpenDialog());
     QCOMPARE(Lettered("C002"), QString("0"));
+  }
+
+  // One step over many accounts measures the table's cells about once:
+  // columns that sized themselves at each cell set measured every row again
+  // each time, and a 400-account FEC froze the window for seconds.
+  void aStepMeasuresTheCellsOnce() {
+    constexpr int Accounts = 120;
+    {
+      test::TAccountAnswer Account(u"C000");
+      Open(Folder.Write("FEC-comptes.txt", test::ManyCustomers(Accounts)));
+    }
+    Action("ActLettrageFec")->trigger();
+    QVERIFY(QTest::qWaitFor([this] { return Dialog() != nullptr && !Dialog()->Results().empty(); },
+                            60000));
+    QCOMPARE(Table()->rowCount(), Accounts);
+    auto* Delegate = new test::TCountingDelegate(Table());
+    Table()->setItemDelegate(Delegate);
+    QCoreApplication::processEvents();
+    Delegate->Measured = 0;
+    Click("Btn_LettrerSurs");
+    QCoreApplication::processEvents();
+    QCOMPARE(Lettered("C119"), QString("2"));
+    const long Cells = long{Accounts} * TFecLetteringDialog::ColumnCount;
+    QVERIFY2(Delegate->Measured < 4 * Cells, qPrintable(QString::number(Delegate->Measured)));
+  }
+
+  // Without a FEC open, both year-end commands ask for one first (the file,
+  // then the account), and go on with it; cancelled, nothing opens.
+  void withoutAFecTheyAskForOne_data() {
+    QTest::addColumn<QString>("Command");
+    QTest::addColumn<QString>("Dialog");
+    QTest::addColumn<bool>("Chosen");
+    QTest::newRow("whole FEC, chosen") << "ActLettrageFec"
+                                       << "DlgLettrageFec" << true;
+    QTest::newRow("aged balance, chosen") << "ActBalanceAgee"
+                                          << "DlgBalanceAgee" << true;
+    QTest::newRow("whole FEC, cancelled") << "ActLettrageFec"
+                                          << "DlgLettrageFec" << false;
+  }
+  void withoutAFecTheyAskForOne() {
+    QFETCH(QString, Command);
+    QFETCH(QString, Dialog);
+    QFETCH(bool, Chosen);
+    TFileDialogAnswers Files;
+    Files.Queue(Chosen ? Source : QString());
+    test::TAccountAnswer Account(u"C001");
+    Action(Command.toUtf8().constData())->trigger();
+    QCOMPARE(Files.Requests.size(), std::size_t{1});
+    QCOMPARE(Account.Asked, Chosen ? 1 : 0);
+    QCOMPARE(Find<QWidget>(Dialog) != nullptr, Chosen);
+    if (Chosen) QCOMPARE(List()->count(), 2);
+  }
+
+  // "Voir les propositions du compte…" without a row chosen says what to do.
+  void viewWithoutARowAsksForOne() {
+    QVERIFY(OpenDialog());
+    Table()->setCurrentCell(-1, -1);
+    TDialogAnswers Answers;
+    Click("Btn_VoirCompte");
+    QCOMPARE(Answers.Requests.size(), std::size_t{1});
+    QVERIFY(Answers.Requests[0].Text.contains("Choisissez d'abord un compte"));
+    QVERIFY(Dialog()->AccountDialog() == nullptr);
   }
 
   void theListsAccountIsLeftToTheWindow() {

@@ -142,6 +142,19 @@ class THelpPanelsTest : public QObject, protected TFormFixture {
     QVERIFY2(Find("Image_Aide2")->toolTip().contains(Subject), qPrintable(Subject));
   }
 
+  // Clicked, the question mark shows the same text as a message, for those
+  // who never hover over it; the pointer over it says it can be clicked.
+  void questionMarkClickedShowsItsText() {
+    QWidget* Mark = Find("Image_Aide2");
+    QCOMPARE(Mark->cursor().shape(), Qt::PointingHandCursor);
+    TDialogAnswers Answers;
+    QTest::mouseClick(Mark, Qt::LeftButton);
+    QCOMPARE(Answers.Requests.size(), std::size_t{1});
+    QCOMPARE(Answers.Requests[0].Text, Mark->toolTip());
+    QCOMPARE(Answers.Requests[0].Kind, TDialogKind::Information);
+    QVERIFY(Answers.Requests[0].Text.contains("Balance âgée…"));
+  }
+
   // Over a link the pointer is the hand; the rest of the window keeps its
   // own.
   void handPointerOverLinks() {
