@@ -564,7 +564,7 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
     QTest::mouseClick(Long->findChild<QPushButton*>("Btn_ArreterAuto"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!Long->IsRunning(), 5000);
     QTest::qWait(50);
-    QVERIFY2(Meter.Longest() < 2000, qPrintable(QString::number(Meter.Longest())));
+    QVERIFY2(Meter.Longest() < StallBound, qPrintable(QString::number(Meter.Longest())));
     QVERIFY(Long->findChild<QLabel*>("LbAvisAuto")->text().contains("arrêté"));
     QVERIFY(Long->findChild<QProgressBar*>("ProgressLettrageAuto")->value() < 1000);
     Long->close();
@@ -582,7 +582,7 @@ class TAutoLetteringTest : public QObject, protected TFormFixture {
     QTRY_VERIFY(!Long->isVisible());
     QTest::qWait(50);
     QVERIFY(!Long->IsRunning());
-    QVERIFY2(Meter.Longest() < 2000, qPrintable(QString::number(Meter.Longest())));
+    QVERIFY2(Meter.Longest() < StallBound, qPrintable(QString::number(Meter.Longest())));
     delete Long;
   }
 };

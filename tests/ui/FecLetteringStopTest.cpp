@@ -34,7 +34,7 @@ namespace {
 // The window's thread may stand still this long at most (ms): far below
 // what a wait for the run to end would take (each large account takes the
 // worker about a second, the run several).
-constexpr qint64 Bound = 2000;
+constexpr qint64 Bound = StallBound;
 
 constexpr int LargeAccounts = 16;
 

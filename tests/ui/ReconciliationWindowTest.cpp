@@ -454,7 +454,7 @@ class TReconciliationWindowTest : public QObject, protected TFormFixture {
     }
     QTest::qWait(50);
     qInfo("longest wait of the event loop: %lld ms", Meter.Longest());
-    QVERIFY2(Meter.Longest() < 2000, qPrintable(QString::number(Meter.Longest())));
+    QVERIFY2(Meter.Longest() < StallBound, qPrintable(QString::number(Meter.Longest())));
   }
 };
 

@@ -8,6 +8,15 @@
 #include <QTimer>
 #include <algorithm>
 
+// The longest stand-still the tests accept. A window thread that waits on a
+// worker stands still for seconds; the window's own work once a run ends
+// takes a tenth of a second here, but many times that in a sanitized build.
+#ifdef TALLIVO_SANITIZED
+constexpr qint64 StallBound = 20000;
+#else
+constexpr qint64 StallBound = 2000;
+#endif
+
 class TStallMeter : public QObject {
  public:
   TStallMeter() {
