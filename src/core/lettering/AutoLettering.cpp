@@ -502,7 +502,7 @@ class TSolver {
     for (std::size_t pivot : pair) {
       for (const auto& solution : FPivots[pivot].Solutions)
         if (competes(pivot, solution)) return false;
-      if (ManyToMany(pivot, pair, plausible)) return false;
+      if (SettlementApart(pivot, pair, plausible)) return false;
     }
     // The counted groups holding either line, seen from other pivots.
     for (std::size_t line : pair) {
@@ -549,6 +549,147 @@ class TSolver {
       if (static_cast<std::size_t>(inside) != FLinkSizes[set]) return false;
     }
     return true;
+  }
+
+  // A reading's two sides do not interleave in time: the lines of one sign
+  // all dated on or before every line of the other (invoices, then what
+  // pays them; or a payment ahead of what it settles). Always true without
+  // dates.
+  bool SidesApart(const std::vector<std::size_t>& Reading) const {
+    if (!FValues.HasDates) return true;
+    int32_t posLo = std::numeric_limits<int32_t>::max(),
+            posHi = std::numeric_limits<int32_t>::min();
+    int32_t negLo = posLo, negHi = posHi;
+    for (std::size_t m : Reading) {
+      const int32_t d = FValues.Days[m];
+      if (FValues.Amounts[m] > 0) {
+        posLo = std::min(posLo, d);
+        posHi = std::max(posHi, d);
+      } else if (FValues.Amounts[m] < 0) {
+        negLo = std::min(negLo, d);
+        negHi = std::max(negHi, d);
+      }
+    }
+    return posHi <= negLo || negHi <= posLo;
+  }
+
+  // The settlements of ManyToMany whose sides lie apart in time (SidesApart),
+  // for at most three lines of the other side: each sought by its sums of
+  // pairs rather than by walking every set of three, which a busy window does
+  // not allow within the budget. Line's and Q's dates bound the other side's
+  // lines from below (all on or after both) or from above (all on or before
+  // both). True when one is found that Plausible accepts, or when the search
+  // was cut short.
+  bool SettlementApart(std::size_t Line, const std::vector<std::size_t>& Group,
+                       const std::function<bool(const std::vector<std::size_t>&)>& Plausible) {
+    const std::size_t slots = FOptions.MaxLines > 2 ? FOptions.MaxLines - 2 : 0;
+    if (slots == 0) return false;
+    if (slots > 3)
+      return ManyToMany(Line, Group, [&](const std::vector<std::size_t>& Settlement) {
+        return SidesApart(Settlement) && Plausible(Settlement);
+      });
+    {
+      const auto [sameFirst, sameLast] = Around(SameSide(Line), FValues.Days[Line]);
+      const auto [otherFirst, otherLast] = Around(OtherSide(Line), FValues.Days[Line]);
+      const uint64_t gather =
+          2 * static_cast<uint64_t>(sameLast - sameFirst + otherLast - otherFirst);
+      if (!Spend(gather + 1)) return true;
+    }
+    const std::vector<std::size_t> sames = OpenAround(SameSide(Line), Line);
+    if (sames.empty()) return false;
+    const std::vector<std::size_t> others = OpenAround(OtherSide(Line), Line);
+    const int32_t day = FValues.Days[Line];
+    uint64_t budget = std::min(FOptions.PivotBudget, FRunLeft);
+    const uint64_t start = budget;
+    uint64_t sinceLook = 0;
+    const auto spend = [&](uint64_t Steps) {
+      if (Steps > budget) {
+        budget = 0;
+        return false;
+      }
+      budget -= Steps;
+      sinceLook += Steps;
+      if (sinceLook >= StopEvery) {
+        sinceLook = 0;
+        if (Stopping()) return false;
+      }
+      return true;
+    };
+    bool found = false, cut = false;
+    std::vector<std::size_t> settlement;
+    const auto judge = [&](std::size_t Q, std::initializer_list<std::size_t> Parts) {
+      if (!spend(1)) {
+        cut = true;
+        return;
+      }
+      settlement.assign(Parts);
+      settlement.push_back(Line);
+      settlement.push_back(Q);
+      std::sort(settlement.begin(), settlement.end());
+      if (std::includes(settlement.begin(), settlement.end(), Group.begin(), Group.end())) return;
+      found = Plausible(settlement);
+    };
+    // After: the other side's lines on or after Line; before: on or before.
+    for (const bool after : {true, false}) {
+      std::vector<std::size_t> side;
+      for (std::size_t o : others)
+        if (after ? FValues.Days[o] >= day : FValues.Days[o] <= day) side.push_back(o);
+      const std::size_t n = side.size();
+      if (n == 0) continue;
+      // Sums of two lines of the side, each pair once (i < j).
+      std::unordered_map<int64_t, std::vector<std::pair<uint32_t, uint32_t>>> pairs;
+      if (slots >= 2)
+        for (std::size_t i = 0; i < n; ++i) {
+          if (!spend(n - i)) return RunCharged(start, budget, true);
+          for (std::size_t j = i + 1; j < n; ++j)
+            pairs[Magnitude(side[i]) + Magnitude(side[j])].emplace_back(static_cast<uint32_t>(i),
+                                                                        static_cast<uint32_t>(j));
+        }
+      std::unordered_map<int64_t, std::vector<uint32_t>> singles;
+      if (!spend(n)) return RunCharged(start, budget, true);
+      for (std::size_t i = 0; i < n; ++i)
+        singles[Magnitude(side[i])].push_back(static_cast<uint32_t>(i));
+      for (std::size_t q : sames) {
+        const int32_t dq = FValues.Days[q];
+        // Every line of the other side on or after (before) both Line and Q.
+        const auto fits = [&](std::size_t I) {
+          return after ? FValues.Days[side[I]] >= dq : FValues.Days[side[I]] <= dq;
+        };
+        const int64_t target = Magnitude(Line) + Magnitude(q);
+        if (!spend(3)) return RunCharged(start, budget, true);
+        if (const auto it = singles.find(target); it != singles.end())
+          for (uint32_t i : it->second) {
+            if (fits(i)) judge(q, {side[i]});
+            if (found || cut) return RunCharged(start, budget, found || cut);
+          }
+        if (slots < 2) continue;
+        if (const auto it = pairs.find(target); it != pairs.end())
+          for (const auto& [i, j] : it->second) {
+            if (fits(i) && fits(j)) judge(q, {side[i], side[j]});
+            if (found || cut) return RunCharged(start, budget, found || cut);
+          }
+        if (slots < 3) continue;
+        for (std::size_t l = 0; l < n; ++l) {
+          if (!spend(1)) return RunCharged(start, budget, true);
+          if (!fits(l)) continue;
+          const auto it = pairs.find(target - Magnitude(side[l]));
+          if (it == pairs.end()) continue;
+          for (const auto& [i, j] : it->second) {
+            if (i <= l || !fits(i) || !fits(j)) continue;
+            judge(q, {side[l], side[i], side[j]});
+            if (found || cut) return RunCharged(start, budget, found || cut);
+          }
+        }
+      }
+    }
+    return RunCharged(start, budget, false);
+  }
+
+  // Charges a search's steps (Start - Left) to the run, and returns Result.
+  bool RunCharged(uint64_t Start, uint64_t Left, bool Result) {
+    FRunLeft -= std::min(FRunLeft, Start - Left);
+    if (FRunLeft == 0) FBudgetOut = true;
+    return Result;
   }
 
   // A many-to-many settlement that takes Line: Line and another open line Q

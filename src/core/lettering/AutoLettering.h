@@ -39,7 +39,12 @@
 //    takes one of its lines (the counted groups, the larger groups and the
 //    settlements of c)) breaks another unique pair, that is takes one of
 //    its lines without the other. A chance sum of three lines or more
-//    competes with a unique pair only when it is itself that plausible.
+//    competes with a unique pair only when it is itself that plausible; a
+//    settlement competes with it only when its two sides also lie apart in
+//    time (the lines of one sign all dated on or before every line of the
+//    other: invoices, then the payments that settle them together), since
+//    invoices and payments that interleave are no reading an accountant
+//    would hold against the pair.
 //    Lettering the sure groups can make others unique: the rule is
 //    repeated until nothing changes.
 // 3. Review: of what is left, groups of the same form chosen by fewest

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -425,7 +426,21 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
         for (std::size_t line : pair) {
           for (const auto& h : PivotGroups(Lines, open, line, Days, MaxLines + ExtraLines, true))
             if (h != pair && plausible(h)) contested = true;
-          if (HasManyToMany(Lines, open, line, pair, Days, MaxLines, plausible)) contested = true;
+          // A settlement competes with a unique pair only when its two sides
+          // lie apart in time.
+          const auto apart = [&](const TSet& H) {
+            int posLo = INT_MAX, posHi = INT_MIN, negLo = INT_MAX, negHi = INT_MIN;
+            for (std::size_t m : H) {
+              int& lo = Lines[m].Cents > 0 ? posLo : negLo;
+              int& hi = Lines[m].Cents > 0 ? posHi : negHi;
+              lo = std::min(lo, Lines[m].Day);
+              hi = std::max(hi, Lines[m].Day);
+            }
+            return posHi <= negLo || negHi <= posLo;
+          };
+          if (HasManyToMany(Lines, open, line, pair, Days, MaxLines,
+                            [&](const TSet& H) { return apart(H) && plausible(H); }))
+            contested = true;
           for (const auto& h : groups)
             if (h != pair && std::count(h.begin(), h.end(), line) &&
                 std::all_of(h.begin(), h.end(), [&](std::size_t M) { return open[M] != 0; }) &&

@@ -121,6 +121,27 @@ const TTrap Traps[] = {
       {"VE", "FA2003", "20260120", "Facture", "700,00"}},
      {0, 1, 2, 3, 4},
      {}},
+    // Two payments against two invoices that sum alike, the payments and the
+    // invoices interleaved in time: no accountant reads them as one
+    // settlement, so it does not hold back the unique pair of 412,37.
+    {"settlement whose sides interleave",
+     {{"VE", "FA5001", "20260110", "Facture", "412,37"},
+      {"BQ", "VIR0030", "20260120", "Virement Dupont", "-187,63"},
+      {"VE", "FA5002", "20260125", "Facture", "350,00"},
+      {"BQ", "VIR0031", "20260205", "Virement Dupont", "-412,37"},
+      {"VE", "FA5003", "20260210", "Facture", "250,00"}},
+     {1, 2, 4},
+     {{0, 3}}},
+    // The same sums with both invoices issued before both payments: the two
+    // invoices paid in two instalments is as good a reading as the pair.
+    {"settlement whose sides lie apart",
+     {{"VE", "FA5011", "20260105", "Facture", "350,00"},
+      {"VE", "FA5012", "20260108", "Facture", "250,00"},
+      {"VE", "FA5013", "20260110", "Facture", "412,37"},
+      {"BQ", "VIR0040", "20260120", "Virement Dupont", "-187,63"},
+      {"BQ", "VIR0041", "20260205", "Virement Dupont", "-412,37"}},
+     {0, 1, 2, 3, 4},
+     {}},
     // The plain cases stay sure: a quoted invoice, a unique pair, a
     // payment for two invoices.
     {"plain groups are sure",
