@@ -397,6 +397,16 @@ class TSolver {
           continue;
         }
         const TPivotState& state = FPivots[p];
+        std::vector<std::size_t> anchored;
+        const auto anchoredOne = std::find_if(
+            state.Solutions.begin(), state.Solutions.end(),
+            [&](const auto& Solution) { return AnchoredGroup(p, Solution, anchored); });
+        if (anchoredOne != state.Solutions.end()) {
+          lettered.insert(lettered.end(), anchored.begin(), anchored.end());
+          Take(Result, std::move(anchored), true, TAutoRule::Combination, 0, false, 0);
+          if (Stopping() || FBudgetOut) return;
+          continue;
+        }
         for (const auto& solution : state.Solutions) {
           if (!Alone(p, solution)) continue;
           if (!Provable(p, solution)) break;
@@ -445,9 +455,17 @@ class TSolver {
     return true;
   }
 
+  // Whole tens of the currency (50,00, 1 200,00): the prices that many
+  // documents share, so that two lines agreeing on one are no evidence.
+  bool Round(int64_t Amount) const {
+    int64_t ten = 10;
+    for (int k = 0; k < FValues.Scale; ++k) ten *= 10;
+    return Amount % ten == 0;
+  }
+
   // A pair of equal amounts whose lines have no other line of their amount
-  // anywhere in the account, within Days of each other: the partner of each
-  // such line, NoSet for the others.
+  // anywhere in the account, within Days of each other, and that are not
+  // Round: the partner of each such line, NoSet for the others.
   void FindUniquePairs() {
     const std::size_t n = FValues.Amounts.size();
     FPartner.assign(n, NoSet);
@@ -456,7 +474,7 @@ class TSolver {
       const int64_t a = FValues.Amounts[i];
       if (!FOpen[i] || a == 0) continue;
       const auto c = FAmountCount.find(a);
-      if (c != FAmountCount.end() && c->second == 1) lineOf[a] = i;
+      if (c != FAmountCount.end() && c->second == 1 && !Round(a)) lineOf[a] = i;
     }
     for (const auto& [amount, line] : lineOf) {
       if (amount < 0) continue;
@@ -470,24 +488,28 @@ class TSolver {
   }
 
   // The simplest reading first: a unique pair is sure when every other
-  // reading that takes one of its lines is implausible, that is when it
-  // breaks another unique pair (takes one of its lines without the other).
-  // Those readings are the counted groups holding either line (three lines
-  // at least, since neither amount has a twin), the larger groups around
-  // either line (up to MaxLines + ExtraLines) and the many-to-many
-  // settlements that take one of them; a count cut short, or past
-  // SolutionCap, makes the pair contested.
+  // reading that takes one of its lines breaks another unique pair.
   bool UniquePairSure(std::size_t A, std::size_t B) {
-    if (FPartner[A] != B || FUncertain[A] || FUncertain[B] || FCrowded[A] || FCrowded[B])
-      return false;
-    const std::vector<std::size_t> pair =
-        A < B ? std::vector<std::size_t>{A, B} : std::vector<std::size_t>{B, A};
-    if (!LinksInside(pair)) return false;
+    if (FPartner[A] != B) return false;
+    return Anchored(A < B ? std::vector<std::size_t>{A, B} : std::vector<std::size_t>{B, A});
+  }
+
+  // Rule 2, the readings anchored by the unique pairs: Group (ascending)
+  // against every other reading that takes one of its lines, each of which
+  // must break a unique pair outside Group. Those readings are the counted
+  // groups holding a line of Group (the larger ones included, seen from
+  // every pivot) and the settlements that take one, counted only when their
+  // sides lie apart in time; a count cut short, or past SolutionCap, makes
+  // Group contested.
+  bool Anchored(const std::vector<std::size_t>& Group) {
+    for (std::size_t m : Group)
+      if (FUncertain[m] || FCrowded[m]) return false;
+    if (!LinksInside(Group)) return false;
     const auto plausible = [&](const std::vector<std::size_t>& Reading) {
-      return !BreaksUniquePair(Reading, pair);
+      return !BreaksUniquePair(Reading, Group);
     };
     // A counted group (Solution around Pivot) that is still possible and
-    // competes with the pair.
+    // competes with Group.
     const auto competes = [&](std::size_t Pivot, const std::vector<std::size_t>& Solution) {
       if (!std::all_of(Solution.begin(), Solution.end(),
                        [&](std::size_t M) { return FOpen[M] != 0; }))
@@ -495,17 +517,16 @@ class TSolver {
       std::vector<std::size_t> group(Solution);
       group.push_back(Pivot);
       std::sort(group.begin(), group.end());
-      return group != pair && plausible(group);
+      return group != Group && plausible(group);
     };
-    // Each line's own groups (the larger ones included), and the
-    // settlements that take it.
-    for (std::size_t pivot : pair) {
-      for (const auto& solution : FPivots[pivot].Solutions)
-        if (competes(pivot, solution)) return false;
-      if (SettlementApart(pivot, pair, plausible)) return false;
+    // Each line's own groups, and the settlements that take it.
+    for (std::size_t line : Group) {
+      for (const auto& solution : FPivots[line].Solutions)
+        if (competes(line, solution)) return false;
+      if (SettlementApart(line, Group, plausible)) return false;
     }
-    // The counted groups holding either line, seen from other pivots.
-    for (std::size_t line : pair) {
+    // The counted groups holding a line, seen from other pivots.
+    for (std::size_t line : Group) {
       const auto& other = OtherSide(line);
       const auto [first, last] = Around(other, FValues.Days[line]);
       if (!Spend(last - first + 1)) return false;
@@ -518,6 +539,22 @@ class TSolver {
       }
     }
     return true;
+  }
+
+  // A group of three lines or more around Pivot that the unique pairs
+  // anchor: it breaks none of them, no other open line has one of its
+  // amounts (rule 2 b), and Anchored holds. At most one of Pivot's groups
+  // can be (each would break a unique pair that the other needs).
+  bool AnchoredGroup(std::size_t Pivot, const std::vector<std::size_t>& Solution,
+                     std::vector<std::size_t>& Members) {
+    if (Solution.size() < 2 || Solution.size() > Slots()) return false;
+    if (!std::all_of(Solution.begin(), Solution.end(),
+                     [&](std::size_t M) { return FOpen[M] != 0; }))
+      return false;
+    Members = Solution;
+    Members.push_back(Pivot);
+    std::sort(Members.begin(), Members.end());
+    return NoTwin(Members) && !BreaksUniquePair(Members, {}) && Anchored(Members);
   }
 
   bool Alone(std::size_t Pivot, const std::vector<std::size_t>& Solution) const {

@@ -142,6 +142,31 @@ const TTrap Traps[] = {
       {"BQ", "VIR0041", "20260205", "Virement Dupont", "-412,37"}},
      {0, 1, 2, 3, 4},
      {}},
+    // 1 200,00 is a price many documents share: two lines agreeing on it are
+    // no evidence, so the payment's other reading (712,37 and 487,63) stands
+    // beside both pairs, and nothing is sure.
+    {"round amounts anchor nothing",
+     {{"VE", "FA6001", "20260110", "Facture", "1 200,00"},
+      {"VE", "FA6002", "20260120", "Facture", "712,37"},
+      {"VE", "FA6003", "20260125", "Facture", "487,63"},
+      {"BQ", "VIR0050", "20260205", "Virement Dupont", "-1 200,00"},
+      {"BQ", "VIR0051", "20260215", "Virement Dupont", "-712,37"}},
+     {0, 1, 2, 3, 4},
+     {}},
+    // A payment for three invoices, each invoice's amount its own, and a
+    // chance reading of the payment (700,00 + 255,55) that takes the
+    // invoice of a unique pair: the unique pair anchors the three-line
+    // group.
+    {"group anchored by a unique pair",
+     {{"VE", "FA7001", "20260105", "Facture", "310,00"},
+      {"VE", "FA7002", "20260108", "Facture", "145,55"},
+      {"VE", "FA7003", "20260110", "Facture", "500,00"},
+      {"VE", "FA7004", "20260112", "Facture", "700,00"},
+      {"VE", "FA7005", "20260114", "Facture", "255,55"},
+      {"BQ", "VIR0060", "20260201", "Virement Dupont", "-955,55"},
+      {"BQ", "VIR0061", "20260203", "Virement Dupont", "-255,55"}},
+     {},
+     {{0, 1, 2, 5}, {4, 6}}},
     // The plain cases stay sure: a quoted invoice, a unique pair, a
     // payment for two invoices.
     {"plain groups are sure",
