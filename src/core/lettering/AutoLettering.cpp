@@ -508,6 +508,13 @@ class TSolver {
     const auto plausible = [&](const std::vector<std::size_t>& Reading) {
       return !BreaksUniquePair(Reading, Group);
     };
+    // A counted group of MaxLines lines at most competes only when its sides
+    // lie apart in time and it splits no reference set; the larger groups
+    // stand for true groups the counts cannot see whole, and always compete.
+    const auto plausibleGroup = [&](const std::vector<std::size_t>& Reading) {
+      if (!plausible(Reading)) return false;
+      return Reading.size() > FOptions.MaxLines || (SidesApart(Reading) && LinksInside(Reading));
+    };
     // A counted group (Solution around Pivot) that is still possible and
     // competes with Group.
     const auto competes = [&](std::size_t Pivot, const std::vector<std::size_t>& Solution) {
@@ -517,7 +524,7 @@ class TSolver {
       std::vector<std::size_t> group(Solution);
       group.push_back(Pivot);
       std::sort(group.begin(), group.end());
-      return group != Group && plausible(group);
+      return group != Group && plausibleGroup(group);
     };
     // Each line's own groups, and the settlements that take it.
     for (std::size_t line : Group) {

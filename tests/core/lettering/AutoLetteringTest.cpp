@@ -431,20 +431,24 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
       }
       return posHi <= negLo || negHi <= posLo;
     };
-    // Every other reading of G's lines breaks a unique pair outside G: the
-    // groups up to MaxLines + ExtraLines and the settlements apart in time.
+    // Every other reading of G's lines breaks a unique pair outside G, or
+    // lies out of time: the groups of MaxLines lines at most and the
+    // settlements whose sides interleave; the larger groups always compete.
     const auto anchored = [&](const TSet& G) {
       const auto plausible = [&](const TSet& H) { return !breaksPair(H, G); };
+      const auto plausibleGroup = [&](const TSet& H) {
+        return plausible(H) && (H.size() > MaxLines || apart(H));
+      };
       for (std::size_t line : G) {
         for (const auto& h : PivotGroups(Lines, open, line, Days, MaxLines + ExtraLines, true))
-          if (h != G && plausible(h)) return false;
+          if (h != G && plausibleGroup(h)) return false;
         if (HasManyToMany(Lines, open, line, G, Days, MaxLines,
                           [&](const TSet& H) { return apart(H) && plausible(H); }))
           return false;
         for (const auto& h : groups)
           if (h != G && std::count(h.begin(), h.end(), line) &&
               std::all_of(h.begin(), h.end(), [&](std::size_t M) { return open[M] != 0; }) &&
-              plausible(h))
+              plausibleGroup(h))
             return false;
       }
       return true;

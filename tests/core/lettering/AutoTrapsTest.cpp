@@ -167,6 +167,24 @@ const TTrap Traps[] = {
       {"BQ", "VIR0061", "20260203", "Virement Dupont", "-255,55"}},
      {},
      {{0, 1, 2, 5}, {4, 6}}},
+    // A chance sum of the payment of 89,40 with an invoice issued after it
+    // (50,15 + 39,25): its dates interleave, so the unique pair stands.
+    {"chance sum out of time",
+     {{"VE", "FA9001", "20260105", "Facture", "50,15"},
+      {"VE", "FA9002", "20260110", "Facture", "89,40"},
+      {"BQ", "VIR0080", "20260212", "Virement Dupont", "-89,40"},
+      {"VE", "FA9003", "20260220", "Facture", "39,25"}},
+     {0, 3},
+     {{1, 2}}},
+    // The same chance sum with both invoices before the payment: as good a
+    // reading as the pair, nothing is sure.
+    {"chance sum in time",
+     {{"VE", "FA9011", "20260105", "Facture", "50,15"},
+      {"VE", "FA9012", "20260110", "Facture", "89,40"},
+      {"VE", "FA9013", "20260120", "Facture", "39,25"},
+      {"BQ", "VIR0090", "20260212", "Virement Dupont", "-89,40"}},
+     {0, 1, 2, 3},
+     {}},
     // The plain cases stay sure: a quoted invoice, a unique pair, a
     // payment for two invoices.
     {"plain groups are sure",
