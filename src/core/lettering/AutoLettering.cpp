@@ -528,6 +528,7 @@ class TSolver {
     };
     // Each line's own groups, and the settlements that take it.
     for (std::size_t line : Group) {
+      if (!Spend(1 + FPivots[line].Solutions.size())) return false;
       for (const auto& solution : FPivots[line].Solutions)
         if (competes(line, solution)) return false;
       if (SettlementApart(line, Group, plausible)) return false;
@@ -540,6 +541,9 @@ class TSolver {
       for (std::size_t k = first; k < last; ++k) {
         const std::size_t q = other[k];
         if (!FOpen[q]) continue;
+        // Each solution looked at is a step: every group of the account may
+        // be looked at from each of its lines.
+        if (!Spend(FPivots[q].Solutions.size())) return false;
         for (const auto& solution : FPivots[q].Solutions)
           if (std::binary_search(solution.begin(), solution.end(), line) && competes(q, solution))
             return false;
