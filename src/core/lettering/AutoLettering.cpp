@@ -515,6 +515,11 @@ class TSolver {
       if (!plausible(Reading)) return false;
       return Reading.size() > FOptions.MaxLines || (SidesApart(Reading) && LinksInside(Reading));
     };
+    // A settlement (apart in time, as SettlementApart seeks them) likewise
+    // competes only when it splits no reference set.
+    const auto plausibleSettlement = [&](const std::vector<std::size_t>& Reading) {
+      return plausible(Reading) && LinksInside(Reading);
+    };
     // A counted group (Solution around Pivot) that is still possible and
     // competes with Group.
     const auto competes = [&](std::size_t Pivot, const std::vector<std::size_t>& Solution) {
@@ -531,7 +536,7 @@ class TSolver {
       if (!Spend(1 + FPivots[line].Solutions.size())) return false;
       for (const auto& solution : FPivots[line].Solutions)
         if (competes(line, solution)) return false;
-      if (SettlementApart(line, Group, plausible)) return false;
+      if (SettlementApart(line, Group, plausibleSettlement)) return false;
     }
     // The counted groups holding a line, seen from other pivots.
     for (std::size_t line : Group) {

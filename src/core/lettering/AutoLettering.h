@@ -44,10 +44,10 @@
 //    time (the lines of one sign all dated on or before every line of the
 //    other: invoices, then the payments that settle them, together or in
 //    parts; invoices and payments that interleave are no reading an
-//    accountant would hold against the pair) and, for a group of MaxLines
-//    lines at most, its reference sets lie inside it (d). The larger groups
-//    stand for true groups the counts cannot see whole: only a broken unique
-//    pair dismisses them.
+//    accountant would hold against the pair) and, for a settlement or a
+//    group of MaxLines lines at most, its reference sets lie inside it (d).
+//    The larger groups stand for true groups the counts cannot see whole:
+//    only a broken unique pair dismisses them.
 //    The unique pairs anchor the rest: a group of three lines up to
 //    MaxLines that breaks no unique pair, for which b), d) and e) hold, is
 //    sure likewise when no other reading that takes one of its lines is

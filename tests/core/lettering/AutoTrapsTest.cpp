@@ -142,6 +142,18 @@ const TTrap Traps[] = {
       {"BQ", "VIR0041", "20260205", "Virement Dupont", "-412,37"}},
      {0, 1, 2, 3, 4},
      {}},
+    // The same settlement, but a credit note on FA5021 says that invoice is
+    // no longer 350,00 to pay: the settlement splits what the documents
+    // bind, and the unique pair of 412,37 stands.
+    {"settlement the references contradict",
+     {{"VE", "FA5021", "20260105", "Facture", "350,00"},
+      {"VE", "FA5022", "20260108", "Facture", "250,00"},
+      {"VE", "FA5023", "20260110", "Facture", "412,37"},
+      {"BQ", "VIR0042", "20260120", "Virement Dupont", "-187,63"},
+      {"BQ", "VIR0043", "20260205", "Virement Dupont", "-412,37"},
+      {"VE", "AV5021", "20260301", "Avoir sur FA5021", "-35,00"}},
+     {0, 1, 3, 5},
+     {{2, 4}}},
     // 1 200,00 is a price many documents share: two lines agreeing on it are
     // no evidence, so the payment's other reading (712,37 and 487,63) stands
     // beside both pairs, and nothing is sure.
