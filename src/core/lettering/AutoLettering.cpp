@@ -397,6 +397,16 @@ class TSolver {
           continue;
         }
         const TPivotState& state = FPivots[p];
+        std::vector<std::size_t> anchored;
+        const auto anchoredOne = std::find_if(
+            state.Solutions.begin(), state.Solutions.end(),
+            [&](const auto& Solution) { return AnchoredGroup(p, Solution, anchored); });
+        if (anchoredOne != state.Solutions.end()) {
+          lettered.insert(lettered.end(), anchored.begin(), anchored.end());
+          Take(Result, std::move(anchored), true, TAutoRule::Combination, 0, false, 0);
+          if (Stopping() || FBudgetOut) return;
+          continue;
+        }
         for (const auto& solution : state.Solutions) {
           if (!Alone(p, solution)) continue;
           if (!Provable(p, solution)) break;
@@ -445,9 +455,17 @@ class TSolver {
     return true;
   }
 
+  // Whole tens of the currency (50,00, 1 200,00): the prices that many
+  // documents share, so that two lines agreeing on one are no evidence.
+  bool Round(int64_t Amount) const {
+    int64_t ten = 10;
+    for (int k = 0; k < FValues.Scale; ++k) ten *= 10;
+    return Amount % ten == 0;
+  }
+
   // A pair of equal amounts whose lines have no other line of their amount
-  // anywhere in the account, within Days of each other: the partner of each
-  // such line, NoSet for the others.
+  // anywhere in the account, within Days of each other, and that are not
+  // Round: the partner of each such line, NoSet for the others.
   void FindUniquePairs() {
     const std::size_t n = FValues.Amounts.size();
     FPartner.assign(n, NoSet);
@@ -456,7 +474,7 @@ class TSolver {
       const int64_t a = FValues.Amounts[i];
       if (!FOpen[i] || a == 0) continue;
       const auto c = FAmountCount.find(a);
-      if (c != FAmountCount.end() && c->second == 1) lineOf[a] = i;
+      if (c != FAmountCount.end() && c->second == 1 && !Round(a)) lineOf[a] = i;
     }
     for (const auto& [amount, line] : lineOf) {
       if (amount < 0) continue;
@@ -470,24 +488,40 @@ class TSolver {
   }
 
   // The simplest reading first: a unique pair is sure when every other
-  // reading that takes one of its lines is implausible, that is when it
-  // breaks another unique pair (takes one of its lines without the other).
-  // Those readings are the counted groups holding either line (three lines
-  // at least, since neither amount has a twin), the larger groups around
-  // either line (up to MaxLines + ExtraLines) and the many-to-many
-  // settlements that take one of them; a count cut short, or past
-  // SolutionCap, makes the pair contested.
+  // reading that takes one of its lines breaks another unique pair.
   bool UniquePairSure(std::size_t A, std::size_t B) {
-    if (FPartner[A] != B || FUncertain[A] || FUncertain[B] || FCrowded[A] || FCrowded[B])
-      return false;
-    const std::vector<std::size_t> pair =
-        A < B ? std::vector<std::size_t>{A, B} : std::vector<std::size_t>{B, A};
-    if (!LinksInside(pair)) return false;
+    if (FPartner[A] != B) return false;
+    return Anchored(A < B ? std::vector<std::size_t>{A, B} : std::vector<std::size_t>{B, A});
+  }
+
+  // Rule 2, the readings anchored by the unique pairs: Group (ascending)
+  // against every other reading that takes one of its lines, each of which
+  // must break a unique pair outside Group. Those readings are the counted
+  // groups holding a line of Group (the larger ones included, seen from
+  // every pivot) and the settlements that take one, counted only when their
+  // sides lie apart in time; a count cut short, or past SolutionCap, makes
+  // Group contested.
+  bool Anchored(const std::vector<std::size_t>& Group) {
+    for (std::size_t m : Group)
+      if (FUncertain[m] || FCrowded[m]) return false;
+    if (!LinksInside(Group)) return false;
     const auto plausible = [&](const std::vector<std::size_t>& Reading) {
-      return !BreaksUniquePair(Reading, pair);
+      return !BreaksUniquePair(Reading, Group);
+    };
+    // A counted group of MaxLines lines at most competes only when its sides
+    // lie apart in time and it splits no reference set; the larger groups
+    // stand for true groups the counts cannot see whole, and always compete.
+    const auto plausibleGroup = [&](const std::vector<std::size_t>& Reading) {
+      if (!plausible(Reading)) return false;
+      return Reading.size() > FOptions.MaxLines || (SidesApart(Reading) && LinksInside(Reading));
+    };
+    // A settlement (apart in time, as SettlementApart seeks them) likewise
+    // competes only when it splits no reference set.
+    const auto plausibleSettlement = [&](const std::vector<std::size_t>& Reading) {
+      return plausible(Reading) && LinksInside(Reading);
     };
     // A counted group (Solution around Pivot) that is still possible and
-    // competes with the pair.
+    // competes with Group.
     const auto competes = [&](std::size_t Pivot, const std::vector<std::size_t>& Solution) {
       if (!std::all_of(Solution.begin(), Solution.end(),
                        [&](std::size_t M) { return FOpen[M] != 0; }))
@@ -495,29 +529,48 @@ class TSolver {
       std::vector<std::size_t> group(Solution);
       group.push_back(Pivot);
       std::sort(group.begin(), group.end());
-      return group != pair && plausible(group);
+      return group != Group && plausibleGroup(group);
     };
-    // Each line's own groups (the larger ones included), and the
-    // settlements that take it.
-    for (std::size_t pivot : pair) {
-      for (const auto& solution : FPivots[pivot].Solutions)
-        if (competes(pivot, solution)) return false;
-      if (ManyToMany(pivot, pair, plausible)) return false;
+    // Each line's own groups, and the settlements that take it.
+    for (std::size_t line : Group) {
+      if (!Spend(1 + FPivots[line].Solutions.size())) return false;
+      for (const auto& solution : FPivots[line].Solutions)
+        if (competes(line, solution)) return false;
+      if (SettlementApart(line, Group, plausibleSettlement)) return false;
     }
-    // The counted groups holding either line, seen from other pivots.
-    for (std::size_t line : pair) {
+    // The counted groups holding a line, seen from other pivots.
+    for (std::size_t line : Group) {
       const auto& other = OtherSide(line);
       const auto [first, last] = Around(other, FValues.Days[line]);
       if (!Spend(last - first + 1)) return false;
       for (std::size_t k = first; k < last; ++k) {
         const std::size_t q = other[k];
         if (!FOpen[q]) continue;
+        // Each solution looked at is a step: every group of the account may
+        // be looked at from each of its lines.
+        if (!Spend(FPivots[q].Solutions.size())) return false;
         for (const auto& solution : FPivots[q].Solutions)
           if (std::binary_search(solution.begin(), solution.end(), line) && competes(q, solution))
             return false;
       }
     }
     return true;
+  }
+
+  // A group of three lines or more around Pivot that the unique pairs
+  // anchor: it breaks none of them, no other open line has one of its
+  // amounts (rule 2 b), and Anchored holds. At most one of Pivot's groups
+  // can be (each would break a unique pair that the other needs).
+  bool AnchoredGroup(std::size_t Pivot, const std::vector<std::size_t>& Solution,
+                     std::vector<std::size_t>& Members) {
+    if (Solution.size() < 2 || Solution.size() > Slots()) return false;
+    if (!std::all_of(Solution.begin(), Solution.end(),
+                     [&](std::size_t M) { return FOpen[M] != 0; }))
+      return false;
+    Members = Solution;
+    Members.push_back(Pivot);
+    std::sort(Members.begin(), Members.end());
+    return NoTwin(Members) && !BreaksUniquePair(Members, {}) && Anchored(Members);
   }
 
   bool Alone(std::size_t Pivot, const std::vector<std::size_t>& Solution) const {
@@ -549,6 +602,147 @@ class TSolver {
       if (static_cast<std::size_t>(inside) != FLinkSizes[set]) return false;
     }
     return true;
+  }
+
+  // A reading's two sides do not interleave in time: the lines of one sign
+  // all dated on or before every line of the other (invoices, then what
+  // pays them; or a payment ahead of what it settles). Always true without
+  // dates.
+  bool SidesApart(const std::vector<std::size_t>& Reading) const {
+    if (!FValues.HasDates) return true;
+    int32_t posLo = std::numeric_limits<int32_t>::max(),
+            posHi = std::numeric_limits<int32_t>::min();
+    int32_t negLo = posLo, negHi = posHi;
+    for (std::size_t m : Reading) {
+      const int32_t d = FValues.Days[m];
+      if (FValues.Amounts[m] > 0) {
+        posLo = std::min(posLo, d);
+        posHi = std::max(posHi, d);
+      } else if (FValues.Amounts[m] < 0) {
+        negLo = std::min(negLo, d);
+        negHi = std::max(negHi, d);
+      }
+    }
+    return posHi <= negLo || negHi <= posLo;
+  }
+
+  // The settlements of ManyToMany whose sides lie apart in time (SidesApart),
+  // for at most three lines of the other side: each sought by its sums of
+  // pairs rather than by walking every set of three, which a busy window does
+  // not allow within the budget. Line's and Q's dates bound the other side's
+  // lines from below (all on or after both) or from above (all on or before
+  // both). True when one is found that Plausible accepts, or when the search
+  // was cut short.
+  bool SettlementApart(std::size_t Line, const std::vector<std::size_t>& Group,
+                       const std::function<bool(const std::vector<std::size_t>&)>& Plausible) {
+    const std::size_t slots = FOptions.MaxLines > 2 ? FOptions.MaxLines - 2 : 0;
+    if (slots == 0) return false;
+    if (slots > 3)
+      return ManyToMany(Line, Group, [&](const std::vector<std::size_t>& Settlement) {
+        return SidesApart(Settlement) && Plausible(Settlement);
+      });
+    {
+      const auto [sameFirst, sameLast] = Around(SameSide(Line), FValues.Days[Line]);
+      const auto [otherFirst, otherLast] = Around(OtherSide(Line), FValues.Days[Line]);
+      const uint64_t gather =
+          2 * static_cast<uint64_t>(sameLast - sameFirst + otherLast - otherFirst);
+      if (!Spend(gather + 1)) return true;
+    }
+    const std::vector<std::size_t> sames = OpenAround(SameSide(Line), Line);
+    if (sames.empty()) return false;
+    const std::vector<std::size_t> others = OpenAround(OtherSide(Line), Line);
+    const int32_t day = FValues.Days[Line];
+    uint64_t budget = std::min(FOptions.PivotBudget, FRunLeft);
+    const uint64_t start = budget;
+    uint64_t sinceLook = 0;
+    const auto spend = [&](uint64_t Steps) {
+      if (Steps > budget) {
+        budget = 0;
+        return false;
+      }
+      budget -= Steps;
+      sinceLook += Steps;
+      if (sinceLook >= StopEvery) {
+        sinceLook = 0;
+        if (Stopping()) return false;
+      }
+      return true;
+    };
+    bool found = false, cut = false;
+    std::vector<std::size_t> settlement;
+    const auto judge = [&](std::size_t Q, std::initializer_list<std::size_t> Parts) {
+      if (!spend(1)) {
+        cut = true;
+        return;
+      }
+      settlement.assign(Parts);
+      settlement.push_back(Line);
+      settlement.push_back(Q);
+      std::sort(settlement.begin(), settlement.end());
+      if (std::includes(settlement.begin(), settlement.end(), Group.begin(), Group.end())) return;
+      found = Plausible(settlement);
+    };
+    // After: the other side's lines on or after Line; before: on or before.
+    for (const bool after : {true, false}) {
+      std::vector<std::size_t> side;
+      for (std::size_t o : others)
+        if (after ? FValues.Days[o] >= day : FValues.Days[o] <= day) side.push_back(o);
+      const std::size_t n = side.size();
+      if (n == 0) continue;
+      // Sums of two lines of the side, each pair once (i < j).
+      std::unordered_map<int64_t, std::vector<std::pair<uint32_t, uint32_t>>> pairs;
+      if (slots >= 2)
+        for (std::size_t i = 0; i < n; ++i) {
+          if (!spend(n - i)) return RunCharged(start, budget, true);
+          for (std::size_t j = i + 1; j < n; ++j)
+            pairs[Magnitude(side[i]) + Magnitude(side[j])].emplace_back(static_cast<uint32_t>(i),
+                                                                        static_cast<uint32_t>(j));
+        }
+      std::unordered_map<int64_t, std::vector<uint32_t>> singles;
+      if (!spend(n)) return RunCharged(start, budget, true);
+      for (std::size_t i = 0; i < n; ++i)
+        singles[Magnitude(side[i])].push_back(static_cast<uint32_t>(i));
+      for (std::size_t q : sames) {
+        const int32_t dq = FValues.Days[q];
+        // Every line of the other side on or after (before) both Line and Q.
+        const auto fits = [&](std::size_t I) {
+          return after ? FValues.Days[side[I]] >= dq : FValues.Days[side[I]] <= dq;
+        };
+        const int64_t target = Magnitude(Line) + Magnitude(q);
+        if (!spend(3)) return RunCharged(start, budget, true);
+        if (const auto it = singles.find(target); it != singles.end())
+          for (uint32_t i : it->second) {
+            if (fits(i)) judge(q, {side[i]});
+            if (found || cut) return RunCharged(start, budget, found || cut);
+          }
+        if (slots < 2) continue;
+        if (const auto it = pairs.find(target); it != pairs.end())
+          for (const auto& [i, j] : it->second) {
+            if (fits(i) && fits(j)) judge(q, {side[i], side[j]});
+            if (found || cut) return RunCharged(start, budget, found || cut);
+          }
+        if (slots < 3) continue;
+        for (std::size_t l = 0; l < n; ++l) {
+          if (!spend(1)) return RunCharged(start, budget, true);
+          if (!fits(l)) continue;
+          const auto it = pairs.find(target - Magnitude(side[l]));
+          if (it == pairs.end()) continue;
+          for (const auto& [i, j] : it->second) {
+            if (i <= l || !fits(i) || !fits(j)) continue;
+            judge(q, {side[l], side[i], side[j]});
+            if (found || cut) return RunCharged(start, budget, found || cut);
+          }
+        }
+      }
+    }
+    return RunCharged(start, budget, false);
+  }
+
+  // Charges a search's steps (Start - Left) to the run, and returns Result.
+  bool RunCharged(uint64_t Start, uint64_t Left, bool Result) {
+    FRunLeft -= std::min(FRunLeft, Start - Left);
+    if (FRunLeft == 0) FBudgetOut = true;
+    return Result;
   }
 
   // A many-to-many settlement that takes Line: Line and another open line Q

@@ -34,12 +34,24 @@
 //       to count within the budget, or whose groups pass SolutionCap,
 //       makes every line of its window contested.
 //    A unique pair, two lines of opposite amounts within Days of each other
-//    whose amounts no other open line of the account has, is the simplest
-//    reading: it is sure when b) and d) hold and every other reading that
-//    takes one of its lines (the counted groups, the larger groups and the
-//    settlements of c)) breaks another unique pair, that is takes one of
-//    its lines without the other. A chance sum of three lines or more
-//    competes with a unique pair only when it is itself that plausible.
+//    whose amounts no other open line of the account has, and that are not
+//    whole tens (50,00, 1 200,00: a price many documents share, so two lines
+//    agreeing on it are no evidence), is the simplest reading: it is sure
+//    when b) and d) hold and no other reading that takes one of its lines
+//    (the counted groups, the larger groups and the settlements of c)) is
+//    plausible. A reading is plausible when it breaks no other unique pair
+//    (takes one of its lines without the other), its two sides lie apart in
+//    time (the lines of one sign all dated on or before every line of the
+//    other: invoices, then the payments that settle them, together or in
+//    parts; invoices and payments that interleave are no reading an
+//    accountant would hold against the pair) and, for a settlement or a
+//    group of MaxLines lines at most, its reference sets lie inside it (d).
+//    The larger groups stand for true groups the counts cannot see whole:
+//    only a broken unique pair dismisses them.
+//    The unique pairs anchor the rest: a group of three lines up to
+//    MaxLines that breaks no unique pair, for which b), d) and e) hold, is
+//    sure likewise when no other reading that takes one of its lines is
+//    plausible.
 //    Lettering the sure groups can make others unique: the rule is
 //    repeated until nothing changes.
 // 3. Review: of what is left, groups of the same form chosen by fewest

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -382,13 +383,14 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
     std::map<std::size_t, int> cover;
     for (const auto& g : groups)
       for (std::size_t m : g) ++cover[m];
-    // Unique pairs: no other line of either amount, within Days.
+    // Unique pairs: no other line of either amount, within Days, and not
+    // whole tens (10,00: a round price).
     std::vector<std::size_t> partner(n, None);
     for (std::size_t i = 0; i < n; ++i)
       for (std::size_t j = 0; j < n; ++j)
         if (start[i] && start[j] && Lines[i].Cents > 0 && Lines[j].Cents == -Lines[i].Cents &&
             count[Lines[i].Cents] == 1 && count[Lines[j].Cents] == 1 &&
-            std::abs(Lines[i].Day - Lines[j].Day) <= Days) {
+            std::abs(Lines[i].Day - Lines[j].Day) <= Days && Lines[i].Cents % 1000 != 0) {
           partner[i] = j;
           partner[j] = i;
         }
@@ -409,34 +411,74 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
       }
       return true;
     };
+    // Takes a line of a unique pair, outside Kept, without its partner.
+    const auto breaksPair = [&](const TSet& H, const TSet& Kept) {
+      for (std::size_t m : H)
+        if (!std::count(Kept.begin(), Kept.end(), m) && partner[m] != None &&
+            !std::count(H.begin(), H.end(), partner[m]))
+          return true;
+      return false;
+    };
+    // Both sides of a reading apart in time: one sign's lines all on or
+    // before the other's.
+    const auto apart = [&](const TSet& H) {
+      int posLo = INT_MAX, posHi = INT_MIN, negLo = INT_MAX, negHi = INT_MIN;
+      for (std::size_t m : H) {
+        int& lo = Lines[m].Cents > 0 ? posLo : negLo;
+        int& hi = Lines[m].Cents > 0 ? posHi : negHi;
+        lo = std::min(lo, Lines[m].Day);
+        hi = std::max(hi, Lines[m].Day);
+      }
+      return posHi <= negLo || negHi <= posLo;
+    };
+    // Every other reading of G's lines breaks a unique pair outside G, or
+    // lies out of time: the groups of MaxLines lines at most and the
+    // settlements whose sides interleave; the larger groups always compete.
+    const auto anchored = [&](const TSet& G) {
+      const auto plausible = [&](const TSet& H) { return !breaksPair(H, G); };
+      const auto plausibleGroup = [&](const TSet& H) {
+        return plausible(H) && (H.size() > MaxLines || apart(H));
+      };
+      for (std::size_t line : G) {
+        for (const auto& h : PivotGroups(Lines, open, line, Days, MaxLines + ExtraLines, true))
+          if (h != G && plausibleGroup(h)) return false;
+        if (HasManyToMany(Lines, open, line, G, Days, MaxLines,
+                          [&](const TSet& H) { return apart(H) && plausible(H); }))
+          return false;
+        for (const auto& h : groups)
+          if (h != G && std::count(h.begin(), h.end(), line) &&
+              std::all_of(h.begin(), h.end(), [&](std::size_t M) { return open[M] != 0; }) &&
+              plausibleGroup(h))
+            return false;
+      }
+      return true;
+    };
     for (std::size_t p = 0; p < n; ++p) {
       if (!open[p] || Lines[p].Cents == 0) continue;
       const std::size_t b = partner[p];
-      if (b != None && Lines[p].Cents > 0 && open[b]) {
-        const TSet pair = {std::min(p, b), std::max(p, b)};
-        const auto plausible = [&](const TSet& H) {
-          for (std::size_t m : H)
-            if (m != p && m != b && partner[m] != None &&
-                !std::count(H.begin(), H.end(), partner[m]))
-              return false;
-          return true;
-        };
-        bool contested = false;
-        for (std::size_t line : pair) {
-          for (const auto& h : PivotGroups(Lines, open, line, Days, MaxLines + ExtraLines, true))
-            if (h != pair && plausible(h)) contested = true;
-          if (HasManyToMany(Lines, open, line, pair, Days, MaxLines, plausible)) contested = true;
-          for (const auto& h : groups)
-            if (h != pair && std::count(h.begin(), h.end(), line) &&
-                std::all_of(h.begin(), h.end(), [&](std::size_t M) { return open[M] != 0; }) &&
-                plausible(h))
-              contested = true;
-        }
-        if (!contested) {
-          take(pair);
-          continue;
-        }
+      if (b != None && Lines[p].Cents > 0 && open[b] &&
+          anchored({std::min(p, b), std::max(p, b)})) {
+        take({std::min(p, b), std::max(p, b)});
+        continue;
       }
+      const auto ownGroup = [&](const TSet& G) {
+        const auto sameSign = std::count_if(G.begin(), G.end(), [&](std::size_t M) {
+          return (Lines[M].Cents > 0) == (Lines[p].Cents > 0);
+        });
+        return std::count(G.begin(), G.end(), p) && sameSign == 1;
+      };
+      // A group of three lines or more, MaxLines at most, that the unique
+      // pairs anchor.
+      bool tookAnchored = false;
+      for (const auto& g : groups)
+        if (ownGroup(g) && g.size() >= 3 && g.size() <= MaxLines &&
+            std::all_of(g.begin(), g.end(), [&](std::size_t M) { return open[M] != 0; }) &&
+            noTwin(g) && !breaksPair(g, {}) && anchored(g)) {
+          take(g);
+          tookAnchored = true;
+          break;
+        }
+      if (tookAnchored) continue;
       for (const auto& g : groups) {
         // p's own group: p alone of its sign (a pair on its positive line).
         const auto sameSign = std::count_if(g.begin(), g.end(), [&](std::size_t M) {

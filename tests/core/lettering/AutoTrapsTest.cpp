@@ -121,6 +121,82 @@ const TTrap Traps[] = {
       {"VE", "FA2003", "20260120", "Facture", "700,00"}},
      {0, 1, 2, 3, 4},
      {}},
+    // Two payments against two invoices that sum alike, the payments and the
+    // invoices interleaved in time: no accountant reads them as one
+    // settlement, so it does not hold back the unique pair of 412,37.
+    {"settlement whose sides interleave",
+     {{"VE", "FA5001", "20260110", "Facture", "412,37"},
+      {"BQ", "VIR0030", "20260120", "Virement Dupont", "-187,63"},
+      {"VE", "FA5002", "20260125", "Facture", "350,00"},
+      {"BQ", "VIR0031", "20260205", "Virement Dupont", "-412,37"},
+      {"VE", "FA5003", "20260210", "Facture", "250,00"}},
+     {1, 2, 4},
+     {{0, 3}}},
+    // The same sums with both invoices issued before both payments: the two
+    // invoices paid in two instalments is as good a reading as the pair.
+    {"settlement whose sides lie apart",
+     {{"VE", "FA5011", "20260105", "Facture", "350,00"},
+      {"VE", "FA5012", "20260108", "Facture", "250,00"},
+      {"VE", "FA5013", "20260110", "Facture", "412,37"},
+      {"BQ", "VIR0040", "20260120", "Virement Dupont", "-187,63"},
+      {"BQ", "VIR0041", "20260205", "Virement Dupont", "-412,37"}},
+     {0, 1, 2, 3, 4},
+     {}},
+    // The same settlement, but a credit note on FA5021 says that invoice is
+    // no longer 350,00 to pay: the settlement splits what the documents
+    // bind, and the unique pair of 412,37 stands.
+    {"settlement the references contradict",
+     {{"VE", "FA5021", "20260105", "Facture", "350,00"},
+      {"VE", "FA5022", "20260108", "Facture", "250,00"},
+      {"VE", "FA5023", "20260110", "Facture", "412,37"},
+      {"BQ", "VIR0042", "20260120", "Virement Dupont", "-187,63"},
+      {"BQ", "VIR0043", "20260205", "Virement Dupont", "-412,37"},
+      {"VE", "AV5021", "20260301", "Avoir sur FA5021", "-35,00"}},
+     {0, 1, 3, 5},
+     {{2, 4}}},
+    // 1 200,00 is a price many documents share: two lines agreeing on it are
+    // no evidence, so the payment's other reading (712,37 and 487,63) stands
+    // beside both pairs, and nothing is sure.
+    {"round amounts anchor nothing",
+     {{"VE", "FA6001", "20260110", "Facture", "1 200,00"},
+      {"VE", "FA6002", "20260120", "Facture", "712,37"},
+      {"VE", "FA6003", "20260125", "Facture", "487,63"},
+      {"BQ", "VIR0050", "20260205", "Virement Dupont", "-1 200,00"},
+      {"BQ", "VIR0051", "20260215", "Virement Dupont", "-712,37"}},
+     {0, 1, 2, 3, 4},
+     {}},
+    // A payment for three invoices, each invoice's amount its own, and a
+    // chance reading of the payment (700,00 + 255,55) that takes the
+    // invoice of a unique pair: the unique pair anchors the three-line
+    // group.
+    {"group anchored by a unique pair",
+     {{"VE", "FA7001", "20260105", "Facture", "310,00"},
+      {"VE", "FA7002", "20260108", "Facture", "145,55"},
+      {"VE", "FA7003", "20260110", "Facture", "500,00"},
+      {"VE", "FA7004", "20260112", "Facture", "700,00"},
+      {"VE", "FA7005", "20260114", "Facture", "255,55"},
+      {"BQ", "VIR0060", "20260201", "Virement Dupont", "-955,55"},
+      {"BQ", "VIR0061", "20260203", "Virement Dupont", "-255,55"}},
+     {},
+     {{0, 1, 2, 5}, {4, 6}}},
+    // A chance sum of the payment of 89,40 with an invoice issued after it
+    // (50,15 + 39,25): its dates interleave, so the unique pair stands.
+    {"chance sum out of time",
+     {{"VE", "FA9001", "20260105", "Facture", "50,15"},
+      {"VE", "FA9002", "20260110", "Facture", "89,40"},
+      {"BQ", "VIR0080", "20260212", "Virement Dupont", "-89,40"},
+      {"VE", "FA9003", "20260220", "Facture", "39,25"}},
+     {0, 3},
+     {{1, 2}}},
+    // The same chance sum with both invoices before the payment: as good a
+    // reading as the pair, nothing is sure.
+    {"chance sum in time",
+     {{"VE", "FA9011", "20260105", "Facture", "50,15"},
+      {"VE", "FA9012", "20260110", "Facture", "89,40"},
+      {"VE", "FA9013", "20260120", "Facture", "39,25"},
+      {"BQ", "VIR0090", "20260212", "Virement Dupont", "-89,40"}},
+     {0, 1, 2, 3},
+     {}},
     // The plain cases stay sure: a quoted invoice, a unique pair, a
     // payment for two invoices.
     {"plain groups are sure",
