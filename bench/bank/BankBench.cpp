@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "RatioReport.h"
 #include "bank/StatementRead.h"
 #include "ledger/FileBytes.h"
 
@@ -197,48 +198,20 @@ BENCHMARK_CAPTURE(BM_ReadStatement, cfonb120, &Forms[3])
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The console's rows, then each read's real time over `wc -l` of its file.
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  TRatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
-
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    ConsoleReporter::ReportRuns(Runs);
-    // The median when repeated (--benchmark_repetitions), else the one run.
-    for (const Run& run : Runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median)) continue;
-      if (median || !FMedian[run.run_name.function_name])
-        FReal[run.run_name.function_name] = run.GetAdjustedRealTime();
-      if (median) FMedian[run.run_name.function_name] = true;
-    }
+// After the rows: each read's real time over `wc -l` of its file.
+void PrintRatios(const bench::TRatioReport& Report, std::ostream& Out) {
+  Out << "\nReading over `wc -l` of the same file (real time, same run):\n";
+  for (const TForm& form : Forms) {
+    const bench::TRowTimes* read = Report.Find(std::string("BM_ReadStatement/") + form.Name);
+    const bench::TRowTimes* wc = Report.Find(std::string("BM_WcLines/") + form.Name);
+    if (read == nullptr || wc == nullptr) continue;
+    Out << "  " << std::left << std::setw(10) << form.Name << std::right << std::fixed
+        << std::setprecision(2) << std::setw(8) << read->Real / wc->Real << "x wc -l\n";
   }
-
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::ostream& out = GetOutputStream();
-    out << "\nReading over `wc -l` of the same file (real time, same run):\n";
-    for (const TForm& form : Forms) {
-      const auto read = FReal.find(std::string("BM_ReadStatement/") + form.Name);
-      const auto wc = FReal.find(std::string("BM_WcLines/") + form.Name);
-      if (read == FReal.end() || wc == FReal.end()) continue;
-      out << "  " << std::left << std::setw(10) << form.Name << std::right << std::fixed
-          << std::setprecision(2) << std::setw(8) << read->second / wc->second << "x wc -l\n";
-    }
-  }
-
- private:
-  std::map<std::string, double> FReal;
-  std::map<std::string, bool> FMedian;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunWithRatios(argc, argv, PrintRatios);
 }
