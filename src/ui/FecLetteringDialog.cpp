@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -24,6 +23,7 @@
 #include "HeldColumns.h"
 #include "MessageDialogs.h"
 #include "ResultsExport.h"
+#include "RunProgress.h"
 #include "amounts/ExactAmountText.h"
 #include "amounts/FormatSettings.h"
 #include "ledger/FecFile.h"
@@ -90,16 +90,8 @@ TFecLetteringDialog::TFecLetteringDialog(
   FState = new QLabel(this);
   FState->setObjectName(QStringLiteral("LbEtatFec"));
   FState->setWordWrap(true);
-  FProgress = new QProgressBar(this);
-  FProgress->setObjectName(QStringLiteral("ProgressLettrageFec"));
-  FProgress->setRange(0, 1000);
-  FArreter = new QPushButton(QStringLiteral("Arrêter"), this);
-  FArreter->setObjectName(QStringLiteral("Btn_ArreterFec"));
-  connect(FArreter, &QPushButton::clicked, this,
-          [this] { RunHandler(this, [this] { ArreterClick(); }); });
-  auto* Progress = new QHBoxLayout;
-  Progress->addWidget(FProgress, 1);
-  Progress->addWidget(FArreter);
+  FRunProgress = new TRunProgress(*this, QStringLiteral("ProgressLettrageFec"),
+                                  QStringLiteral("Btn_ArreterFec"), [this] { ArreterClick(); });
 
   FTable = new QTableWidget(0, ColumnCount, this);
   FTable->setObjectName(QStringLiteral("TabComptesFec"));
@@ -170,7 +162,7 @@ TFecLetteringDialog::TFecLetteringDialog(
 
   auto* Layout = new QVBoxLayout(this);
   Layout->addWidget(FState);
-  Layout->addLayout(Progress);
+  Layout->addLayout(FRunProgress->Row());
   Layout->addWidget(FTable, 1);
   Layout->addWidget(FTotals);
   Layout->addLayout(Buttons);
@@ -191,13 +183,7 @@ void TFecLetteringDialog::showEvent(QShowEvent* Event) {
   if (FStarted) return;
   FStarted = true;
   FRun = std::make_unique<TFecLetteringRun>(FFile, FAccounts, TAutoOptions{});
-  TFecLetteringRun* Run = FRun.get();
-  connect(Run, &TFecLetteringRun::Progressed, this, [this, Run](double Done) {
-    if (FRun.get() == Run) FProgress->setValue(static_cast<int>(Done * 1000.0));
-  });
-  connect(Run, &TFecLetteringRun::Finished, this,
-          [this] { RunHandler(this, [this] { RunFinished(); }); });
-  Run->Start();
+  FRunProgress->Start(FRun, [this] { RunFinished(); });
   Refresh();
 }
 
@@ -210,14 +196,11 @@ void TFecLetteringDialog::done(int Result) {
 void TFecLetteringDialog::ArreterClick() {
   if (!FRun) return;
   FRun->Stop();
-  FArreter->setEnabled(false);
-  FState->setText(QStringLiteral("Arrêt demandé…"));
+  FRunProgress->StopAsked(*FState);
 }
 
 void TFecLetteringDialog::RunFinished() {
-  // Deleted once this handler is over: its signal is still being delivered.
-  TFecLetteringRun& Run = *FRun;
-  FRun.release()->deleteLater();
+  TFecLetteringRun& Run = TakeFinishedRun(FRun);
   if (Run.Failure()) {
     FState->setText(QString::fromStdString(*Run.Failure()));
     Refresh();
@@ -284,8 +267,7 @@ void TFecLetteringDialog::FillTable() {
 
 void TFecLetteringDialog::Refresh() {
   const bool Running = IsRunning();
-  FProgress->setVisible(Running);
-  FArreter->setVisible(Running);
+  FRunProgress->ShowRunning(Running);
   FLettrerSurs->setEnabled(!Running && !FResults.empty());
   FAnnuler->setEnabled(FLettering.CanUndo());
   FRetablir->setEnabled(FLettering.CanRedo());

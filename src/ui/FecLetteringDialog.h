@@ -26,7 +26,6 @@
 
 class QAction;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QTableWidget;
 
@@ -35,6 +34,7 @@ namespace tallivo {
 class TAutoLetteringDialog;
 class TFecLetteringRun;
 class TFileLettering;
+class TRunProgress;
 
 class TFecLetteringDialog : public QDialog {
   Q_OBJECT
@@ -106,8 +106,7 @@ class TFecLetteringDialog : public QDialog {
   std::unique_ptr<TFecLetteringRun> FRun;
   bool FStarted = false;
   QLabel* FState;
-  QProgressBar* FProgress;
-  QPushButton* FArreter;
+  TRunProgress* FRunProgress;
   QTableWidget* FTable;
   QLabel* FTotals;
   QPushButton* FLettrerSurs;

@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -24,6 +23,7 @@
 #include "MessageDialogs.h"
 #include "ReconciliationRun.h"
 #include "ResultsExport.h"
+#include "RunProgress.h"
 #include "amounts/ExactAmountText.h"
 #include "amounts/FormatSettings.h"
 #include "amounts/TextEncoding.h"
@@ -129,16 +129,9 @@ TReconciliationDialog::TReconciliationDialog(TSource Source, TBankStatement Stat
   FState = new QLabel(this);
   FState->setObjectName(QStringLiteral("LbEtatRapprochement"));
   FState->setWordWrap(true);
-  FProgress = new QProgressBar(this);
-  FProgress->setObjectName(QStringLiteral("ProgressRapprochement"));
-  FProgress->setRange(0, 1000);
-  FArreter = new QPushButton(QStringLiteral("Arrêter"), this);
-  FArreter->setObjectName(QStringLiteral("Btn_ArreterRapprochement"));
-  connect(FArreter, &QPushButton::clicked, this,
-          [this] { RunHandler(this, [this] { ArreterClick(); }); });
-  auto* Progress = new QHBoxLayout;
-  Progress->addWidget(FProgress, 1);
-  Progress->addWidget(FArreter);
+  FRunProgress =
+      new TRunProgress(*this, QStringLiteral("ProgressRapprochement"),
+                       QStringLiteral("Btn_ArreterRapprochement"), [this] { ArreterClick(); });
 
   FGroups = NewTable(this, QStringLiteral("TabGroupesRapprochement"),
                      {QStringLiteral("Pointer"), QStringLiteral("Date relevé"),
@@ -222,7 +215,7 @@ TReconciliationDialog::TReconciliationDialog(TSource Source, TBankStatement Stat
 
   auto* Layout = new QVBoxLayout(this);
   Layout->addWidget(FState);
-  Layout->addLayout(Progress);
+  Layout->addLayout(FRunProgress->Row());
   Layout->addWidget(FGroups, 3);
   auto* SinglesTitle = new QLabel(QStringLiteral("Lignes d'un seul côté"), this);
   Layout->addWidget(SinglesTitle);
@@ -251,13 +244,7 @@ void TReconciliationDialog::showEvent(QShowEvent* Event) {
   if (FStarted) return;
   FStarted = true;
   FRun = std::make_unique<TReconciliationRun>(FStatement, FLedger);
-  TReconciliationRun* Run = FRun.get();
-  connect(Run, &TReconciliationRun::Progressed, this, [this, Run](double Done) {
-    if (FRun.get() == Run) FProgress->setValue(static_cast<int>(Done * 1000.0));
-  });
-  connect(Run, &TReconciliationRun::Finished, this,
-          [this] { RunHandler(this, [this] { RunFinished(); }); });
-  Run->Start();
+  FRunProgress->Start(FRun, [this] { RunFinished(); });
   Refresh();
 }
 
@@ -270,26 +257,23 @@ void TReconciliationDialog::done(int Result) {
 void TReconciliationDialog::ArreterClick() {
   if (!FRun) return;
   FRun->Stop();
-  FArreter->setEnabled(false);
-  FState->setText(QStringLiteral("Arrêt demandé…"));
+  FRunProgress->StopAsked(*FState);
 }
 
 void TReconciliationDialog::RunFinished() {
   if (!FRun) return;
-  // Deleted once this handler is over: its signal is still being delivered.
-  TReconciliationRun* const Run = FRun.release();
-  Run->deleteLater();
-  if (Run->Failure()) {
-    FState->setText(QString::fromStdString(*Run->Failure()));
+  const TReconciliationRun& Run = TakeFinishedRun(FRun);
+  if (Run.Failure()) {
+    FState->setText(QString::fromStdString(*Run.Failure()));
     Refresh();
     return;
   }
-  if (Run->Result().Stopped) {
+  if (Run.Result().Stopped) {
     FState->setText(QStringLiteral("Rapprochement arrêté : rien n'est proposé."));
     Refresh();
     return;
   }
-  FResult = Run->Result();
+  FResult = Run.Result();
   FHasResult = true;
   ComputeEtat();
   FillTables();
@@ -453,8 +437,7 @@ bool TReconciliationDialog::IsPointed(std::size_t Match,
 
 void TReconciliationDialog::Refresh() {
   const bool Running = IsRunning();
-  FProgress->setVisible(Running);
-  FArreter->setVisible(Running);
+  FRunProgress->ShowRunning(Running);
   FPointer->setEnabled(FHasResult && !FSource.AccountInList);
   FEnregistrerEtat->setEnabled(FHasResult);
   FEnregistrerEcritures->setEnabled(FHasResult);

@@ -31,7 +31,6 @@
 class QAction;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QTableWidget;
 
@@ -39,6 +38,7 @@ namespace tallivo {
 
 class TFileLettering;
 class TReconciliationRun;
+class TRunProgress;
 
 class TReconciliationDialog : public QDialog {
   Q_OBJECT
@@ -128,8 +128,7 @@ class TReconciliationDialog : public QDialog {
   std::unique_ptr<TReconciliationRun> FRun;
   bool FStarted = false;
   QLabel* FState;
-  QProgressBar* FProgress;
-  QPushButton* FArreter;
+  TRunProgress* FRunProgress;
   QTableWidget* FGroups;
   QTableWidget* FSingles;
   QLabel* FEtatText;
