@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FecLetteringDialog.h"
 
-#include <QAction>
 #include <QColor>
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +23,7 @@
 #include "MessageDialogs.h"
 #include "ResultsExport.h"
 #include "RunProgress.h"
+#include "StepActions.h"
 #include "amounts/ExactAmountText.h"
 #include "amounts/FormatSettings.h"
 #include "ledger/FecFile.h"
@@ -145,20 +145,13 @@ TFecLetteringDialog::TFecLetteringDialog(
   Buttons->addWidget(FEnregistrer);
   Buttons->addWidget(Fermer);
 
-  FAnnuler = new QAction(QStringLiteral("Annuler le dernier lettrage"), this);
-  FAnnuler->setObjectName(QStringLiteral("ActAnnulerLettrageFec"));
-  FAnnuler->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  FRetablir = new QAction(QStringLiteral("Rétablir le lettrage"), this);
-  FRetablir->setObjectName(QStringLiteral("ActRetablirLettrageFec"));
-  FRetablir->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-  for (QAction* Action : {FAnnuler, FRetablir}) {
-    Action->setShortcutContext(Qt::WindowShortcut);
-    addAction(Action);
-  }
-  connect(FAnnuler, &QAction::triggered, this,
-          [this] { RunHandler(this, [this] { AnnulerClick(); }); });
-  connect(FRetablir, &QAction::triggered, this,
-          [this] { RunHandler(this, [this] { RetablirClick(); }); });
+  FSteps = new TStepActions(
+      *this,
+      {.UndoName = QStringLiteral("ActAnnulerLettrageFec"),
+       .UndoText = QStringLiteral("Annuler le dernier lettrage"),
+       .RedoName = QStringLiteral("ActRetablirLettrageFec"),
+       .RedoText = QStringLiteral("Rétablir le lettrage")},
+      [this] { AnnulerClick(); }, [this] { RetablirClick(); });
 
   auto* Layout = new QVBoxLayout(this);
   Layout->addWidget(FState);
@@ -269,8 +262,7 @@ void TFecLetteringDialog::Refresh() {
   const bool Running = IsRunning();
   FRunProgress->ShowRunning(Running);
   FLettrerSurs->setEnabled(!Running && !FResults.empty());
-  FAnnuler->setEnabled(FLettering.CanUndo());
-  FRetablir->setEnabled(FLettering.CanRedo());
+  FSteps->Refresh(FLettering);
   if (FResults.empty()) {
     FTotals->clear();
     return;
@@ -340,12 +332,12 @@ void TFecLetteringDialog::LettrerSursClick() {
 }
 
 void TFecLetteringDialog::AnnulerClick() {
-  if (FLettering.UndoStep()) FState->setText(QStringLiteral("Dernière étape annulée."));
+  UndoLetteringStep(FLettering, *FState);
   Refresh();
 }
 
 void TFecLetteringDialog::RetablirClick() {
-  if (FLettering.RedoStep()) FState->setText(QStringLiteral("Étape rétablie."));
+  RedoLetteringStep(FLettering, *FState);
   Refresh();
 }
 

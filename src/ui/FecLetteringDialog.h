@@ -24,7 +24,6 @@
 #include "ledger/FecWriter.h"
 #include "lettering/AutoLettering.h"
 
-class QAction;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -35,6 +34,7 @@ class TAutoLetteringDialog;
 class TFecLetteringRun;
 class TFileLettering;
 class TRunProgress;
+class TStepActions;
 
 class TFecLetteringDialog : public QDialog {
   Q_OBJECT
@@ -111,8 +111,7 @@ class TFecLetteringDialog : public QDialog {
   QLabel* FTotals;
   QPushButton* FLettrerSurs;
   QPushButton* FEnregistrer;
-  QAction* FAnnuler;
-  QAction* FRetablir;
+  TStepActions* FSteps;
   QPointer<QDialog> FAccountDialog;
 };
 

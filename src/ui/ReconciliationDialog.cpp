@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReconciliationDialog.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -24,6 +23,7 @@
 #include "ReconciliationRun.h"
 #include "ResultsExport.h"
 #include "RunProgress.h"
+#include "StepActions.h"
 #include "amounts/ExactAmountText.h"
 #include "amounts/FormatSettings.h"
 #include "amounts/TextEncoding.h"
@@ -198,20 +198,13 @@ TReconciliationDialog::TReconciliationDialog(TSource Source, TBankStatement Stat
   Buttons->addWidget(FEnregistrerEcritures);
   Buttons->addWidget(Fermer);
 
-  FAnnuler = new QAction(QStringLiteral("Annuler le dernier pointage"), this);
-  FAnnuler->setObjectName(QStringLiteral("ActAnnulerPointage"));
-  FAnnuler->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  FRetablir = new QAction(QStringLiteral("Rétablir le pointage"), this);
-  FRetablir->setObjectName(QStringLiteral("ActRetablirPointage"));
-  FRetablir->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-  for (QAction* Action : {FAnnuler, FRetablir}) {
-    Action->setShortcutContext(Qt::WindowShortcut);
-    addAction(Action);
-  }
-  connect(FAnnuler, &QAction::triggered, this,
-          [this] { RunHandler(this, [this] { AnnulerClick(); }); });
-  connect(FRetablir, &QAction::triggered, this,
-          [this] { RunHandler(this, [this] { RetablirClick(); }); });
+  FSteps = new TStepActions(
+      *this,
+      {.UndoName = QStringLiteral("ActAnnulerPointage"),
+       .UndoText = QStringLiteral("Annuler le dernier pointage"),
+       .RedoName = QStringLiteral("ActRetablirPointage"),
+       .RedoText = QStringLiteral("Rétablir le pointage")},
+      [this] { AnnulerClick(); }, [this] { RetablirClick(); });
 
   auto* Layout = new QVBoxLayout(this);
   Layout->addWidget(FState);
@@ -441,8 +434,7 @@ void TReconciliationDialog::Refresh() {
   FPointer->setEnabled(FHasResult && !FSource.AccountInList);
   FEnregistrerEtat->setEnabled(FHasResult);
   FEnregistrerEcritures->setEnabled(FHasResult);
-  FAnnuler->setEnabled(FSource.Lettering.CanUndo());
-  FRetablir->setEnabled(FSource.Lettering.CanRedo());
+  FSteps->Refresh(FSource.Lettering);
   const std::unordered_set<std::size_t> Lettered = LetteredLines();
   for (int Row = 0; Row < FGroups->rowCount(); ++Row)
     FGroups->setRowHidden(
@@ -482,12 +474,12 @@ void TReconciliationDialog::PointerClick() {
 }
 
 void TReconciliationDialog::AnnulerClick() {
-  if (FSource.Lettering.UndoStep()) FState->setText(QStringLiteral("Dernière étape annulée."));
+  UndoLetteringStep(FSource.Lettering, *FState);
   Refresh();
 }
 
 void TReconciliationDialog::RetablirClick() {
-  if (FSource.Lettering.RedoStep()) FState->setText(QStringLiteral("Étape rétablie."));
+  RedoLetteringStep(FSource.Lettering, *FState);
   Refresh();
 }
 

@@ -28,7 +28,6 @@
 #include "bank/Reconciliation.h"
 #include "ledger/FecWriter.h"
 
-class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -39,6 +38,7 @@ namespace tallivo {
 class TFileLettering;
 class TReconciliationRun;
 class TRunProgress;
+class TStepActions;
 
 class TReconciliationDialog : public QDialog {
   Q_OBJECT
@@ -137,8 +137,7 @@ class TReconciliationDialog : public QDialog {
   QPushButton* FEnregistrerFec;
   QPushButton* FEnregistrerEtat;
   QPushButton* FEnregistrerEcritures;
-  QAction* FAnnuler;
-  QAction* FRetablir;
+  TStepActions* FSteps;
 };
 
 }  // namespace tallivo
