@@ -2,7 +2,6 @@
 #include "FecLetteringDialog.h"
 
 #include <QColor>
-#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,7 +11,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <stdexcept>
 
 #include "AutoLetteringDialog.h"
 #include "ErrorDisplay.h"
@@ -20,6 +18,7 @@
 #include "FecSession.h"
 #include "FileDialogs.h"
 #include "HeldColumns.h"
+#include "LetteredFecCopy.h"
 #include "MessageDialogs.h"
 #include "ResultsExport.h"
 #include "RunProgress.h"
@@ -406,16 +405,7 @@ void TFecLetteringDialog::LetterAccountGroups(std::size_t Account,
 }
 
 void TFecLetteringDialog::EnregistrerClick() {
-  const QFileInfo Source(FSourcePath);
-  const QString Suffix = Source.suffix().isEmpty() ? QStringLiteral("txt") : Source.suffix();
-  const QString Path = AskSaveFileName(
-      this, {.Mode = TFileDialogMode::Save,
-             .Caption = QStringLiteral("Enregistrer le FEC lettré"),
-             .Filter = QStringLiteral("Fichiers FEC (*.txt *.csv);;Tous les fichiers (*)"),
-             .DefaultSuffix = Source.suffix(),
-             .ProposedName =
-                 QDir(Source.absolutePath())
-                     .filePath(Source.completeBaseName() + QStringLiteral("-lettre.") + Suffix)});
+  const QString Path = AskSaveFileName(this, LetteredFecRequest(FSourcePath));
   if (Path.isEmpty()) return;
   if (IsSameFile(Path.toStdU16String(), FSourcePath.toStdU16String())) {
     Warn(
@@ -423,19 +413,11 @@ void TFecLetteringDialog::EnregistrerClick() {
                        "l'original."));
     return;
   }
-  std::vector<TFecLettering> All = FLettering.Letterings();
-  if (FWindowLetterings)
-    for (TFecLettering& L : FWindowLetterings()) All.push_back(std::move(L));
-  std::string Bytes;
-  try {
-    Bytes = WriteLetteredFec(FFile, All, FecToday());
-  } catch (const std::invalid_argument& Error) {
-    Warn(QStringLiteral("Le FEC lettré n'a pas été enregistré : %1")
-             .arg(QString::fromUtf8(Error.what())));
-    return;
-  }
+  const std::optional<std::string> Bytes =
+      LetteredFecBytes(this, FFile, FLettering, FWindowLetterings);
+  if (!Bytes) return;
   const QString Failure =
-      WriteWholeFile(Path, QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
+      WriteWholeFile(Path, QByteArray(Bytes->data(), static_cast<qsizetype>(Bytes->size())));
   if (!Failure.isEmpty()) {
     Warn(QStringLiteral("Le FEC lettré n'a pas pu être enregistré dans « %1 » : %2.")
              .arg(Path, Failure));

@@ -19,6 +19,7 @@
 #include "ErrorDisplay.h"
 #include "FecSession.h"
 #include "FileDialogs.h"
+#include "LetteredFecCopy.h"
 #include "MessageDialogs.h"
 #include "ReconciliationRun.h"
 #include "ResultsExport.h"
@@ -510,27 +511,11 @@ bool TReconciliationDialog::Write(const QString& Path, const std::string& Bytes,
 }
 
 void TReconciliationDialog::EnregistrerFecClick() {
-  const QFileInfo Source(FSource.FecPath);
-  const QString Suffix = Source.suffix().isEmpty() ? QStringLiteral("txt") : Source.suffix();
-  const QString Path = AskSaveFileName(
-      this, {.Mode = TFileDialogMode::Save,
-             .Caption = QStringLiteral("Enregistrer le FEC lettré"),
-             .Filter = QStringLiteral("Fichiers FEC (*.txt *.csv);;Tous les fichiers (*)"),
-             .DefaultSuffix = Source.suffix(),
-             .ProposedName = ProposedPath(QStringLiteral("-lettre"), Suffix)});
+  const QString Path = AskSaveFileName(this, LetteredFecRequest(FSource.FecPath));
   if (Path.isEmpty()) return;
-  std::vector<TFecLettering> All = FSource.Lettering.Letterings();
-  if (FSource.WindowLetterings)
-    for (TFecLettering& L : FSource.WindowLetterings()) All.push_back(std::move(L));
-  std::string Bytes;
-  try {
-    Bytes = WriteLetteredFec(FSource.File, All, FecToday());
-  } catch (const std::invalid_argument& Error) {
-    Warn(QStringLiteral("Le FEC lettré n'a pas été enregistré : %1")
-             .arg(QString::fromUtf8(Error.what())));
-    return;
-  }
-  if (Write(Path, Bytes, QStringLiteral("Le FEC lettré"))) FSource.Lettering.MarkSaved();
+  const std::optional<std::string> Bytes =
+      LetteredFecBytes(this, FSource.File, FSource.Lettering, FSource.WindowLetterings);
+  if (Bytes && Write(Path, *Bytes, QStringLiteral("Le FEC lettré"))) FSource.Lettering.MarkSaved();
 }
 
 void TReconciliationDialog::EnregistrerEtatClick() {
