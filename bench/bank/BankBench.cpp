@@ -4,9 +4,6 @@
 // the time, is the figure (the machine is shared).
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,10 +14,9 @@
 #include <vector>
 
 #include "RatioReport.h"
+#include "WcLines.h"
 #include "bank/StatementRead.h"
 #include "ledger/FileBytes.h"
-
-extern char** environ;
 
 namespace {
 
@@ -166,22 +162,12 @@ void BM_ReadStatement(benchmark::State& state, const TForm* Form) {
 // `wc -l` on the same file (in the page cache), its output thrown away: real
 // time, the child's work not being this process's.
 void BM_WcLines(benchmark::State& state, const TForm* Form) {
-  std::string file = PathOf(Form);
+  const std::string& path = PathOf(Form);
   for (auto _ : state) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    char wc[] = "wc";
-    char lines[] = "-l";
-    char* argv[] = {wc, lines, file.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawnp(&child, "wc", &actions, nullptr, argv, environ) != 0) {
+    if (!bench::RunWcLines(path)) {
       state.SkipWithError("wc cannot be run");
       break;
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
   }
 }
 

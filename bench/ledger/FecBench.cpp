@@ -12,9 +12,6 @@
 // spreadsheet's beside it) and stops, for measuring tallivo-cli on it.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,11 +25,10 @@
 #include <string_view>
 
 #include "RatioReport.h"
+#include "WcLines.h"
 #include "ledger/FecFile.h"
 #include "ledger/FecWriter.h"
 #include "ledger/FileBytes.h"
-
-extern char** environ;
 
 namespace {
 
@@ -188,21 +184,10 @@ void BM_CountLines(benchmark::State& state, const TShape* Shape) {
 void BM_WcLines(benchmark::State& state, const TShape* Shape) {
   const std::string& path = FecPath(Shape);
   for (auto _ : state) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    char wc[] = "wc";
-    char lines[] = "-l";
-    std::string file = path;
-    char* argv[] = {wc, lines, file.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawnp(&child, "wc", &actions, nullptr, argv, environ) != 0) {
+    if (!bench::RunWcLines(path)) {
       state.SkipWithError("wc cannot be run");
       break;
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Fec(Shape).size()));
 }
