@@ -4,9 +4,6 @@
 // the time, is the figure (the machine is shared).
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "RatioReport.h"
+#include "WcLines.h"
 #include "bank/StatementRead.h"
 #include "ledger/FileBytes.h"
-
-extern char** environ;
 
 namespace {
 
@@ -165,22 +162,12 @@ void BM_ReadStatement(benchmark::State& state, const TForm* Form) {
 // `wc -l` on the same file (in the page cache), its output thrown away: real
 // time, the child's work not being this process's.
 void BM_WcLines(benchmark::State& state, const TForm* Form) {
-  std::string file = PathOf(Form);
+  const std::string& path = PathOf(Form);
   for (auto _ : state) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    char wc[] = "wc";
-    char lines[] = "-l";
-    char* argv[] = {wc, lines, file.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawnp(&child, "wc", &actions, nullptr, argv, environ) != 0) {
+    if (!bench::RunWcLines(path)) {
       state.SkipWithError("wc cannot be run");
       break;
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
   }
 }
 
@@ -197,48 +184,20 @@ BENCHMARK_CAPTURE(BM_ReadStatement, cfonb120, &Forms[3])
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The console's rows, then each read's real time over `wc -l` of its file.
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  TRatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
-
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    ConsoleReporter::ReportRuns(Runs);
-    // The median when repeated (--benchmark_repetitions), else the one run.
-    for (const Run& run : Runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median)) continue;
-      if (median || !FMedian[run.run_name.function_name])
-        FReal[run.run_name.function_name] = run.GetAdjustedRealTime();
-      if (median) FMedian[run.run_name.function_name] = true;
-    }
+// After the rows: each read's real time over `wc -l` of its file.
+void PrintRatios(const bench::TRatioReport& Report, std::ostream& Out) {
+  Out << "\nReading over `wc -l` of the same file (real time, same run):\n";
+  for (const TForm& form : Forms) {
+    const bench::TRowTimes* read = Report.Find(std::string("BM_ReadStatement/") + form.Name);
+    const bench::TRowTimes* wc = Report.Find(std::string("BM_WcLines/") + form.Name);
+    if (read == nullptr || wc == nullptr) continue;
+    Out << "  " << std::left << std::setw(10) << form.Name << std::right << std::fixed
+        << std::setprecision(2) << std::setw(8) << read->Real / wc->Real << "x wc -l\n";
   }
-
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::ostream& out = GetOutputStream();
-    out << "\nReading over `wc -l` of the same file (real time, same run):\n";
-    for (const TForm& form : Forms) {
-      const auto read = FReal.find(std::string("BM_ReadStatement/") + form.Name);
-      const auto wc = FReal.find(std::string("BM_WcLines/") + form.Name);
-      if (read == FReal.end() || wc == FReal.end()) continue;
-      out << "  " << std::left << std::setw(10) << form.Name << std::right << std::fixed
-          << std::setprecision(2) << std::setw(8) << read->second / wc->second << "x wc -l\n";
-    }
-  }
-
- private:
-  std::map<std::string, double> FReal;
-  std::map<std::string, bool> FMedian;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunWithRatios(argc, argv, PrintRatios);
 }

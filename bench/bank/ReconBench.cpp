@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 
+#include "RatioReport.h"
 #include "ReconMonths.h"
 #include "bank/Reconciliation.h"
 #include "bank/StatementRead.h"
@@ -144,53 +145,26 @@ BENCHMARK_CAPTURE(BM_ReadAndReconcile, year, &Inputs[1])
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The console's rows, then each input's read and reconciled over read alone,
-// and the year over the month.
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  TRatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
-
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    ConsoleReporter::ReportRuns(Runs);
-    for (const Run& run : Runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median)) continue;
-      if (median || !FMedian[run.run_name.function_name])
-        FReal[run.run_name.function_name] = run.GetAdjustedRealTime();
-      if (median) FMedian[run.run_name.function_name] = true;
-    }
+// After the rows: each input's read and reconciled over read alone, and the
+// year over the month.
+void PrintRatios(const bench::TRatioReport& Report, std::ostream& Out) {
+  Out << "\nRead and reconciled over read alone (real time, same run):\n";
+  for (const TInput& input : Inputs) {
+    const bench::TRowTimes* both = Report.Find(std::string("BM_ReadAndReconcile/") + input.Name);
+    const bench::TRowTimes* read = Report.Find(std::string("BM_Read/") + input.Name);
+    if (both == nullptr || read == nullptr) continue;
+    Out << "  " << std::left << std::setw(6) << input.Name << std::right << std::fixed
+        << std::setprecision(2) << std::setw(8) << both->Real / read->Real << "x read\n";
   }
-
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::ostream& out = GetOutputStream();
-    out << "\nRead and reconciled over read alone (real time, same run):\n";
-    for (const TInput& input : Inputs) {
-      const auto both = FReal.find(std::string("BM_ReadAndReconcile/") + input.Name);
-      const auto read = FReal.find(std::string("BM_Read/") + input.Name);
-      if (both == FReal.end() || read == FReal.end()) continue;
-      out << "  " << std::left << std::setw(6) << input.Name << std::right << std::fixed
-          << std::setprecision(2) << std::setw(8) << both->second / read->second << "x read\n";
-    }
-    const auto year = FReal.find("BM_ReadAndReconcile/year");
-    const auto month = FReal.find("BM_ReadAndReconcile/month");
-    if (year != FReal.end() && month != FReal.end())
-      out << "  a year over a month: " << std::fixed << std::setprecision(2)
-          << year->second / month->second << "x\n";
-  }
-
- private:
-  std::map<std::string, double> FReal;
-  std::map<std::string, bool> FMedian;
-};
+  const bench::TRowTimes* year = Report.Find("BM_ReadAndReconcile/year");
+  const bench::TRowTimes* month = Report.Find("BM_ReadAndReconcile/month");
+  if (year != nullptr && month != nullptr)
+    Out << "  a year over a month: " << std::fixed << std::setprecision(2)
+        << year->Real / month->Real << "x\n";
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunWithRatios(argc, argv, PrintRatios);
 }

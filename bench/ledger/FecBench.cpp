@@ -12,28 +12,23 @@
 // spreadsheet's beside it) and stops, for measuring tallivo-cli on it.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
-#include <map>
 #include <random>
 #include <string>
 #include <string_view>
 
+#include "RatioReport.h"
+#include "WcLines.h"
 #include "ledger/FecFile.h"
 #include "ledger/FecWriter.h"
 #include "ledger/FileBytes.h"
-
-extern char** environ;
 
 namespace {
 
@@ -189,21 +184,10 @@ void BM_CountLines(benchmark::State& state, const TShape* Shape) {
 void BM_WcLines(benchmark::State& state, const TShape* Shape) {
   const std::string& path = FecPath(Shape);
   for (auto _ : state) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    char wc[] = "wc";
-    char lines[] = "-l";
-    std::string file = path;
-    char* argv[] = {wc, lines, file.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawnp(&child, "wc", &actions, nullptr, argv, environ) != 0) {
+    if (!bench::RunWcLines(path)) {
       state.SkipWithError("wc cannot be run");
       break;
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Fec(Shape).size()));
 }
@@ -293,55 +277,24 @@ FEC_BENCH(BM_CopyBytes);
 FEC_BENCH(BM_WriteLetteredCopy);
 FEC_BENCH(BM_WriteFewLettered);
 
-// The console's rows, then each row's median (its only run without
-// repetitions) over the memchr line count and over `wc -l` of its shape.
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  // Colours only on a terminal.
-  TRatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
-
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    ConsoleReporter::ReportRuns(Runs);
-    for (const Run& run : Runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median)) continue;
-      TTimes& times = FTimes[run.run_name.function_name];
-      if (median || !times.Median) {
-        times = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime(), median};
-        if (std::find(FOrder.begin(), FOrder.end(), run.run_name.function_name) == FOrder.end())
-          FOrder.push_back(run.run_name.function_name);
-      }
-    }
+// After the rows: each row's median (its only run without repetitions) over
+// the memchr line count and over `wc -l` of its shape.
+void PrintRatios(const bench::TRatioReport& Report, std::ostream& Out) {
+  Out << "\nRatios (median real / CPU time over the same shape's memchr line count; real\n"
+         "time over `wc -l`):\n";
+  for (const std::string& name : Report.Names()) {
+    const std::string shape = name.substr(name.rfind('/'));
+    const bench::TRowTimes* count = Report.Find("BM_CountLines" + shape);
+    const bench::TRowTimes* wc = Report.Find("BM_WcLines" + shape);
+    if (count == nullptr) continue;
+    const bench::TRowTimes& times = *Report.Find(name);
+    Out << "  " << std::left << std::setw(44) << name << std::right << std::fixed
+        << std::setprecision(1) << std::setw(7) << times.Real / count->Real << "x " << std::setw(7)
+        << times.Cpu / count->Cpu << "x";
+    if (wc != nullptr) Out << std::setw(9) << times.Real / wc->Real << "x wc -l";
+    Out << "\n";
   }
-
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::ostream& out = GetOutputStream();
-    out << "\nRatios (median real / CPU time over the same shape's memchr line count; real\n"
-           "time over `wc -l`):\n";
-    for (const std::string& name : FOrder) {
-      const std::string shape = name.substr(name.rfind('/'));
-      const auto count = FTimes.find("BM_CountLines" + shape);
-      const auto wc = FTimes.find("BM_WcLines" + shape);
-      if (count == FTimes.end()) continue;
-      const TTimes& times = FTimes[name];
-      out << "  " << std::left << std::setw(44) << name << std::right << std::fixed
-          << std::setprecision(1) << std::setw(7) << times.Real / count->second.Real << "x "
-          << std::setw(7) << times.Cpu / count->second.Cpu << "x";
-      if (wc != FTimes.end()) out << std::setw(9) << times.Real / wc->second.Real << "x wc -l";
-      out << "\n";
-    }
-  }
-
- private:
-  struct TTimes {
-    double Real = 0;
-    double Cpu = 0;
-    bool Median = false;
-  };
-  std::map<std::string, TTimes> FTimes;
-  std::vector<std::string> FOrder;
-};
+}
 
 }  // namespace
 
@@ -351,10 +304,5 @@ int main(int argc, char** argv) {
     std::ofstream(std::string(path) + ".spreadsheet.csv", std::ios::binary) << Fec(&Spreadsheet);
     return 0;
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunWithRatios(argc, argv, PrintRatios);
 }

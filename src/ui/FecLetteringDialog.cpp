@@ -1,20 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FecLetteringDialog.h"
 
-#include <QAction>
 #include <QColor>
-#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <stdexcept>
 
 #include "AutoLetteringDialog.h"
 #include "ErrorDisplay.h"
@@ -22,8 +18,11 @@
 #include "FecSession.h"
 #include "FileDialogs.h"
 #include "HeldColumns.h"
+#include "LetteredFecCopy.h"
 #include "MessageDialogs.h"
 #include "ResultsExport.h"
+#include "RunProgress.h"
+#include "StepActions.h"
 #include "amounts/ExactAmountText.h"
 #include "amounts/FormatSettings.h"
 #include "ledger/FecFile.h"
@@ -90,16 +89,8 @@ TFecLetteringDialog::TFecLetteringDialog(
   FState = new QLabel(this);
   FState->setObjectName(QStringLiteral("LbEtatFec"));
   FState->setWordWrap(true);
-  FProgress = new QProgressBar(this);
-  FProgress->setObjectName(QStringLiteral("ProgressLettrageFec"));
-  FProgress->setRange(0, 1000);
-  FArreter = new QPushButton(QStringLiteral("Arrêter"), this);
-  FArreter->setObjectName(QStringLiteral("Btn_ArreterFec"));
-  connect(FArreter, &QPushButton::clicked, this,
-          [this] { RunHandler(this, [this] { ArreterClick(); }); });
-  auto* Progress = new QHBoxLayout;
-  Progress->addWidget(FProgress, 1);
-  Progress->addWidget(FArreter);
+  FRunProgress = new TRunProgress(*this, QStringLiteral("ProgressLettrageFec"),
+                                  QStringLiteral("Btn_ArreterFec"), [this] { ArreterClick(); });
 
   FTable = new QTableWidget(0, ColumnCount, this);
   FTable->setObjectName(QStringLiteral("TabComptesFec"));
@@ -153,24 +144,17 @@ TFecLetteringDialog::TFecLetteringDialog(
   Buttons->addWidget(FEnregistrer);
   Buttons->addWidget(Fermer);
 
-  FAnnuler = new QAction(QStringLiteral("Annuler le dernier lettrage"), this);
-  FAnnuler->setObjectName(QStringLiteral("ActAnnulerLettrageFec"));
-  FAnnuler->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  FRetablir = new QAction(QStringLiteral("Rétablir le lettrage"), this);
-  FRetablir->setObjectName(QStringLiteral("ActRetablirLettrageFec"));
-  FRetablir->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-  for (QAction* Action : {FAnnuler, FRetablir}) {
-    Action->setShortcutContext(Qt::WindowShortcut);
-    addAction(Action);
-  }
-  connect(FAnnuler, &QAction::triggered, this,
-          [this] { RunHandler(this, [this] { AnnulerClick(); }); });
-  connect(FRetablir, &QAction::triggered, this,
-          [this] { RunHandler(this, [this] { RetablirClick(); }); });
+  FSteps = new TStepActions(
+      *this,
+      {.UndoName = QStringLiteral("ActAnnulerLettrageFec"),
+       .UndoText = QStringLiteral("Annuler le dernier lettrage"),
+       .RedoName = QStringLiteral("ActRetablirLettrageFec"),
+       .RedoText = QStringLiteral("Rétablir le lettrage")},
+      [this] { AnnulerClick(); }, [this] { RetablirClick(); });
 
   auto* Layout = new QVBoxLayout(this);
   Layout->addWidget(FState);
-  Layout->addLayout(Progress);
+  Layout->addLayout(FRunProgress->Row());
   Layout->addWidget(FTable, 1);
   Layout->addWidget(FTotals);
   Layout->addLayout(Buttons);
@@ -191,13 +175,7 @@ void TFecLetteringDialog::showEvent(QShowEvent* Event) {
   if (FStarted) return;
   FStarted = true;
   FRun = std::make_unique<TFecLetteringRun>(FFile, FAccounts, TAutoOptions{});
-  TFecLetteringRun* Run = FRun.get();
-  connect(Run, &TFecLetteringRun::Progressed, this, [this, Run](double Done) {
-    if (FRun.get() == Run) FProgress->setValue(static_cast<int>(Done * 1000.0));
-  });
-  connect(Run, &TFecLetteringRun::Finished, this,
-          [this] { RunHandler(this, [this] { RunFinished(); }); });
-  Run->Start();
+  FRunProgress->Start(FRun, [this] { RunFinished(); });
   Refresh();
 }
 
@@ -210,14 +188,11 @@ void TFecLetteringDialog::done(int Result) {
 void TFecLetteringDialog::ArreterClick() {
   if (!FRun) return;
   FRun->Stop();
-  FArreter->setEnabled(false);
-  FState->setText(QStringLiteral("Arrêt demandé…"));
+  FRunProgress->StopAsked(*FState);
 }
 
 void TFecLetteringDialog::RunFinished() {
-  // Deleted once this handler is over: its signal is still being delivered.
-  TFecLetteringRun& Run = *FRun;
-  FRun.release()->deleteLater();
+  TFecLetteringRun& Run = TakeFinishedRun(FRun);
   if (Run.Failure()) {
     FState->setText(QString::fromStdString(*Run.Failure()));
     Refresh();
@@ -284,11 +259,9 @@ void TFecLetteringDialog::FillTable() {
 
 void TFecLetteringDialog::Refresh() {
   const bool Running = IsRunning();
-  FProgress->setVisible(Running);
-  FArreter->setVisible(Running);
+  FRunProgress->ShowRunning(Running);
   FLettrerSurs->setEnabled(!Running && !FResults.empty());
-  FAnnuler->setEnabled(FLettering.CanUndo());
-  FRetablir->setEnabled(FLettering.CanRedo());
+  FSteps->Refresh(FLettering);
   if (FResults.empty()) {
     FTotals->clear();
     return;
@@ -358,12 +331,12 @@ void TFecLetteringDialog::LettrerSursClick() {
 }
 
 void TFecLetteringDialog::AnnulerClick() {
-  if (FLettering.UndoStep()) FState->setText(QStringLiteral("Dernière étape annulée."));
+  UndoLetteringStep(FLettering, *FState);
   Refresh();
 }
 
 void TFecLetteringDialog::RetablirClick() {
-  if (FLettering.RedoStep()) FState->setText(QStringLiteral("Étape rétablie."));
+  RedoLetteringStep(FLettering, *FState);
   Refresh();
 }
 
@@ -432,16 +405,7 @@ void TFecLetteringDialog::LetterAccountGroups(std::size_t Account,
 }
 
 void TFecLetteringDialog::EnregistrerClick() {
-  const QFileInfo Source(FSourcePath);
-  const QString Suffix = Source.suffix().isEmpty() ? QStringLiteral("txt") : Source.suffix();
-  const QString Path = AskSaveFileName(
-      this, {.Mode = TFileDialogMode::Save,
-             .Caption = QStringLiteral("Enregistrer le FEC lettré"),
-             .Filter = QStringLiteral("Fichiers FEC (*.txt *.csv);;Tous les fichiers (*)"),
-             .DefaultSuffix = Source.suffix(),
-             .ProposedName =
-                 QDir(Source.absolutePath())
-                     .filePath(Source.completeBaseName() + QStringLiteral("-lettre.") + Suffix)});
+  const QString Path = AskSaveFileName(this, LetteredFecRequest(FSourcePath));
   if (Path.isEmpty()) return;
   if (IsSameFile(Path.toStdU16String(), FSourcePath.toStdU16String())) {
     Warn(
@@ -449,19 +413,11 @@ void TFecLetteringDialog::EnregistrerClick() {
                        "l'original."));
     return;
   }
-  std::vector<TFecLettering> All = FLettering.Letterings();
-  if (FWindowLetterings)
-    for (TFecLettering& L : FWindowLetterings()) All.push_back(std::move(L));
-  std::string Bytes;
-  try {
-    Bytes = WriteLetteredFec(FFile, All, FecToday());
-  } catch (const std::invalid_argument& Error) {
-    Warn(QStringLiteral("Le FEC lettré n'a pas été enregistré : %1")
-             .arg(QString::fromUtf8(Error.what())));
-    return;
-  }
+  const std::optional<std::string> Bytes =
+      LetteredFecBytes(this, FFile, FLettering, FWindowLetterings);
+  if (!Bytes) return;
   const QString Failure =
-      WriteWholeFile(Path, QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
+      WriteWholeFile(Path, QByteArray(Bytes->data(), static_cast<qsizetype>(Bytes->size())));
   if (!Failure.isEmpty()) {
     Warn(QStringLiteral("Le FEC lettré n'a pas pu être enregistré dans « %1 » : %2.")
              .arg(Path, Failure));

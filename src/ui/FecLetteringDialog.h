@@ -24,9 +24,7 @@
 #include "ledger/FecWriter.h"
 #include "lettering/AutoLettering.h"
 
-class QAction;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QTableWidget;
 
@@ -35,6 +33,8 @@ namespace tallivo {
 class TAutoLetteringDialog;
 class TFecLetteringRun;
 class TFileLettering;
+class TRunProgress;
+class TStepActions;
 
 class TFecLetteringDialog : public QDialog {
   Q_OBJECT
@@ -106,14 +106,12 @@ class TFecLetteringDialog : public QDialog {
   std::unique_ptr<TFecLetteringRun> FRun;
   bool FStarted = false;
   QLabel* FState;
-  QProgressBar* FProgress;
-  QPushButton* FArreter;
+  TRunProgress* FRunProgress;
   QTableWidget* FTable;
   QLabel* FTotals;
   QPushButton* FLettrerSurs;
   QPushButton* FEnregistrer;
-  QAction* FAnnuler;
-  QAction* FRetablir;
+  TStepActions* FSteps;
   QPointer<QDialog> FAccountDialog;
 };
 

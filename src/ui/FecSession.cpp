@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QByteArray>
 #include <QDate>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -19,6 +18,7 @@
 #include "FecAmountItem.h"
 #include "FecReading.h"
 #include "FileDialogs.h"
+#include "LetteredFecCopy.h"
 #include "LetteringCommands.h"
 #include "ListItemIds.h"
 #include "MessageDialogs.h"
@@ -159,17 +159,7 @@ void TFecSession::Adopt(std::unique_ptr<TFecFile> File, const QString& Path, std
 
 void TFecSession::EnregistrerFecClick() {
   if (!FFile) return;
-  const QFileInfo Source(FPath);
-  const QString Path = AskSaveFileName(
-      &FWindow,
-      {.Mode = TFileDialogMode::Save,
-       .Caption = QStringLiteral("Enregistrer le FEC lettré"),
-       .Filter = QStringLiteral("Fichiers FEC (*.txt *.csv);;Tous les fichiers (*)"),
-       .DefaultSuffix = Source.suffix(),
-       .ProposedName =
-           QDir(Source.absolutePath())
-               .filePath(Source.completeBaseName() + QStringLiteral("-lettre.") +
-                         (Source.suffix().isEmpty() ? QStringLiteral("txt") : Source.suffix()))});
+  const QString Path = AskSaveFileName(&FWindow, LetteredFecRequest(FPath));
   if (Path.isEmpty()) return;
   // Compares the files themselves: a link to the source, or another spelling
   // of its path, must not let the copy replace it.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReconciliationDialog.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -9,7 +8,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -21,9 +19,12 @@
 #include "ErrorDisplay.h"
 #include "FecSession.h"
 #include "FileDialogs.h"
+#include "LetteredFecCopy.h"
 #include "MessageDialogs.h"
 #include "ReconciliationRun.h"
 #include "ResultsExport.h"
+#include "RunProgress.h"
+#include "StepActions.h"
 #include "amounts/ExactAmountText.h"
 #include "amounts/FormatSettings.h"
 #include "amounts/TextEncoding.h"
@@ -129,16 +130,9 @@ TReconciliationDialog::TReconciliationDialog(TSource Source, TBankStatement Stat
   FState = new QLabel(this);
   FState->setObjectName(QStringLiteral("LbEtatRapprochement"));
   FState->setWordWrap(true);
-  FProgress = new QProgressBar(this);
-  FProgress->setObjectName(QStringLiteral("ProgressRapprochement"));
-  FProgress->setRange(0, 1000);
-  FArreter = new QPushButton(QStringLiteral("Arrêter"), this);
-  FArreter->setObjectName(QStringLiteral("Btn_ArreterRapprochement"));
-  connect(FArreter, &QPushButton::clicked, this,
-          [this] { RunHandler(this, [this] { ArreterClick(); }); });
-  auto* Progress = new QHBoxLayout;
-  Progress->addWidget(FProgress, 1);
-  Progress->addWidget(FArreter);
+  FRunProgress =
+      new TRunProgress(*this, QStringLiteral("ProgressRapprochement"),
+                       QStringLiteral("Btn_ArreterRapprochement"), [this] { ArreterClick(); });
 
   FGroups = NewTable(this, QStringLiteral("TabGroupesRapprochement"),
                      {QStringLiteral("Pointer"), QStringLiteral("Date relevé"),
@@ -205,24 +199,17 @@ TReconciliationDialog::TReconciliationDialog(TSource Source, TBankStatement Stat
   Buttons->addWidget(FEnregistrerEcritures);
   Buttons->addWidget(Fermer);
 
-  FAnnuler = new QAction(QStringLiteral("Annuler le dernier pointage"), this);
-  FAnnuler->setObjectName(QStringLiteral("ActAnnulerPointage"));
-  FAnnuler->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  FRetablir = new QAction(QStringLiteral("Rétablir le pointage"), this);
-  FRetablir->setObjectName(QStringLiteral("ActRetablirPointage"));
-  FRetablir->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-  for (QAction* Action : {FAnnuler, FRetablir}) {
-    Action->setShortcutContext(Qt::WindowShortcut);
-    addAction(Action);
-  }
-  connect(FAnnuler, &QAction::triggered, this,
-          [this] { RunHandler(this, [this] { AnnulerClick(); }); });
-  connect(FRetablir, &QAction::triggered, this,
-          [this] { RunHandler(this, [this] { RetablirClick(); }); });
+  FSteps = new TStepActions(
+      *this,
+      {.UndoName = QStringLiteral("ActAnnulerPointage"),
+       .UndoText = QStringLiteral("Annuler le dernier pointage"),
+       .RedoName = QStringLiteral("ActRetablirPointage"),
+       .RedoText = QStringLiteral("Rétablir le pointage")},
+      [this] { AnnulerClick(); }, [this] { RetablirClick(); });
 
   auto* Layout = new QVBoxLayout(this);
   Layout->addWidget(FState);
-  Layout->addLayout(Progress);
+  Layout->addLayout(FRunProgress->Row());
   Layout->addWidget(FGroups, 3);
   auto* SinglesTitle = new QLabel(QStringLiteral("Lignes d'un seul côté"), this);
   Layout->addWidget(SinglesTitle);
@@ -251,13 +238,7 @@ void TReconciliationDialog::showEvent(QShowEvent* Event) {
   if (FStarted) return;
   FStarted = true;
   FRun = std::make_unique<TReconciliationRun>(FStatement, FLedger);
-  TReconciliationRun* Run = FRun.get();
-  connect(Run, &TReconciliationRun::Progressed, this, [this, Run](double Done) {
-    if (FRun.get() == Run) FProgress->setValue(static_cast<int>(Done * 1000.0));
-  });
-  connect(Run, &TReconciliationRun::Finished, this,
-          [this] { RunHandler(this, [this] { RunFinished(); }); });
-  Run->Start();
+  FRunProgress->Start(FRun, [this] { RunFinished(); });
   Refresh();
 }
 
@@ -270,26 +251,23 @@ void TReconciliationDialog::done(int Result) {
 void TReconciliationDialog::ArreterClick() {
   if (!FRun) return;
   FRun->Stop();
-  FArreter->setEnabled(false);
-  FState->setText(QStringLiteral("Arrêt demandé…"));
+  FRunProgress->StopAsked(*FState);
 }
 
 void TReconciliationDialog::RunFinished() {
   if (!FRun) return;
-  // Deleted once this handler is over: its signal is still being delivered.
-  TReconciliationRun* const Run = FRun.release();
-  Run->deleteLater();
-  if (Run->Failure()) {
-    FState->setText(QString::fromStdString(*Run->Failure()));
+  const TReconciliationRun& Run = TakeFinishedRun(FRun);
+  if (Run.Failure()) {
+    FState->setText(QString::fromStdString(*Run.Failure()));
     Refresh();
     return;
   }
-  if (Run->Result().Stopped) {
+  if (Run.Result().Stopped) {
     FState->setText(QStringLiteral("Rapprochement arrêté : rien n'est proposé."));
     Refresh();
     return;
   }
-  FResult = Run->Result();
+  FResult = Run.Result();
   FHasResult = true;
   ComputeEtat();
   FillTables();
@@ -453,13 +431,11 @@ bool TReconciliationDialog::IsPointed(std::size_t Match,
 
 void TReconciliationDialog::Refresh() {
   const bool Running = IsRunning();
-  FProgress->setVisible(Running);
-  FArreter->setVisible(Running);
+  FRunProgress->ShowRunning(Running);
   FPointer->setEnabled(FHasResult && !FSource.AccountInList);
   FEnregistrerEtat->setEnabled(FHasResult);
   FEnregistrerEcritures->setEnabled(FHasResult);
-  FAnnuler->setEnabled(FSource.Lettering.CanUndo());
-  FRetablir->setEnabled(FSource.Lettering.CanRedo());
+  FSteps->Refresh(FSource.Lettering);
   const std::unordered_set<std::size_t> Lettered = LetteredLines();
   for (int Row = 0; Row < FGroups->rowCount(); ++Row)
     FGroups->setRowHidden(
@@ -499,12 +475,12 @@ void TReconciliationDialog::PointerClick() {
 }
 
 void TReconciliationDialog::AnnulerClick() {
-  if (FSource.Lettering.UndoStep()) FState->setText(QStringLiteral("Dernière étape annulée."));
+  UndoLetteringStep(FSource.Lettering, *FState);
   Refresh();
 }
 
 void TReconciliationDialog::RetablirClick() {
-  if (FSource.Lettering.RedoStep()) FState->setText(QStringLiteral("Étape rétablie."));
+  RedoLetteringStep(FSource.Lettering, *FState);
   Refresh();
 }
 
@@ -535,27 +511,11 @@ bool TReconciliationDialog::Write(const QString& Path, const std::string& Bytes,
 }
 
 void TReconciliationDialog::EnregistrerFecClick() {
-  const QFileInfo Source(FSource.FecPath);
-  const QString Suffix = Source.suffix().isEmpty() ? QStringLiteral("txt") : Source.suffix();
-  const QString Path = AskSaveFileName(
-      this, {.Mode = TFileDialogMode::Save,
-             .Caption = QStringLiteral("Enregistrer le FEC lettré"),
-             .Filter = QStringLiteral("Fichiers FEC (*.txt *.csv);;Tous les fichiers (*)"),
-             .DefaultSuffix = Source.suffix(),
-             .ProposedName = ProposedPath(QStringLiteral("-lettre"), Suffix)});
+  const QString Path = AskSaveFileName(this, LetteredFecRequest(FSource.FecPath));
   if (Path.isEmpty()) return;
-  std::vector<TFecLettering> All = FSource.Lettering.Letterings();
-  if (FSource.WindowLetterings)
-    for (TFecLettering& L : FSource.WindowLetterings()) All.push_back(std::move(L));
-  std::string Bytes;
-  try {
-    Bytes = WriteLetteredFec(FSource.File, All, FecToday());
-  } catch (const std::invalid_argument& Error) {
-    Warn(QStringLiteral("Le FEC lettré n'a pas été enregistré : %1")
-             .arg(QString::fromUtf8(Error.what())));
-    return;
-  }
-  if (Write(Path, Bytes, QStringLiteral("Le FEC lettré"))) FSource.Lettering.MarkSaved();
+  const std::optional<std::string> Bytes =
+      LetteredFecBytes(this, FSource.File, FSource.Lettering, FSource.WindowLetterings);
+  if (Bytes && Write(Path, *Bytes, QStringLiteral("Le FEC lettré"))) FSource.Lettering.MarkSaved();
 }
 
 void TReconciliationDialog::EnregistrerEtatClick() {

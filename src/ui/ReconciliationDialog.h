@@ -28,10 +28,8 @@
 #include "bank/Reconciliation.h"
 #include "ledger/FecWriter.h"
 
-class QAction;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QTableWidget;
 
@@ -39,6 +37,8 @@ namespace tallivo {
 
 class TFileLettering;
 class TReconciliationRun;
+class TRunProgress;
+class TStepActions;
 
 class TReconciliationDialog : public QDialog {
   Q_OBJECT
@@ -128,8 +128,7 @@ class TReconciliationDialog : public QDialog {
   std::unique_ptr<TReconciliationRun> FRun;
   bool FStarted = false;
   QLabel* FState;
-  QProgressBar* FProgress;
-  QPushButton* FArreter;
+  TRunProgress* FRunProgress;
   QTableWidget* FGroups;
   QTableWidget* FSingles;
   QLabel* FEtatText;
@@ -138,8 +137,7 @@ class TReconciliationDialog : public QDialog {
   QPushButton* FEnregistrerFec;
   QPushButton* FEnregistrerEtat;
   QPushButton* FEnregistrerEcritures;
-  QAction* FAnnuler;
-  QAction* FRetablir;
+  TStepActions* FSteps;
 };
 
 }  // namespace tallivo

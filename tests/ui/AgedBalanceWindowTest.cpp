@@ -20,6 +20,7 @@
 #include "FecSamples.h"
 #include "FileDialogAnswers.h"
 #include "FormDriver.h"
+#include "TableRows.h"
 #include "TestFolder.h"
 #include "workbooks/CalcCsv.h"
 #include "workbooks/Workbook.h"
@@ -91,16 +92,7 @@ class TAgedBalanceWindowTest : public QObject, protected TFormFixture {
   }
 
   // The table's rows as "key|label|balance|buckets…".
-  QStringList Rows() {
-    QStringList Rows;
-    for (int R = 0; R < Table()->rowCount(); ++R) {
-      QStringList Cells;
-      for (int C = 0; C < Table()->columnCount(); ++C)
-        Cells << (Table()->item(R, C) ? Table()->item(R, C)->text() : QString());
-      Rows << Cells.join(u'|');
-    }
-    return Rows;
-  }
+  QStringList Rows() { return test::TableRows(*Table()); }
 
  private slots:
   void initTestCase() {

@@ -31,6 +31,7 @@
 #include "FormDriver.h"
 #include "LetteringCommands.h"
 #include "ListItemIds.h"
+#include "TableRows.h"
 #include "TestFolder.h"
 
 using namespace tallivo;
@@ -584,16 +585,10 @@ class TFecWindowTest : public QObject, protected TFormFixture {
     TFecAccountDialog Dialog(nullptr, "FEC2024.txt", File.Accounts());
     auto* Table = Dialog.findChild<QTableWidget*>("TableComptes");
     QVERIFY(Table != nullptr);
-    QStringList Rows;
-    for (int Row = 0; Row < Table->rowCount(); ++Row) {
-      QStringList Cells;
-      for (int Column = 0; Column < Table->columnCount(); ++Column)
-        Cells << Table->item(Row, Column)->text();
-      Rows << Cells.join(u'|');
-    }
-    QCOMPARE(Rows, (QStringList{"401000|Fournisseurs|0|0", "512000|Banque|1|1200,00",
-                                "706000|Prestations|3|-1779,90", "C001|Dupont Électricité|7|0,00",
-                                "C002|Martin & Fils|1|80,25"}));
+    QCOMPARE(test::TableRows(*Table),
+             (QStringList{"401000|Fournisseurs|0|0", "512000|Banque|1|1200,00",
+                          "706000|Prestations|3|-1779,90", "C001|Dupont Électricité|7|0,00",
+                          "C002|Martin & Fils|1|80,25"}));
     // The wholly lettered supplier comes first but is not selected.
     QCOMPARE(Dialog.Chosen(), std::optional<std::size_t>(1));
     auto* Ok = Dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
