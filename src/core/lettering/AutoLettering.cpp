@@ -1022,8 +1022,11 @@ class TSolver {
     const auto acceptable = [&](const TCandidate& C) {
       if (C.Rule == TAutoRule::Reference) return true;
       if (C.Rivals != 0 || C.Uncounted) return false;
-      if (std::any_of(C.Members.begin(), C.Members.end(),
-                      [&](std::size_t M) { return nearUncertain[M] != 0; }))
+      // A line of a counted exact group (one past the largest size included)
+      // has a competitor: the group would not be sure.
+      if (std::any_of(C.Members.begin(), C.Members.end(), [&](std::size_t M) {
+            return nearUncertain[M] != 0 || FCover[M] != 0 || FUncertain[M] != 0;
+          }))
         return false;
       return NoTwin(C.Members) && LinksInside(C.Members);
     };

@@ -64,7 +64,8 @@
 //    combinations by fewest lines, then smallest gap. A near group is
 //    Acceptable (the caller may letter it with an adjusting entry) when it
 //    is such a reference set, or when it would be sure by rule 2 if its gap
-//    were zero.
+//    were zero (none of its lines in a counted exact group either, one past
+//    the largest size included).
 //
 // Lines of amount zero join no combination (they would make any group
 // ambiguous). Everything is counted in steps, never timed: the same lines and
