@@ -47,6 +47,7 @@ struct TCountShape {
   std::size_t Slots = 0;      // lines besides the pivot
   bool KeepPairs = false;     // pairs on a negative pivot too (normally kept on the positive side)
   bool Store = true;          // charged to the store budget (kept past the count)
+  int Days = 0;               // the date window of the count
 };
 
 std::string Grouped(std::size_t N) {
@@ -179,12 +180,13 @@ class TSolver {
     return FValues.Amounts[Pivot] > 0 ? FPositive : FNegative;
   }
 
-  // Positions [First, Last) of Side's lines (by date) within Days of Day, or
-  // all of them without dates.
-  std::pair<std::size_t, std::size_t> Around(const std::vector<std::size_t>& Side,
-                                             int32_t Day) const {
+  // Positions [First, Last) of Side's lines (by date) within Days of Day
+  // (the options' window unless told), or all of them without dates.
+  std::pair<std::size_t, std::size_t> Around(const std::vector<std::size_t>& Side, int32_t Day,
+                                             int Days = -1) const {
     if (!FValues.HasDates) return {0, Side.size()};
-    const int64_t first = int64_t{Day} - FOptions.Days, last = int64_t{Day} + FOptions.Days;
+    if (Days < 0) Days = FOptions.Days;
+    const int64_t first = int64_t{Day} - Days, last = int64_t{Day} + Days;
     const auto before = [&](std::size_t J, int64_t D) { return FValues.Days[J] < D; };
     const auto upTo = [&](int64_t D, std::size_t J) { return D < FValues.Days[J]; };
     return {static_cast<std::size_t>(std::lower_bound(Side.begin(), Side.end(), first, before) -
@@ -195,11 +197,8 @@ class TSolver {
 
   // The open lines of Side within Days of Pivot, largest magnitude first.
   std::vector<std::size_t> OpenAround(const std::vector<std::size_t>& Side, std::size_t Pivot,
-                                      std::size_t* First = nullptr,
-                                      std::size_t* Last = nullptr) const {
-    const auto [first, last] = Around(Side, FValues.Days[Pivot]);
-    if (First) *First = first;
-    if (Last) *Last = last;
+                                      int Days = -1) const {
+    const auto [first, last] = Around(Side, FValues.Days[Pivot], Days);
     std::vector<std::size_t> order;
     for (std::size_t k = first; k < last; ++k)
       if (FOpen[Side[k]] && Side[k] != Pivot) order.push_back(Side[k]);
@@ -223,7 +222,7 @@ class TSolver {
     {
       // Gathering and ordering the window is paid for first: a window past
       // the budget is not even gathered.
-      const auto [first, last] = Around(OtherSide(Pivot), FValues.Days[Pivot]);
+      const auto [first, last] = Around(OtherSide(Pivot), FValues.Days[Pivot], Shape.Days);
       State.WindowFirst = first;
       State.WindowLast = last;
       const uint64_t gather = 2 * static_cast<uint64_t>(last - first) + 1;
@@ -236,7 +235,7 @@ class TSolver {
       budget -= gather;
       FRunLeft -= gather;
     }
-    const std::vector<std::size_t> order = OpenAround(OtherSide(Pivot), Pivot);
+    const std::vector<std::size_t> order = OpenAround(OtherSide(Pivot), Pivot, Shape.Days);
     const std::size_t n = order.size();
     const uint64_t start = budget;
     uint64_t sinceLook = 0;
@@ -302,7 +301,7 @@ class TSolver {
     };
     // Dates of the group so far: every line within Days of every other.
     const bool dated = FValues.HasDates;
-    const int64_t days = FOptions.Days;
+    const int64_t days = Shape.Days;
     const auto fits = [&](std::size_t J, int32_t Lo, int32_t Hi) {
       const int32_t d = FValues.Days[order[J]];
       return !dated || (int64_t{std::max(Hi, d)} - std::min(Lo, d) <= days);
@@ -360,9 +359,61 @@ class TSolver {
 
   std::size_t Slots() const { return FOptions.MaxLines > 1 ? FOptions.MaxLines - 1 : 0; }
 
+  // The groups that compete reach at least as far as the default options'
+  // do, in lines and in days: a true group of six lines, or of ten weeks,
+  // does not stop being one because the accountant asked for smaller
+  // groups or a narrower window, and its lines must stay contested.
+  std::size_t CompeteSlots() const {
+    const TAutoOptions defaults;
+    return std::max(Slots() + FOptions.ExtraLines, defaults.MaxLines - 1 + defaults.ExtraLines);
+  }
+  int CompeteDays() const { return std::max(FOptions.Days, TAutoOptions{}.Days); }
+
+  // A counted group that may be proposed: MaxLines lines at most, within
+  // Days; the others only compete.
+  bool Proposable(const std::vector<std::size_t>& Members) const {
+    if (Members.size() > FOptions.MaxLines) return false;
+    return !FValues.HasDates || Spread(Members) <= FOptions.Days;
+  }
+  bool Proposable(std::size_t Pivot, const std::vector<std::size_t>& Solution) const {
+    if (Solution.size() > Slots()) return false;
+    std::vector<std::size_t> members(Solution);
+    members.push_back(Pivot);
+    return Proposable(members);
+  }
+  // A group alone in every count may pass MaxLines by the options'
+  // ExtraLines, as it always could; never the lines that only the defaults'
+  // reach adds, nor the window.
+  bool AloneSure(std::size_t Pivot, const std::vector<std::size_t>& Solution) const {
+    if (Solution.size() > Slots() + FOptions.ExtraLines) return false;
+    std::vector<std::size_t> members(Solution);
+    members.push_back(Pivot);
+    return !FValues.HasDates || Spread(members) <= FOptions.Days;
+  }
+  int64_t Spread(const std::vector<std::size_t>& Members) const {
+    int32_t lo = std::numeric_limits<int32_t>::max(), hi = std::numeric_limits<int32_t>::min();
+    for (std::size_t m : Members) {
+      lo = std::min(lo, FValues.Days[m]);
+      hi = std::max(hi, FValues.Days[m]);
+    }
+    return int64_t{hi} - lo;
+  }
+
+  // Rule 2 f: three lines or more whose amounts are all whole tens (Round)
+  // and whose sides interleave in time (not SidesApart). Sums of round
+  // prices meet other round prices by chance far more often than sums of
+  // cents do, and a payment dated between the invoices it would settle adds
+  // no evidence: such a group is never sure.
+  bool RoundByChance(const std::vector<std::size_t>& Members) const {
+    return Members.size() >= 3 && !SidesApart(Members) &&
+           std::all_of(Members.begin(), Members.end(),
+                       [&](std::size_t M) { return Round(FValues.Amounts[M]); });
+  }
+
   void CountExact(std::size_t Pivot) {
     const int64_t target = Magnitude(Pivot);
-    Count(Pivot, FPivots[Pivot], TCountShape{target, target, -1, Slots() + FOptions.ExtraLines});
+    Count(Pivot, FPivots[Pivot],
+          TCountShape{target, target, -1, CompeteSlots(), false, true, CompeteDays()});
   }
 
   // Rule 2, repeated until it letters nothing more.
@@ -409,7 +460,7 @@ class TSolver {
         }
         for (const auto& solution : state.Solutions) {
           if (!Alone(p, solution)) continue;
-          if (!Provable(p, solution)) break;
+          if (!AloneSure(p, solution) || !Provable(p, solution)) break;
           std::vector<std::size_t> members(solution);
           members.push_back(p);
           lettered.insert(lettered.end(), members.begin(), members.end());
@@ -508,12 +559,13 @@ class TSolver {
     const auto plausible = [&](const std::vector<std::size_t>& Reading) {
       return !BreaksUniquePair(Reading, Group);
     };
-    // A counted group of MaxLines lines at most competes only when its sides
-    // lie apart in time and it splits no reference set; the larger groups
-    // stand for true groups the counts cannot see whole, and always compete.
+    // A counted group of MaxLines lines at most, within Days, competes only
+    // when its sides lie apart in time and it splits no reference set; the
+    // larger or wider groups stand for true groups the counts cannot see
+    // whole, and always compete.
     const auto plausibleGroup = [&](const std::vector<std::size_t>& Reading) {
       if (!plausible(Reading)) return false;
-      return Reading.size() > FOptions.MaxLines || (SidesApart(Reading) && LinksInside(Reading));
+      return !Proposable(Reading) || (SidesApart(Reading) && LinksInside(Reading));
     };
     // A settlement (apart in time, as SettlementApart seeks them) likewise
     // competes only when it splits no reference set.
@@ -541,7 +593,7 @@ class TSolver {
     // The counted groups holding a line, seen from other pivots.
     for (std::size_t line : Group) {
       const auto& other = OtherSide(line);
-      const auto [first, last] = Around(other, FValues.Days[line]);
+      const auto [first, last] = Around(other, FValues.Days[line], CompeteDays());
       if (!Spend(last - first + 1)) return false;
       for (std::size_t k = first; k < last; ++k) {
         const std::size_t q = other[k];
@@ -563,14 +615,15 @@ class TSolver {
   // can be (each would break a unique pair that the other needs).
   bool AnchoredGroup(std::size_t Pivot, const std::vector<std::size_t>& Solution,
                      std::vector<std::size_t>& Members) {
-    if (Solution.size() < 2 || Solution.size() > Slots()) return false;
+    if (Solution.size() < 2 || !Proposable(Pivot, Solution)) return false;
     if (!std::all_of(Solution.begin(), Solution.end(),
                      [&](std::size_t M) { return FOpen[M] != 0; }))
       return false;
     Members = Solution;
     Members.push_back(Pivot);
     std::sort(Members.begin(), Members.end());
-    return NoTwin(Members) && !BreaksUniquePair(Members, {}) && Anchored(Members);
+    return NoTwin(Members) && !RoundByChance(Members) && !BreaksUniquePair(Members, {}) &&
+           Anchored(Members);
   }
 
   bool Alone(std::size_t Pivot, const std::vector<std::size_t>& Solution) const {
@@ -862,7 +915,8 @@ class TSolver {
     std::vector<std::size_t> members(Solution);
     members.push_back(Pivot);
     std::sort(members.begin(), members.end());
-    return NoTwin(members) && LinksInside(members) && NoSettlement(members);
+    return NoTwin(members) && !RoundByChance(members) && LinksInside(members) &&
+           NoSettlement(members);
   }
 
   // The pivots whose window held a line just lettered.
@@ -878,8 +932,8 @@ class TSolver {
     for (std::size_t i = 0; i < n; ++i) {
       if (!FOpen[i]) continue;
       const int64_t day = FValues.Days[i];
-      auto it = std::lower_bound(days.begin(), days.end(), day - FOptions.Days);
-      if (it != days.end() && *it <= day + FOptions.Days) Dirty[i] = 1;
+      auto it = std::lower_bound(days.begin(), days.end(), day - CompeteDays());
+      if (it != days.end() && *it <= day + CompeteDays()) Dirty[i] = 1;
     }
   }
 
@@ -973,7 +1027,7 @@ class TSolver {
     for (std::size_t p = 0; p < n; ++p) {
       if (!FOpen[p] || FValues.Amounts[p] == 0) continue;
       for (const auto& solution : FPivots[p].Solutions)
-        if (solution.size() <= Slots()) exact.push_back(MakeCandidate(p, solution));
+        if (Proposable(p, solution)) exact.push_back(MakeCandidate(p, solution));
     }
     const auto byDates = [](const TCandidate& A, const TCandidate& B) {
       if (A.Members.size() != B.Members.size()) return A.Members.size() < B.Members.size();
@@ -1002,7 +1056,7 @@ class TSolver {
       const int64_t target = Magnitude(p);
       Count(p, state,
             TCountShape{std::max<int64_t>(1, target - FValues.Tolerance),
-                        target + FValues.Tolerance, target, Slots(), false, false});
+                        target + FValues.Tolerance, target, Slots(), false, false, FOptions.Days});
       if (state.Cut || state.Overflow) {
         nearUncertain[p] = 1;
         const auto& other = OtherSide(p);
@@ -1022,8 +1076,11 @@ class TSolver {
     const auto acceptable = [&](const TCandidate& C) {
       if (C.Rule == TAutoRule::Reference) return true;
       if (C.Rivals != 0 || C.Uncounted) return false;
-      if (std::any_of(C.Members.begin(), C.Members.end(),
-                      [&](std::size_t M) { return nearUncertain[M] != 0; }))
+      // A line of a counted exact group (one past the largest size or the
+      // window included) has a competitor: the group would not be sure.
+      if (std::any_of(C.Members.begin(), C.Members.end(), [&](std::size_t M) {
+            return nearUncertain[M] != 0 || FCover[M] != 0 || FUncertain[M] != 0;
+          }))
         return false;
       return NoTwin(C.Members) && LinksInside(C.Members);
     };

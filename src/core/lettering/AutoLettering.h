@@ -16,8 +16,11 @@
 // 2. Combination: one line (the pivot) balanced by one or more lines of the
 //    other sign, all dated within Days of each other, at most MaxLines lines
 //    in all. Every such group is counted exactly, and so are those of up to
-//    MaxLines + ExtraLines lines, which compete but are never proposed; a
-//    group is sure only when
+//    MaxLines + ExtraLines lines, which compete but are never proposed to
+//    review. The competing counts reach at least as far as the default
+//    options' (six lines, 70 days), so that a smaller MaxLines or a narrower
+//    Days never hides a true group that shares a line. A group is sure only
+//    when
 //    a) none of its lines belongs to any other counted group;
 //    b) no other open line of the account, whatever its date, has the
 //       amount of one of its lines (that line could take its place: a
@@ -32,7 +35,12 @@
 //    d) the reference sets of its lines lie wholly inside it;
 //    e) nothing was left uncounted: a pivot whose candidates are too many
 //       to count within the budget, or whose groups pass SolutionCap,
-//       makes every line of its window contested.
+//       makes every line of its window contested;
+//    f) it is not three lines or more, all whole tens, whose sides
+//       interleave in time (both as for a unique pair, below): round prices
+//       meet by chance.
+//    A group that a) to f) make sure may have up to MaxLines + ExtraLines
+//    lines (it is alone in every count), all within Days.
 //    A unique pair, two lines of opposite amounts within Days of each other
 //    whose amounts no other open line of the account has, and that are not
 //    whole tens (50,00, 1 200,00: a price many documents share, so two lines
@@ -45,11 +53,11 @@
 //    other: invoices, then the payments that settle them, together or in
 //    parts; invoices and payments that interleave are no reading an
 //    accountant would hold against the pair) and, for a settlement or a
-//    group of MaxLines lines at most, its reference sets lie inside it (d).
-//    The larger groups stand for true groups the counts cannot see whole:
-//    only a broken unique pair dismisses them.
+//    group of MaxLines lines at most within Days, its reference sets lie
+//    inside it (d). The larger or wider groups stand for true groups the
+//    counts cannot see whole: only a broken unique pair dismisses them.
 //    The unique pairs anchor the rest: a group of three lines up to
-//    MaxLines that breaks no unique pair, for which b), d) and e) hold, is
+//    MaxLines that breaks no unique pair, for which b), d), e) and f) hold, is
 //    sure likewise when no other reading that takes one of its lines is
 //    plausible.
 //    Lettering the sure groups can make others unique: the rule is
@@ -64,7 +72,8 @@
 //    combinations by fewest lines, then smallest gap. A near group is
 //    Acceptable (the caller may letter it with an adjusting entry) when it
 //    is such a reference set, or when it would be sure by rule 2 if its gap
-//    were zero.
+//    were zero (none of its lines in a counted exact group either, one past
+//    the largest size or the window included).
 //
 // Lines of amount zero join no combination (they would make any group
 // ambiguous). Everything is counted in steps, never timed: the same lines and

@@ -377,9 +377,14 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
     if (l.Cents != 0) ++count[l.Cents];
   for (;;) {
     const std::vector<char> start = open;
-    // Counted up to MaxLines + ExtraLines: a true group past the largest
-    // size competes, though it is never proposed.
-    const auto groups = FormGroups(Lines, start, Days, MaxLines + ExtraLines, 0, true);
+    // Counted up to MaxLines + ExtraLines, and at least as far as the
+    // defaults count (six lines, 70 days): a true group past the largest
+    // size or the window competes, though it is never proposed.
+    const TAutoOptions defaults;
+    const std::size_t competeLines =
+        std::max(MaxLines + ExtraLines, defaults.MaxLines + defaults.ExtraLines);
+    const int competeDays = std::max(Days, defaults.Days);
+    const auto groups = FormGroups(Lines, start, competeDays, competeLines, 0, true);
     std::map<std::size_t, int> cover;
     for (const auto& g : groups)
       for (std::size_t m : g) ++cover[m];
@@ -431,16 +436,31 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
       }
       return posHi <= negLo || negHi <= posLo;
     };
+    const auto spread = [&](const TSet& H) {
+      int lo = INT_MAX, hi = INT_MIN;
+      for (std::size_t m : H) {
+        lo = std::min(lo, Lines[m].Day);
+        hi = std::max(hi, Lines[m].Day);
+      }
+      return hi - lo;
+    };
+    // Three lines or more, all whole tens, their sides interleaved.
+    const auto roundByChance = [&](const TSet& H) {
+      return H.size() >= 3 && !apart(H) && std::all_of(H.begin(), H.end(), [&](std::size_t M) {
+               return Lines[M].Cents % 1000 == 0;
+             });
+    };
     // Every other reading of G's lines breaks a unique pair outside G, or
-    // lies out of time: the groups of MaxLines lines at most and the
-    // settlements whose sides interleave; the larger groups always compete.
+    // lies out of time: the groups of MaxLines lines at most within Days and
+    // the settlements whose sides interleave; the larger or wider groups
+    // always compete.
     const auto anchored = [&](const TSet& G) {
       const auto plausible = [&](const TSet& H) { return !breaksPair(H, G); };
       const auto plausibleGroup = [&](const TSet& H) {
-        return plausible(H) && (H.size() > MaxLines || apart(H));
+        return plausible(H) && (H.size() > MaxLines || spread(H) > Days || apart(H));
       };
       for (std::size_t line : G) {
-        for (const auto& h : PivotGroups(Lines, open, line, Days, MaxLines + ExtraLines, true))
+        for (const auto& h : PivotGroups(Lines, open, line, competeDays, competeLines, true))
           if (h != G && plausibleGroup(h)) return false;
         if (HasManyToMany(Lines, open, line, G, Days, MaxLines,
                           [&](const TSet& H) { return apart(H) && plausible(H); }))
@@ -471,9 +491,9 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
       // pairs anchor.
       bool tookAnchored = false;
       for (const auto& g : groups)
-        if (ownGroup(g) && g.size() >= 3 && g.size() <= MaxLines &&
+        if (ownGroup(g) && g.size() >= 3 && g.size() <= MaxLines && spread(g) <= Days &&
             std::all_of(g.begin(), g.end(), [&](std::size_t M) { return open[M] != 0; }) &&
-            noTwin(g) && !breaksPair(g, {}) && anchored(g)) {
+            noTwin(g) && !roundByChance(g) && !breaksPair(g, {}) && anchored(g)) {
           take(g);
           tookAnchored = true;
           break;
@@ -489,9 +509,11 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
           continue;
         if (!std::all_of(g.begin(), g.end(), [&](std::size_t M) { return cover[M] == 1; }))
           continue;
-        bool provable = noTwin(g);
+        // Past MaxLines by ExtraLines at most, never past the window.
+        bool provable = noTwin(g) && !roundByChance(g) && g.size() <= MaxLines + ExtraLines &&
+                        spread(g) <= Days;
         for (std::size_t line : g) {
-          for (const auto& h : PivotGroups(Lines, open, line, Days, MaxLines + ExtraLines, true))
+          for (const auto& h : PivotGroups(Lines, open, line, competeDays, competeLines, true))
             if (h != g) provable = false;
           if (HasManyToMany(Lines, open, line, g, Days, MaxLines, [](const TSet&) { return true; }))
             provable = false;

@@ -28,6 +28,8 @@ struct TTrap {
   std::vector<TRow> Rows;
   std::set<std::size_t> NeverSure;             // rows (0-based) in no sure group
   std::vector<std::vector<std::size_t>> Sure;  // groups (rows) that must be sure
+  int Days = TAutoOptions{}.Days;              // the options the trap is set for
+  std::size_t MaxLines = TAutoOptions{}.MaxLines;
 };
 
 void PrintTo(const TTrap& T, std::ostream* Out) {
@@ -56,6 +58,8 @@ TEST_P(AutoTraps, NothingUnprovableIsSure) {
     SCOPED_TRACE(std::string("tolerance ") + tolerance);
     TAutoOptions options;
     options.Tolerance = tolerance;
+    options.Days = trap.Days;
+    options.MaxLines = trap.MaxLines;
     const TAutoResult result = LettrerAutomatiquement(lines, options);
     std::set<std::vector<std::size_t>> sure;
     for (const TAutoGroup& g : result.Groups) {
@@ -197,6 +201,82 @@ const TTrap Traps[] = {
       {"BQ", "VIR0090", "20260212", "Virement Dupont", "-89,40"}},
      {0, 1, 2, 3},
      {}},
+    // A narrow window (45 days) cannot see a payment in three parts spread
+    // over two months, nor a small invoice paid in three parts: a chance sum
+    // of an unapplied payment, that invoice and the last part (4 020,00 +
+    // 3,77) seems alone, yet both true groups take its lines.
+    {"true groups wider than a narrow window",
+     {{"VE", "FA11298", "20260307", "Facture", "17,06"},
+      {"BQ", "VIR9434", "20260320", "Virement Dupont", "-9,38"},
+      {"BQ", "VIR9312", "20260405", "Virement Dupont", "-4 020,00"},
+      {"BQ", "VIR9435", "20260415", "Virement Dupont", "-3,91"},
+      {"VE", "FA11192", "20260416", "Facture", "4 023,77"},
+      {"BQ", "VIR9353", "20260501", "Virement Dupont", "-1 046,18"},
+      {"BQ", "VIR9436", "20260509", "Virement Dupont", "-3,77"},
+      {"BQ", "VIR9354", "20260525", "Virement Dupont", "-1 101,70"},
+      {"BQ", "VIR9355", "20260617", "Virement Dupont", "-1 875,89"}},
+     {0, 1, 2, 3, 4, 5, 6, 7, 8},
+     {},
+     45},
+    // A supplier's invoice paid 63 days later, past a 45-day window: the
+    // payment with two later invoices (58,12 + 246,62) is a chance sum.
+    {"pair wider than a narrow window",
+     {{"AC", "FF1302", "20260305", "Facture", "-304,74"},
+      {"AC", "FF1260", "20260423", "Facture", "-58,12"},
+      {"BQ", "VIR1157", "20260507", "Virement Dupont", "304,74"},
+      {"AC", "FF1274", "20260511", "Facture", "-246,62"}},
+     {0, 1, 2, 3},
+     {},
+     45},
+    // Two invoices of round prices and an unapplied payment of one, the
+    // second invoice issued 103 days after the payment: a wide window (120
+    // days) lets them sum, but round prices meet by chance, and a payment
+    // between the invoices it would settle is no reading to letter alone.
+    {"round prices interleaved in a wide window",
+     {{"VE", "FA12420", "20260423", "Facture", "130,00"},
+      {"BQ", "VIR10433", "20260427", "Virement Dupont", "-2 350,00"},
+      {"VE", "FA12474", "20260808", "Facture", "2 220,00"}},
+     {0, 1, 2},
+     {},
+     120},
+    // Groups of four lines at most: two true groups of six, each invoices
+    // paid at once, seen in part only by counts of five lines; an unapplied
+    // payment equal to two invoices of one and one of the other (56,78 +
+    // 323,38 + 4 790,00) must not be lettered from those parts.
+    {"parts of true groups of six, largest group four",
+     {{"VE", "FA07833", "20260524", "Facture", "56,78"},
+      {"VE", "FA07832", "20260525", "Facture", "253,13"},
+      {"VE", "FA07836", "20260525", "Facture", "29,20"},
+      {"VE", "FA07835", "20260601", "Facture", "37,45"},
+      {"VE", "FA07834", "20260612", "Facture", "323,38"},
+      {"BQ", "VIR6614", "20260621", "Virement Dupont", "-5 170,16"},
+      {"VE", "FA07774", "20260703", "Facture", "24,37"},
+      {"VE", "FA07776", "20260712", "Facture", "2 400,00"},
+      {"VE", "FA07775", "20260713", "Facture", "2 911,82"},
+      {"BQ", "VIR6622", "20260715", "Virement Dupont", "-699,94"},
+      {"VE", "FA07773", "20260724", "Facture", "208,78"},
+      {"VE", "FA07777", "20260724", "Facture", "4 790,00"},
+      {"BQ", "VIR6574", "20260814", "Virement Dupont", "-10 334,97"}},
+     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+     {},
+     70,
+     4},
+    // Groups of four lines at most: a payment for five invoices, one of
+    // them replaced by an open invoice of the same sum (358,79 + 21,57 =
+    // 380,36), is a five-line group alone among counts of five lines, yet
+    // part of the true group of six.
+    {"part of a true group of six, largest group four",
+     {{"VE", "FA00282", "20260404", "Facture", "100,00"},
+      {"VE", "FA00280", "20260408", "Facture", "358,79"},
+      {"VE", "FA00281", "20260409", "Facture", "21,57"},
+      {"VE", "FA00283", "20260416", "Facture", "4 242,57"},
+      {"VE", "FA00284", "20260428", "Facture", "36,68"},
+      {"VE", "FA00108", "20260430", "Facture", "380,36"},
+      {"BQ", "VIR0259", "20260519", "Virement Dupont", "-4 759,61"}},
+     {0, 1, 2, 3, 4, 5, 6},
+     {},
+     70,
+     4},
     // The plain cases stay sure: a quoted invoice, a unique pair, a
     // payment for two invoices.
     {"plain groups are sure",
