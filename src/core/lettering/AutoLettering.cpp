@@ -368,6 +368,13 @@ class TSolver {
     return std::max(Slots() + FOptions.ExtraLines, defaults.MaxLines - 1 + defaults.ExtraLines);
   }
   int CompeteDays() const { return std::max(FOptions.Days, TAutoOptions{}.Days); }
+  // Lines of a settlement besides its two lines of one sign: MaxLines in
+  // all, and at least the defaults' MaxLines, for the same reason. A
+  // settlement only ever competes, so the wider reach proposes nothing.
+  std::size_t SettlementSlots() const {
+    const std::size_t lines = std::max(FOptions.MaxLines, TAutoOptions{}.MaxLines);
+    return lines > 2 ? lines - 2 : 0;
+  }
 
   // A counted group that may be proposed: MaxLines lines at most, within
   // Days; the others only compete.
@@ -688,22 +695,23 @@ class TSolver {
   // was cut short.
   bool SettlementApart(std::size_t Line, const std::vector<std::size_t>& Group,
                        const std::function<bool(const std::vector<std::size_t>&)>& Plausible) {
-    const std::size_t slots = FOptions.MaxLines > 2 ? FOptions.MaxLines - 2 : 0;
+    const std::size_t slots = SettlementSlots();
     if (slots == 0) return false;
     if (slots > 3)
       return ManyToMany(Line, Group, [&](const std::vector<std::size_t>& Settlement) {
         return SidesApart(Settlement) && Plausible(Settlement);
       });
     {
-      const auto [sameFirst, sameLast] = Around(SameSide(Line), FValues.Days[Line]);
-      const auto [otherFirst, otherLast] = Around(OtherSide(Line), FValues.Days[Line]);
+      const auto [sameFirst, sameLast] = Around(SameSide(Line), FValues.Days[Line], CompeteDays());
+      const auto [otherFirst, otherLast] =
+          Around(OtherSide(Line), FValues.Days[Line], CompeteDays());
       const uint64_t gather =
           2 * static_cast<uint64_t>(sameLast - sameFirst + otherLast - otherFirst);
       if (!Spend(gather + 1)) return true;
     }
-    const std::vector<std::size_t> sames = OpenAround(SameSide(Line), Line);
+    const std::vector<std::size_t> sames = OpenAround(SameSide(Line), Line, CompeteDays());
     if (sames.empty()) return false;
-    const std::vector<std::size_t> others = OpenAround(OtherSide(Line), Line);
+    const std::vector<std::size_t> others = OpenAround(OtherSide(Line), Line, CompeteDays());
     const int32_t day = FValues.Days[Line];
     uint64_t budget = std::min(FOptions.PivotBudget, FRunLeft);
     const uint64_t start = budget;
@@ -799,8 +807,8 @@ class TSolver {
   }
 
   // A many-to-many settlement that takes Line: Line and another open line Q
-  // of its sign (within Days of Line) balanced by open lines of the other
-  // side within Days of Line, MaxLines lines in all at most, that does not hold the whole of
+  // of its sign balanced by open lines of the other side, all within
+  // CompeteDays of Line, SettlementSlots + 2 lines in all at most, that does not hold the whole of
   // Group (Group, pivot included, ascending; else it is the group and
   // another one). True when one is found that Plausible accepts (given its
   // lines, ascending), or when the search was cut short.
@@ -817,18 +825,19 @@ class TSolver {
         ++otherInGroup;
     }
     {
-      const auto [sameFirst, sameLast] = Around(SameSide(Line), FValues.Days[Line]);
-      const auto [otherFirst, otherLast] = Around(OtherSide(Line), FValues.Days[Line]);
+      const auto [sameFirst, sameLast] = Around(SameSide(Line), FValues.Days[Line], CompeteDays());
+      const auto [otherFirst, otherLast] =
+          Around(OtherSide(Line), FValues.Days[Line], CompeteDays());
       const uint64_t gather =
           2 * static_cast<uint64_t>(sameLast - sameFirst + otherLast - otherFirst);
       if (!Spend(gather + 1)) return true;
     }
     std::vector<std::pair<int64_t, std::size_t>> targets;  // |Line| + |Q|, Q
-    for (std::size_t q : OpenAround(SameSide(Line), Line))
+    for (std::size_t q : OpenAround(SameSide(Line), Line, CompeteDays()))
       targets.emplace_back(Magnitude(Line) + Magnitude(q), q);
     if (targets.empty()) return false;
     std::sort(targets.begin(), targets.end());
-    const std::vector<std::size_t> others = OpenAround(OtherSide(Line), Line);
+    const std::vector<std::size_t> others = OpenAround(OtherSide(Line), Line, CompeteDays());
     const std::size_t n = others.size();
     std::vector<int64_t> values(n);
     for (std::size_t i = 0; i < n; ++i) values[i] = Magnitude(others[i]);
@@ -841,8 +850,8 @@ class TSolver {
     uint64_t budget = std::min(FOptions.PivotBudget, FRunLeft);
     const uint64_t start = budget;
     bool cut = false, found = false;
-    // Settlements of at most MaxLines lines, as combinations.
-    const std::size_t slots = FOptions.MaxLines > 2 ? FOptions.MaxLines - 2 : 0;
+    // Settlements as far as SettlementSlots reaches, as combinations.
+    const std::size_t slots = SettlementSlots();
     std::vector<std::size_t> chosen;
     std::size_t takenInGroup = 0;
     const auto holdsGroup = [&](std::size_t Q) {

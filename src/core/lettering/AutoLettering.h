@@ -30,8 +30,12 @@
 //       MaxLines + ExtraLines lines (a true group past the largest size
 //       would share its lines), and no many-to-many settlement (two lines
 //       of one sign against lines of the other, MaxLines lines in all at
-//       most) takes the line without holding the whole group, unless that
-//       settlement breaks a unique pair (see below);
+//       most, all within Days of the line; like the counts, at least the
+//       default options' five lines and 70 days, and never proposed) takes
+//       the line without holding the whole group, unless that settlement
+//       breaks a unique pair (see below); the search around each line
+//       takes at most PivotBudget steps, charged to RunBudget, and one cut
+//       short counts as a settlement found;
 //    d) the reference sets of its lines lie wholly inside it;
 //    e) nothing was left uncounted: a pivot whose candidates are too many
 //       to count within the budget, or whose groups pass SolutionCap,

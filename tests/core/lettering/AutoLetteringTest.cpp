@@ -384,6 +384,8 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
     const std::size_t competeLines =
         std::max(MaxLines + ExtraLines, defaults.MaxLines + defaults.ExtraLines);
     const int competeDays = std::max(Days, defaults.Days);
+    // Settlements reach as far: MaxLines lines, at least the defaults'.
+    const std::size_t settleLines = std::max(MaxLines, defaults.MaxLines);
     const auto groups = FormGroups(Lines, start, competeDays, competeLines, 0, true);
     std::map<std::size_t, int> cover;
     for (const auto& g : groups)
@@ -462,7 +464,7 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
       for (std::size_t line : G) {
         for (const auto& h : PivotGroups(Lines, open, line, competeDays, competeLines, true))
           if (h != G && plausibleGroup(h)) return false;
-        if (HasManyToMany(Lines, open, line, G, Days, MaxLines,
+        if (HasManyToMany(Lines, open, line, G, competeDays, settleLines,
                           [&](const TSet& H) { return apart(H) && plausible(H); }))
           return false;
         for (const auto& h : groups)
@@ -515,7 +517,8 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
         for (std::size_t line : g) {
           for (const auto& h : PivotGroups(Lines, open, line, competeDays, competeLines, true))
             if (h != g) provable = false;
-          if (HasManyToMany(Lines, open, line, g, Days, MaxLines, [](const TSet&) { return true; }))
+          if (HasManyToMany(Lines, open, line, g, competeDays, settleLines,
+                            [](const TSet&) { return true; }))
             provable = false;
         }
         if (provable) take(g);

@@ -277,6 +277,20 @@ const TTrap Traps[] = {
      {},
      70,
      4},
+    // A 45-day window: an invoice paid in two parts seems alone, yet the
+    // first part and a payment two months later settle it with the next
+    // invoice (150,25 + 80,40 = 100,10 + 130,55), invoices before payments.
+    // That settlement passes the window of every line it takes, but it is a
+    // reading all the same: the first group is not sure.
+    {"settlement wider than a narrow window",
+     {{"VE", "FA13101", "20260302", "Facture", "150,25"},
+      {"BQ", "VIR11201", "20260312", "Virement Dupont", "-100,10"},
+      {"BQ", "VIR11202", "20260322", "Virement Dupont", "-50,15"},
+      {"VE", "FA13102", "20260307", "Facture", "80,40"},
+      {"BQ", "VIR11260", "20260506", "Virement Dupont", "-130,55"}},
+     {0, 1, 2, 3, 4},
+     {},
+     45},
     // The plain cases stay sure: a quoted invoice, a unique pair, a
     // payment for two invoices.
     {"plain groups are sure",
