@@ -237,27 +237,10 @@ class TSolver {
     }
     const std::vector<std::size_t> order = OpenAround(OtherSide(Pivot), Pivot, Shape.Days);
     const std::size_t n = order.size();
-    const uint64_t start = budget;
-    uint64_t sinceLook = 0;
+    TSearchSteps steps{budget, budget};
     bool stop = false;
-    const auto spend = [&](uint64_t Steps) {
-      if (Steps > budget) {
-        budget = 0;
-        return false;
-      }
-      budget -= Steps;
-      sinceLook += Steps;
-      if (sinceLook >= StopEvery) {
-        sinceLook = 0;
-        if (Stopping()) return false;
-      }
-      return true;
-    };
-    const auto charge = [&] {
-      const uint64_t used = start - budget;
-      FRunLeft -= std::min(FRunLeft, used);
-      if (FRunLeft == 0) FBudgetOut = true;
-    };
+    const auto spend = [&](uint64_t Steps) { return SpendSearch(steps, Steps); };
+    const auto charge = [&] { RunCharged(steps, false); };
     if (!spend(n + 1)) {
       State.Cut = true;
       charge();
@@ -713,22 +696,9 @@ class TSolver {
     if (sames.empty()) return false;
     const std::vector<std::size_t> others = OpenAround(OtherSide(Line), Line, CompeteDays());
     const int32_t day = FValues.Days[Line];
-    uint64_t budget = std::min(FOptions.PivotBudget, FRunLeft);
-    const uint64_t start = budget;
-    uint64_t sinceLook = 0;
-    const auto spend = [&](uint64_t Steps) {
-      if (Steps > budget) {
-        budget = 0;
-        return false;
-      }
-      budget -= Steps;
-      sinceLook += Steps;
-      if (sinceLook >= StopEvery) {
-        sinceLook = 0;
-        if (Stopping()) return false;
-      }
-      return true;
-    };
+    const uint64_t budget = std::min(FOptions.PivotBudget, FRunLeft);
+    TSearchSteps steps{budget, budget};
+    const auto spend = [&](uint64_t Steps) { return SpendSearch(steps, Steps); };
     bool found = false, cut = false;
     std::vector<std::size_t> settlement;
     const auto judge = [&](std::size_t Q, std::initializer_list<std::size_t> Parts) {
@@ -754,13 +724,13 @@ class TSolver {
       std::unordered_map<int64_t, std::vector<std::pair<uint32_t, uint32_t>>> pairs;
       if (slots >= 2)
         for (std::size_t i = 0; i < n; ++i) {
-          if (!spend(n - i)) return RunCharged(start, budget, true);
+          if (!spend(n - i)) return RunCharged(steps, true);
           for (std::size_t j = i + 1; j < n; ++j)
             pairs[Magnitude(side[i]) + Magnitude(side[j])].emplace_back(static_cast<uint32_t>(i),
                                                                         static_cast<uint32_t>(j));
         }
       std::unordered_map<int64_t, std::vector<uint32_t>> singles;
-      if (!spend(n)) return RunCharged(start, budget, true);
+      if (!spend(n)) return RunCharged(steps, true);
       for (std::size_t i = 0; i < n; ++i)
         singles[Magnitude(side[i])].push_back(static_cast<uint32_t>(i));
       for (std::size_t q : sames) {
@@ -770,38 +740,62 @@ class TSolver {
           return after ? FValues.Days[side[I]] >= dq : FValues.Days[side[I]] <= dq;
         };
         const int64_t target = Magnitude(Line) + Magnitude(q);
-        if (!spend(3)) return RunCharged(start, budget, true);
+        if (!spend(3)) return RunCharged(steps, true);
         if (const auto it = singles.find(target); it != singles.end())
           for (uint32_t i : it->second) {
             if (fits(i)) judge(q, {side[i]});
-            if (found || cut) return RunCharged(start, budget, found || cut);
+            if (found || cut) return RunCharged(steps, found || cut);
           }
         if (slots < 2) continue;
         if (const auto it = pairs.find(target); it != pairs.end())
           for (const auto& [i, j] : it->second) {
             if (fits(i) && fits(j)) judge(q, {side[i], side[j]});
-            if (found || cut) return RunCharged(start, budget, found || cut);
+            if (found || cut) return RunCharged(steps, found || cut);
           }
         if (slots < 3) continue;
         for (std::size_t l = 0; l < n; ++l) {
-          if (!spend(1)) return RunCharged(start, budget, true);
+          if (!spend(1)) return RunCharged(steps, true);
           if (!fits(l)) continue;
           const auto it = pairs.find(target - Magnitude(side[l]));
           if (it == pairs.end()) continue;
           for (const auto& [i, j] : it->second) {
             if (i <= l || !fits(i) || !fits(j)) continue;
             judge(q, {side[l], side[i], side[j]});
-            if (found || cut) return RunCharged(start, budget, found || cut);
+            if (found || cut) return RunCharged(steps, found || cut);
           }
         }
       }
     }
-    return RunCharged(start, budget, false);
+    return RunCharged(steps, false);
+  }
+
+  // One search's share of the run budget: its steps spent as it goes, the
+  // stop flag seen every StopEvery of them, what it used charged to the run
+  // once it ends.
+  struct TSearchSteps {
+    uint64_t Start = 0;
+    uint64_t Left = 0;
+    uint64_t SinceLook = 0;
+  };
+
+  // False once the search's budget is spent or a stop is seen.
+  bool SpendSearch(TSearchSteps& Search, uint64_t Steps) {
+    if (Steps > Search.Left) {
+      Search.Left = 0;
+      return false;
+    }
+    Search.Left -= Steps;
+    Search.SinceLook += Steps;
+    if (Search.SinceLook >= StopEvery) {
+      Search.SinceLook = 0;
+      if (Stopping()) return false;
+    }
+    return true;
   }
 
   // Charges a search's steps (Start - Left) to the run, and returns Result.
-  bool RunCharged(uint64_t Start, uint64_t Left, bool Result) {
-    FRunLeft -= std::min(FRunLeft, Start - Left);
+  bool RunCharged(const TSearchSteps& Search, bool Result) {
+    FRunLeft -= std::min(FRunLeft, Search.Start - Search.Left);
     if (FRunLeft == 0) FBudgetOut = true;
     return Result;
   }
