@@ -3,20 +3,19 @@
 
 #include <algorithm>
 #include <iostream>
-#include <iterator>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
 
 #include "CommandLineValues.h"
+#include "InputFiles.h"
 #include "amounts/FormatSettings.h"
 #include "amounts/TextEncoding.h"
 #include "ledger/FecDateText.h"
 #include "ledger/FecFile.h"
 #include "ledger/FecValues.h"
 #include "ledger/FecWarnings.h"
-#include "ledger/FileBytes.h"
 #include "lettering/ThirdPartyAccounts.h"
 #include "yearend/AgedBalance.h"
 
@@ -40,18 +39,6 @@ std::vector<std::string> Prefixes(const std::string& Text) {
     start = comma + 1;
   }
   return out;
-}
-
-TFileBytes Bytes(const std::string& File) {
-  try {
-    if (!File.empty() && File != "-") return TFileBytes::Map(File);
-    TFileBytes mapped = TFileBytes::MapDescriptor(0, "-");
-    if (mapped.IsMapped()) return mapped;
-  } catch (const EFileBytesError& e) {
-    throw TUsageError{e.what()};
-  }
-  std::ios::sync_with_stdio(false);
-  return TFileBytes(std::string(std::istreambuf_iterator<char>(std::cin), {}));
 }
 
 // "-1234.50" as "-1234,50": the French decimal comma, no grouping, so that a
@@ -147,11 +134,7 @@ int Run(const TAgedBalanceArgs& Args) {
   }
   const std::vector<std::string> prefixes =
       Args.Comptes ? Prefixes(*Args.Comptes) : std::vector<std::string>{};
-  TFileBytes bytes = Bytes(Args.File);
-  if (!IsFecHeader(bytes.View()))
-    throw TUsageError{
-        "--balance-agee : le fichier n'est pas un FEC (Fichier des Écritures Comptables)."};
-  const TFecFile fec = TFecFile::Parse(std::move(bytes));
+  const TFecFile fec = TFecFile::Parse(ReadFecInput(Args.File, "--balance-agee").Bytes);
   for (const auto& warning : FecWarnings(fec, FormatSettings)) Say(warning);
   if (date.empty()) date = LastEntryDate(fec);
   if (date.empty()) throw TUsageError{"le FEC n'a aucune écriture : donnez la date avec --date."};

@@ -2,17 +2,16 @@
 #include "ReleveCommand.h"
 
 #include <iostream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "CommandLineValues.h"
+#include "InputFiles.h"
 #include "amounts/ExactAmountText.h"
 #include "amounts/FormatSettings.h"
 #include "amounts/TextEncoding.h"
 #include "bank/StatementRead.h"
 #include "bank/StatementWorkbook.h"
-#include "ledger/FileBytes.h"
 
 namespace tallivo::cli {
 
@@ -133,18 +132,6 @@ void WriteText(const TBankStatement& Statement) {
   std::cout << count << (count > 1 ? " opérations" : " opération") << "\n";
 }
 
-TFileBytes StatementBytes(const std::string& File) {
-  try {
-    if (File != "-") return TFileBytes::Map(File);
-    TFileBytes mapped = TFileBytes::MapDescriptor(0, "-");
-    if (mapped.IsMapped()) return mapped;
-  } catch (const EFileBytesError& e) {
-    throw TUsageError{e.what()};
-  }
-  std::ios::sync_with_stdio(false);
-  return TFileBytes(std::string(std::istreambuf_iterator<char>(std::cin), {}));
-}
-
 // "Ligne 7, champ Montant : …" as it reads after the program's name.
 std::string AfterName(std::string Message) {
   if (Message.rfind("Ligne", 0) == 0 || Message.rfind("Champ", 0) == 0 ||
@@ -165,10 +152,10 @@ void SayStatementError(const std::string& File, const EBankStatementError& Error
 
 int RunReleve(const TReleveArgs& Args) {
   if (Args.File.empty()) throw TUsageError{"--releve : il manque le fichier du relevé."};
-  const TFileBytes bytes = StatementBytes(Args.File);
+  const std::string bytes = ReadTextInput(Args.File);
   TBankStatement statement;
   try {
-    statement = ReadStatement(bytes.View(), Args.Account, Args.Sheet);
+    statement = ReadStatement(bytes, Args.Account, Args.Sheet);
   } catch (const EBankStatementError& e) {
     SayStatementError(Args.File, e);
     return BadInput;
