@@ -36,8 +36,9 @@ struct TPlantedLine {
 struct TPlantedAccount {
   std::string Key, Label;
   bool Customer = true;
-  std::vector<TPlantedLine> Lines;  // by date
-  std::vector<int64_t> GroupGap;    // per group: 0 for an exact group, else its sum in cents
+  std::vector<TPlantedLine> Lines;     // by date
+  std::vector<int64_t> GroupGap;       // per group: 0 for an exact group, else its sum in cents
+  std::vector<std::string> GroupKind;  // per group: how it was made ("single", "twice"...)
 };
 
 struct TAccountShape {
@@ -149,8 +150,9 @@ class TAccountGenerator {
   // Sign of an invoice on this account: a debit for a customer.
   int64_t InvoiceSign() const { return FAccount.Customer ? 1 : -1; }
 
-  int NewGroup(int64_t Gap = 0) {
+  int NewGroup(const char* Kind, int64_t Gap = 0) {
     FAccount.GroupGap.push_back(Gap);
+    FAccount.GroupKind.push_back(Kind);
     return static_cast<int>(FAccount.GroupGap.size()) - 1;
   }
 
@@ -205,7 +207,7 @@ class TAccountGenerator {
   void Single(int Day, bool Near) {
     const int64_t amount = Amount();
     const int64_t fee = Near ? Fee() : 0;
-    const int g = NewGroup(InvoiceSign() * fee);
+    const int g = NewGroup("single", InvoiceSign() * fee);
     const std::string ref = Invoice(Day, amount, g);
     Payment(Day + Int(3, 70), amount - fee, g, PaymentLabel({ref}));
   }
@@ -213,7 +215,7 @@ class TAccountGenerator {
   void ForSeveral(int Day, bool Near) {
     const int count = Int(2, 5);
     const int64_t fee = Near ? Fee() : 0;
-    const int g = NewGroup(InvoiceSign() * fee);
+    const int g = NewGroup("several", InvoiceSign() * fee);
     int64_t total = 0;
     std::vector<std::string> refs;
     for (int i = 0; i < count; ++i) {
@@ -227,7 +229,7 @@ class TAccountGenerator {
   void InParts(int Day) {
     const int parts = Int(2, 3);
     const int64_t amount = std::max<int64_t>(Amount(), 100 * parts);
-    const int g = NewGroup();
+    const int g = NewGroup("parts");
     const std::string ref = Invoice(Day, amount, g);
     int64_t left = amount;
     for (int i = 0; i < parts; ++i) {
@@ -241,7 +243,7 @@ class TAccountGenerator {
   void WithCreditNote(int Day) {
     const int64_t amount = Amount();
     const int64_t credit = std::max<int64_t>(1, amount * Int(5, 40) / 100);
-    const int g = NewGroup();
+    const int g = NewGroup("credit note");
     const std::string ref = Invoice(Day, amount, g);
     char note[32];
     std::snprintf(note, sizeof note, "AV%d-%05d", FShape.Year, ++FNotes);
@@ -263,7 +265,7 @@ class TAccountGenerator {
       if (Uniform() < 0.15)
         std::swap(paid[static_cast<std::size_t>(m)], paid[static_cast<std::size_t>(m) + 1]);
     for (int m = 0; m < months && first + 30 * m < 360; ++m) {
-      const int g = NewGroup();
+      const int g = NewGroup("subscription");
       const std::string ref = Invoice(first + 30 * m, amount, g);
       Payment(paid[static_cast<std::size_t>(m)] + 2, amount, g,
               Uniform() < 0.5 ? "Prélèvement " + ref : "Prélèvement abonnement");
@@ -274,7 +276,7 @@ class TAccountGenerator {
   void Twice(int Day) {
     const int64_t amount = Amount();
     for (int k = 0; k < 2; ++k) {
-      const int g = NewGroup();
+      const int g = NewGroup("twice");
       const int d = Day + 20 * k;
       const std::string ref = Invoice(d, amount, g);
       Payment(d + Int(10, 40), amount, g, PaymentLabel({ref}));
@@ -286,14 +288,14 @@ class TAccountGenerator {
     if (kind < 0.2) {
       // Paid three to five months later: outside any date window.
       const int64_t amount = Amount();
-      const int g = NewGroup();
+      const int g = NewGroup("late");
       const std::string ref = Invoice(Day, amount, g);
       Payment(Day + Int(90, 150), amount, g, PaymentLabel({ref}));
     } else if (kind < 0.4) {
       // Two invoices paid in two instalments that match neither.
       const int64_t a = Amount(), b = Amount();
       const int64_t first = (a + b) * Int(30, 70) / 100;
-      const int g = NewGroup();
+      const int g = NewGroup("instalments");
       Invoice(Day, a, g);
       Invoice(Day + Int(0, 10), b, g);
       Payment(Day + Int(20, 40), first, g, "Virement " + FAccount.Label);
@@ -302,20 +304,20 @@ class TAccountGenerator {
       // A credit note whose amount is that of a payment nearby.
       const int64_t amount = Amount();
       const int64_t credit = std::max<int64_t>(100, amount / 4);
-      const int g = NewGroup();
+      const int g = NewGroup("credit = payment");
       Invoice(Day, amount, g);
       char note[32];
       std::snprintf(note, sizeof note, "AV%d-%05d", FShape.Year, ++FNotes);
       Add(Day + 5, -InvoiceSign() * credit, g, note, std::string("Avoir ") + note);
       Payment(Day + Int(25, 50), amount - credit, g, "Virement " + FAccount.Label);
-      const int h = NewGroup();
+      const int h = NewGroup("credit = payment");
       Invoice(Day + Int(0, 20), credit, h);
       Payment(Day + Int(10, 40), credit, h, "Virement " + FAccount.Label);
     } else if (kind < 0.75) {
       // A round price many invoices share, each paid.
       const int64_t price = 100 * (Uniform() < 0.5 ? 100 : 250);
       for (int k = 0; k < Int(2, 4); ++k) {
-        const int g = NewGroup();
+        const int g = NewGroup("round price");
         const int d = Day + Int(0, 40);
         Invoice(d, price, g);
         Payment(d + Int(5, 45), price, g, "Virement " + FAccount.Label);
@@ -333,7 +335,7 @@ class TAccountGenerator {
     } else {
       // Piece numbers that are small numbers, a cheque naming a day.
       const int64_t amount = 100 * Int(100, 400);
-      const int g = NewGroup();
+      const int g = NewGroup("small pieces");
       const int d = Day % 300;
       Add(d, InvoiceSign() * amount, -1, std::to_string(Int(10, 28)), "Facture");
       Add(d + 3, InvoiceSign() * amount, g, std::to_string(Int(10, 28)), "Facture");
@@ -348,6 +350,21 @@ class TAccountGenerator {
   TAccountShape FShape;
   int FInvoices = 0, FPayments = 0, FNotes = 0;
 };
+
+// Twenty busy accounts (300 open lines and more) with the harder shapes and
+// an accountant's traps (Hard), two customers for one supplier.
+inline std::vector<TPlantedAccount> BusyAccounts(unsigned Seed) {
+  TAccountGenerator generator(Seed);
+  std::vector<TPlantedAccount> out;
+  for (int a = 0; a < 20; ++a) {
+    TAccountShape shape;
+    shape.Customer = a % 3 != 2;
+    shape.Groups = generator.Int(120, 250);
+    shape.Hard = true;
+    out.push_back(generator.Account("B" + std::to_string(a), "Tiers", shape));
+  }
+  return out;
+}
 
 // The open lines of an account, as the automatic lettering reads them, and
 // for each its planted line.

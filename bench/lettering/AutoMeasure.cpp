@@ -10,20 +10,21 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "AutoAccounts.h"
 #include "lettering/AutoLettering.h"
+#include "lettering/AutoReferences.h"
 
 using namespace tallivo;
 using namespace tallivo::bench;
 
 namespace {
 
-std::vector<TPlantedAccount> Accounts(int Count, unsigned Seed, double NearShare,
-                                      bool Busy = false) {
+std::vector<TPlantedAccount> Accounts(int Count, unsigned Seed, double NearShare) {
   TAccountGenerator generator(Seed);
   std::vector<TPlantedAccount> out;
   for (int a = 0; a < Count; ++a) {
@@ -32,10 +33,6 @@ std::vector<TPlantedAccount> Accounts(int Count, unsigned Seed, double NearShare
     // Most accounts are small, a few hold hundreds of groups.
     shape.Groups = a % 10 == 0 ? generator.Int(100, 250) : generator.Int(5, 60);
     shape.NearShare = NearShare;
-    if (Busy) {
-      shape.Groups = generator.Int(120, 250);
-      shape.Hard = true;
-    }
     char key[16];
     std::snprintf(key, sizeof key, "%c%04d", shape.Customer ? 'C' : 'F', a);
     out.push_back(generator.Account(key, std::string("Tiers ") + key, shape));
@@ -95,6 +92,95 @@ void Print(const char* What, const TAutoOptions& Options, const TScore& S) {
   std::printf("\n");
 }
 
+// Why the true groups of busy accounts are not sure: per kind of group, how
+// many are sure, and of the others how many have an amount another open
+// line shares, are round tens, are linked by a reference, or none of those.
+void Why(unsigned Seeds) {
+  struct TRow {
+    std::size_t True = 0, Sure = 0, Twin = 0, Round = 0, Linked = 0, Pairs = 0, Larger = 0;
+  };
+  std::map<std::string, TRow> rows;
+  const TAutoOptions defaults;
+  for (unsigned seed = 1; seed <= Seeds; ++seed) {
+    for (const auto& account : BusyAccounts(seed)) {
+      std::vector<std::size_t> planted;
+      const auto lines = OpenLines(account, &planted);
+      const TAutoResult result = LettrerAutomatiquement(lines, defaults);
+      std::map<std::string, std::size_t> amounts;
+      for (const auto& l : lines) ++amounts[l.Amount];
+      std::vector<std::u16string> refs, labels, journals;
+      for (const auto& l : lines) {
+        refs.push_back(l.PieceRef);
+        labels.push_back(l.Label);
+      }
+      std::vector<char> linked(lines.size(), 0);
+      for (const auto& set : ReferenceSets(refs, labels))
+        for (std::size_t m : set) linked[m] = 1;
+      std::map<int, std::vector<std::size_t>> members;  // open members per planted group
+      std::map<int, std::size_t> sizes;
+      for (const auto& l : account.Lines)
+        if (l.Group >= 0) ++sizes[l.Group];
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int g = account.Lines[planted[i]].Group;
+        if (g >= 0) members[g].push_back(i);
+      }
+      std::set<int> sure;
+      for (const auto& group : result.Groups) {
+        if (!group.Sure) continue;
+        std::set<int> touched;
+        for (std::size_t m : group.Members) touched.insert(account.Lines[planted[m]].Group);
+        for (int g : touched) sure.insert(g);
+      }
+      for (const auto& [g, m] : members) {
+        if (m.size() != sizes[g] || account.GroupGap[static_cast<std::size_t>(g)] != 0) continue;
+        TRow& row = rows[account.GroupKind[static_cast<std::size_t>(g)]];
+        ++row.True;
+        if (sure.count(g)) {
+          ++row.Sure;
+          continue;
+        }
+        bool twin = false, round = true, link = false;
+        for (std::size_t i : m) {
+          std::size_t inside = 0;
+          for (std::size_t j : m) inside += lines[j].Amount == lines[i].Amount;
+          twin = twin || amounts[lines[i].Amount] > inside;
+          const std::string& a = lines[i].Amount;
+          round = round && a.size() >= 4 && a.substr(a.size() - 4) == "0.00";
+          link = link || linked[i];
+        }
+        if (twin)
+          ++row.Twin;
+        else if (round)
+          ++row.Round;
+        else if (link)
+          ++row.Linked;
+        else if (m.size() == 2)
+          ++row.Pairs;
+        else
+          ++row.Larger;
+      }
+    }
+  }
+  TRow total;
+  std::printf("%-18s %6s %6s | not sure: %6s %6s %6s %6s %6s\n", "kind", "true", "sure", "twin",
+              "round", "linked", "pairs", "larger");
+  const auto print = [](const std::string& Kind, const TRow& R) {
+    std::printf("%-18s %6zu %5.1f%% | %16zu %6zu %6zu %6zu %6zu\n", Kind.c_str(), R.True,
+                Percent(R.Sure, R.True), R.Twin, R.Round, R.Linked, R.Pairs, R.Larger);
+  };
+  for (const auto& [kind, r] : rows) {
+    print(kind, r);
+    total.True += r.True;
+    total.Sure += r.Sure;
+    total.Twin += r.Twin;
+    total.Round += r.Round;
+    total.Linked += r.Linked;
+    total.Pairs += r.Pairs;
+    total.Larger += r.Larger;
+  }
+  print("all", total);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,13 +194,17 @@ int main(int argc, char** argv) {
     if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) return 1;
     return std::fclose(out) == 0 ? 0 : 1;
   }
+  if (argc == 3 && std::string(argv[1]) == "--why") {
+    Why(static_cast<unsigned>(std::atoi(argv[2])));
+    return 0;
+  }
   // --busy SEEDS: busy accounts (300 open lines and more) with the harder
   // shapes and traps, one line per seed and the total.
   if (argc == 3 && std::string(argv[1]) == "--busy") {
     const TAutoOptions defaults;
     TScore total;
     for (unsigned seed = 1; seed <= static_cast<unsigned>(std::atoi(argv[2])); ++seed) {
-      const auto busy = Accounts(20, seed, 0.0, true);
+      const auto busy = BusyAccounts(seed);
       const TScore s = Run(busy, defaults);
       char what[32];
       std::snprintf(what, sizeof what, "busy, seed %u", seed);

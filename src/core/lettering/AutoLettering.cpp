@@ -505,15 +505,18 @@ class TSolver {
   }
 
   // A pair of equal amounts whose lines have no other line of their amount
-  // anywhere in the account, within Days of each other, and that are not
-  // Round: the partner of each such line, NoSet for the others.
+  // anywhere in the account, within Days of each other, that are not Round
+  // and that no reference set binds: the partner of each such line, NoSet
+  // for the others.
   void FindUniquePairs() {
     const std::size_t n = FValues.Amounts.size();
     FPartner.assign(n, NoSet);
     std::unordered_map<int64_t, std::size_t> lineOf;
     for (std::size_t i = 0; i < n; ++i) {
       const int64_t a = FValues.Amounts[i];
-      if (!FOpen[i] || a == 0) continue;
+      // A line its documents bind to others (rule 2 d) is read with them,
+      // never as one line of a pair.
+      if (!FOpen[i] || a == 0 || FLinkSet[i] != NoSet) continue;
       const auto c = FAmountCount.find(a);
       if (c != FAmountCount.end() && c->second == 1 && !Round(a)) lineOf[a] = i;
     }
@@ -536,32 +539,31 @@ class TSolver {
   }
 
   // Rule 2, the readings anchored by the unique pairs: Group (ascending)
-  // against every other reading that takes one of its lines, each of which
-  // must break a unique pair outside Group. Those readings are the counted
-  // groups holding a line of Group (the larger ones included, seen from
-  // every pivot) and the settlements that take one, counted only when their
-  // sides lie apart in time; a count cut short, or past SolutionCap, makes
-  // Group contested.
+  // against every other reading that takes one of its lines with a line
+  // outside it, each of which must be implausible: it breaks a unique pair
+  // outside Group, or its sides interleave in time, or it splits a reference
+  // set. Those readings are the counted groups holding a line of Group (the
+  // larger ones included, seen from every pivot) and the settlements that
+  // take one, counted only when their sides lie apart in time; a count cut
+  // short, or past SolutionCap, makes Group contested. A reading inside
+  // Group leaves the rest of Group balanced: lettering Group whole stays
+  // right whichever of them is true.
   bool Anchored(const std::vector<std::size_t>& Group) {
     for (std::size_t m : Group)
       if (FUncertain[m] || FCrowded[m]) return false;
     if (!LinksInside(Group)) return false;
-    const auto plausible = [&](const std::vector<std::size_t>& Reading) {
-      return !BreaksUniquePair(Reading, Group);
+    const auto inside = [&](const std::vector<std::size_t>& Reading) {
+      return std::includes(Group.begin(), Group.end(), Reading.begin(), Reading.end());
     };
-    // A counted group of MaxLines lines at most, within Days, competes only
-    // when its sides lie apart in time and it splits no reference set; the
-    // larger or wider groups stand for true groups the counts cannot see
-    // whole, and always compete.
+    // A counted group competes when it breaks no unique pair, its sides lie
+    // apart in time and it splits no reference set, whatever its size: a
+    // payment of six invoices comes after them as a payment of two does.
     const auto plausibleGroup = [&](const std::vector<std::size_t>& Reading) {
-      if (!plausible(Reading)) return false;
-      return !Proposable(Reading) || (SidesApart(Reading) && LinksInside(Reading));
+      return !inside(Reading) && !BreaksUniquePair(Reading, Group) && SidesApart(Reading) &&
+             LinksInside(Reading);
     };
-    // A settlement (apart in time, as SettlementApart seeks them) likewise
-    // competes only when it splits no reference set.
-    const auto plausibleSettlement = [&](const std::vector<std::size_t>& Reading) {
-      return plausible(Reading) && LinksInside(Reading);
-    };
+    // A settlement (apart in time, as SettlementApart seeks them) likewise.
+    const auto plausibleSettlement = plausibleGroup;
     // A counted group (Solution around Pivot) that is still possible and
     // competes with Group.
     const auto competes = [&](std::size_t Pivot, const std::vector<std::size_t>& Solution) {
@@ -571,7 +573,7 @@ class TSolver {
       std::vector<std::size_t> group(Solution);
       group.push_back(Pivot);
       std::sort(group.begin(), group.end());
-      return group != Group && plausibleGroup(group);
+      return plausibleGroup(group);
     };
     // Each line's own groups, and the settlements that take it.
     for (std::size_t line : Group) {
@@ -612,7 +614,7 @@ class TSolver {
     Members = Solution;
     Members.push_back(Pivot);
     std::sort(Members.begin(), Members.end());
-    return NoTwin(Members) && !RoundByChance(Members) && !BreaksUniquePair(Members, {}) &&
+    return SidesApart(Members) && NoTwin(Members) && !BreaksUniquePair(Members, {}) &&
            Anchored(Members);
   }
 

@@ -46,24 +46,26 @@
 //    A group that a) to f) make sure may have up to MaxLines + ExtraLines
 //    lines (it is alone in every count), all within Days.
 //    A unique pair, two lines of opposite amounts within Days of each other
-//    whose amounts no other open line of the account has, and that are not
+//    whose amounts no other open line of the account has, that are not
 //    whole tens (50,00, 1 200,00: a price many documents share, so two lines
-//    agreeing on it are no evidence), is the simplest reading: it is sure
-//    when b) and d) hold and no other reading that takes one of its lines
-//    (the counted groups, the larger groups and the settlements of c)) is
-//    plausible. A reading is plausible when it breaks no other unique pair
-//    (takes one of its lines without the other), its two sides lie apart in
-//    time (the lines of one sign all dated on or before every line of the
-//    other: invoices, then the payments that settle them, together or in
-//    parts; invoices and payments that interleave are no reading an
-//    accountant would hold against the pair) and, for a settlement or a
-//    group of MaxLines lines at most within Days, its reference sets lie
-//    inside it (d). The larger or wider groups stand for true groups the
-//    counts cannot see whole: only a broken unique pair dismisses them.
-//    The unique pairs anchor the rest: a group of three lines up to
-//    MaxLines that breaks no unique pair, for which b), d), e) and f) hold, is
-//    sure likewise when no other reading that takes one of its lines is
-//    plausible.
+//    agreeing on it are no evidence) and that no reference set binds (a line
+//    its documents tie to others is read with them), is the simplest
+//    reading: it is sure when b) and d) hold and no other reading that takes
+//    one of its lines with a line outside it (the counted groups, the larger
+//    groups and the settlements of c)) is plausible. A reading is plausible
+//    when it breaks no other unique pair (takes one of its lines without the
+//    other), its two sides lie apart in time (the lines of one sign all
+//    dated on or before every line of the other: invoices, then the payments
+//    that settle them, together or in parts; invoices and payments that
+//    interleave are no reading an accountant would hold against the pair)
+//    and its reference sets lie inside it (d), whatever its size or spread:
+//    a payment of six invoices comes after them as a payment of two does. A
+//    reading inside the group leaves the rest of it balanced, and lettering
+//    the whole stays right whichever is true.
+//    The unique pairs anchor the rest: a group of three lines up to MaxLines
+//    whose sides lie apart in time, that breaks no unique pair, for which
+//    b), d) and e) hold, is sure likewise when no other reading that takes
+//    one of its lines is plausible.
 //    Lettering the sure groups can make others unique: the rule is
 //    repeated until nothing changes.
 // 3. Review: of what is left, groups of the same form chosen by fewest

@@ -452,25 +452,24 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
                return Lines[M].Cents % 1000 == 0;
              });
     };
-    // Every other reading of G's lines breaks a unique pair outside G, or
-    // lies out of time: the groups of MaxLines lines at most within Days and
-    // the settlements whose sides interleave; the larger or wider groups
-    // always compete.
+    // Every other reading that takes one of G's lines with a line outside G
+    // breaks a unique pair outside G, or its sides interleave in time,
+    // whatever its size: the counted groups and the settlements.
     const auto anchored = [&](const TSet& G) {
-      const auto plausible = [&](const TSet& H) { return !breaksPair(H, G); };
-      const auto plausibleGroup = [&](const TSet& H) {
-        return plausible(H) && (H.size() > MaxLines || spread(H) > Days || apart(H));
+      const auto inside = [&](const TSet& H) {
+        return std::includes(G.begin(), G.end(), H.begin(), H.end());
+      };
+      const auto plausible = [&](const TSet& H) {
+        return !inside(H) && !breaksPair(H, G) && apart(H);
       };
       for (std::size_t line : G) {
         for (const auto& h : PivotGroups(Lines, open, line, competeDays, competeLines, true))
-          if (h != G && plausibleGroup(h)) return false;
-        if (HasManyToMany(Lines, open, line, G, competeDays, settleLines,
-                          [&](const TSet& H) { return apart(H) && plausible(H); }))
-          return false;
+          if (plausible(h)) return false;
+        if (HasManyToMany(Lines, open, line, G, competeDays, settleLines, plausible)) return false;
         for (const auto& h : groups)
-          if (h != G && std::count(h.begin(), h.end(), line) &&
+          if (std::count(h.begin(), h.end(), line) &&
               std::all_of(h.begin(), h.end(), [&](std::size_t M) { return open[M] != 0; }) &&
-              plausibleGroup(h))
+              plausible(h))
             return false;
       }
       return true;
@@ -495,7 +494,7 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
       for (const auto& g : groups)
         if (ownGroup(g) && g.size() >= 3 && g.size() <= MaxLines && spread(g) <= Days &&
             std::all_of(g.begin(), g.end(), [&](std::size_t M) { return open[M] != 0; }) &&
-            noTwin(g) && !roundByChance(g) && !breaksPair(g, {}) && anchored(g)) {
+            apart(g) && noTwin(g) && !breaksPair(g, {}) && anchored(g)) {
           take(g);
           tookAnchored = true;
           break;

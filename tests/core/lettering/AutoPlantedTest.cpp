@@ -67,17 +67,13 @@ INSTANTIATE_TEST_SUITE_P(Seeds, AutoPlanted, ::testing::Values(11u, 12u, 13u));
 class AutoPlantedBusy : public ::testing::TestWithParam<unsigned> {};
 
 void NoWrongSureGroup(unsigned Seed) {
-  TAccountGenerator generator(Seed);
-  for (int a = 0; a < 20; ++a) {
-    TAccountShape shape;
-    shape.Customer = a % 3 != 2;
-    shape.Groups = generator.Int(120, 250);
-    shape.Hard = true;
-    const TPlantedAccount account = generator.Account("B" + std::to_string(a), "Tiers", shape);
+  const std::vector<TPlantedAccount> accounts = BusyAccounts(Seed);
+  for (std::size_t a = 0; a < accounts.size(); ++a) {
     std::vector<std::size_t> planted;
-    const auto lines = OpenLines(account, &planted);
+    const auto lines = OpenLines(accounts[a], &planted);
     SCOPED_TRACE("account " + std::to_string(a));
-    EXPECT_EQ(Score(account, planted, LettrerAutomatiquement(lines, TAutoOptions{})).SureWrong, 0u);
+    EXPECT_EQ(Score(accounts[a], planted, LettrerAutomatiquement(lines, TAutoOptions{})).SureWrong,
+              0u);
   }
 }
 

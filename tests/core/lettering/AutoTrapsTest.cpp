@@ -291,6 +291,22 @@ const TTrap Traps[] = {
      {0, 1, 2, 3, 4},
      {},
      45},
+    // A payment of 18,78 naming an open invoice it does not match equals
+    // an invoice of a true group of three, and two later invoices sum to it.
+    // Bound to the invoice it names, it is no line of a pair: it does not
+    // dismiss the true group, and the chance reading of the large payment
+    // (2 178,33 + 7,69 + 11,09), whose invoices lie either side of it, is
+    // not sure.
+    {"pair bound elsewhere anchors nothing",
+     {{"VE", "FA2026-00014", "20261016", "Facture FA2026-00014", "2 178,33"},
+      {"VE", "FA2026-00013", "20261021", "Facture FA2026-00013", "18,78"},
+      {"VE", "FA2026-00062", "20261101", "Facture FA2026-00062", "19,50"},
+      {"BQ", "VIR000011", "20261114", "Virement Dupont", "-2 197,11"},
+      {"BQ", "VIR000053", "20261127", "Règlement FA2026-00062", "-18,78"},
+      {"VE", "FA2026-00063", "20261206", "Facture FA2026-00063", "7,69"},
+      {"VE", "FA2026-00064", "20261207", "Facture FA2026-00064", "11,09"}},
+     {2, 4, 5, 6},
+     {{0, 1, 3}}},
     // The plain cases stay sure: a quoted invoice, a unique pair, a
     // payment for two invoices.
     {"plain groups are sure",
