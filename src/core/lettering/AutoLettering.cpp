@@ -24,6 +24,9 @@ namespace {
 // Solutions kept per pivot; one more means the pivot and its candidates are
 // contested (two groups at least), which is all the sure rule needs.
 constexpr std::size_t SolutionCap = 64;
+// Lines of one sign in an equal-amount cluster, at most: a subscription's
+// year, or a price a few documents share.
+constexpr std::size_t ClusterSide = 12;
 // Competitors counted per group to review; past it the count shows the cap.
 constexpr std::size_t RivalCap = 99;
 // Steps between two looks at the stop flag.
@@ -426,6 +429,7 @@ class TSolver {
       firstRound = false;
       if (!Cover()) return;
       FindUniquePairs();
+      const std::vector<std::vector<std::size_t>> clusters = EqualAmountClusters();
       std::vector<std::size_t> lettered;
       for (std::size_t p = 0; p < n; ++p) {
         if (!FOpen[p] || FValues.Amounts[p] == 0) continue;
@@ -459,6 +463,15 @@ class TSolver {
         }
         if (Stopping() || FBudgetOut) return;
       }
+      for (const auto& cluster : clusters) {
+        if (!std::all_of(cluster.begin(), cluster.end(), [&](std::size_t M) { return FOpen[M]; }))
+          continue;
+        if (Anchored(cluster)) {
+          lettered.insert(lettered.end(), cluster.begin(), cluster.end());
+          Take(Result, cluster, true, TAutoRule::Combination, 0, false, 0);
+        }
+        if (Stopping() || FBudgetOut) return;
+      }
       if (lettered.empty()) return;
       MarkDirty(lettered, dirty);
     }
@@ -479,9 +492,10 @@ class TSolver {
       const TPivotState& state = FPivots[p];
       if (!Spend(1 + state.Solutions.size() * FOptions.MaxLines)) return false;
       if (state.Cut || state.Overflow) {
+        // Only the lines no larger than the pivot can be among its others.
         const auto& other = OtherSide(p);
         for (std::size_t k = state.WindowFirst; k < state.WindowLast; ++k)
-          if (FOpen[other[k]]) {
+          if (FOpen[other[k]] && Magnitude(other[k]) <= Magnitude(p)) {
             (state.Cut ? FUncertain[other[k]] : FCover[other[k]]) = 2;
             FCrowded[other[k]] = 1;
           }
@@ -531,6 +545,50 @@ class TSolver {
     }
   }
 
+  // Every open line of an amount and of its opposite, when there are as
+  // many of each, two to ClusterSide, none Round nor bound by a reference
+  // set, and the two sides taken in date order pair off within Days: each
+  // line of one sign may be the partner of any of the other, but the whole
+  // is a union of pairs whichever they are. Ascending, each.
+  std::vector<std::vector<std::size_t>> EqualAmountClusters() {
+    std::unordered_map<int64_t, std::vector<std::size_t>> linesOf;
+    for (const auto& [amount, count] : FAmountCount)
+      if (count >= 2 && count <= ClusterSide && !Round(amount)) linesOf[amount];
+    const std::size_t n = FValues.Amounts.size();
+    Spend(n + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto it = linesOf.find(FValues.Amounts[i]);
+      if (FOpen[i] && it != linesOf.end()) it->second.push_back(i);
+    }
+    std::vector<std::vector<std::size_t>> out;
+    const auto byDate = [&](std::size_t A, std::size_t B) {
+      return FValues.Days[A] != FValues.Days[B] ? FValues.Days[A] < FValues.Days[B] : A < B;
+    };
+    for (auto& [amount, positive] : linesOf) {
+      if (amount < 0) continue;
+      const auto other = linesOf.find(-amount);
+      if (other == linesOf.end() || other->second.size() != positive.size()) continue;
+      std::vector<std::size_t> negative = other->second;
+      const auto bound = [&](std::size_t M) { return FLinkSet[M] != NoSet; };
+      if (std::any_of(positive.begin(), positive.end(), bound) ||
+          std::any_of(negative.begin(), negative.end(), bound))
+        continue;
+      std::sort(positive.begin(), positive.end(), byDate);
+      std::sort(negative.begin(), negative.end(), byDate);
+      bool paired = true;
+      for (std::size_t k = 0; k < positive.size() && FValues.HasDates; ++k)
+        paired = paired && std::abs(int64_t{FValues.Days[positive[k]]} -
+                                    FValues.Days[negative[k]]) <= FOptions.Days;
+      if (!paired) continue;
+      std::vector<std::size_t> cluster(positive);
+      cluster.insert(cluster.end(), negative.begin(), negative.end());
+      std::sort(cluster.begin(), cluster.end());
+      out.push_back(std::move(cluster));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
   // The simplest reading first: a unique pair is sure when every other
   // reading that takes one of its lines breaks another unique pair.
   bool UniquePairSure(std::size_t A, std::size_t B) {
@@ -552,8 +610,13 @@ class TSolver {
     for (std::size_t m : Group)
       if (FUncertain[m] || FCrowded[m]) return false;
     if (!LinksInside(Group)) return false;
+    // The lines a reading takes from Group balance: it is a reading inside
+    // Group beside one outside it, and leaves the rest of Group balanced.
     const auto inside = [&](const std::vector<std::size_t>& Reading) {
-      return std::includes(Group.begin(), Group.end(), Reading.begin(), Reading.end());
+      int64_t sum = 0;
+      for (std::size_t m : Reading)
+        if (std::binary_search(Group.begin(), Group.end(), m)) sum += FValues.Amounts[m];
+      return sum == 0;
     };
     // A counted group competes when it breaks no unique pair, its sides lie
     // apart in time and it splits no reference set, whatever its size: a

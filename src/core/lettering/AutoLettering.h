@@ -129,8 +129,10 @@ struct TAutoOptions {
   std::string Tolerance = "0";  // canonical, >= 0; near groups only when > 0
   // Counting steps a pivot may take before its candidates are declared
   // uncounted, and steps for the whole run (then every pivot left is
-  // uncounted). Deterministic bounds on time, whatever the account.
-  std::uint64_t PivotBudget = 20000;
+  // uncounted). Deterministic bounds on time, whatever the account. A busy
+  // account's largest pivots need up to 100 000 steps to count their
+  // groups of six lines; 20 000 left a tenth of its lines contested.
+  std::uint64_t PivotBudget = 100000;
   std::uint64_t RunBudget = 20000000;
   std::uint64_t StoreBudget = 1000000;
   // Lines past MaxLines that the counts still look for (rule 2): groups of

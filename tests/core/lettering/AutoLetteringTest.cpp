@@ -401,6 +401,35 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
           partner[i] = j;
           partner[j] = i;
         }
+    // Equal-amount clusters: every line of an amount and of its opposite,
+    // as many of each, two to twelve, not whole tens, paired off in date
+    // order within Days.
+    std::vector<TSet> clusters;
+    for (const auto& [cents, lines] : count) {
+      if (cents <= 0 || lines < 2 || lines > 12 || cents % 1000 == 0) continue;
+      const auto other = count.find(-cents);
+      if (other == count.end() || other->second != lines) continue;
+      std::vector<std::size_t> pos, neg;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (!start[i]) continue;
+        if (Lines[i].Cents == cents) pos.push_back(i);
+        if (Lines[i].Cents == -cents) neg.push_back(i);
+      }
+      const auto byDate = [&](std::size_t A, std::size_t B) {
+        return Lines[A].Day != Lines[B].Day ? Lines[A].Day < Lines[B].Day : A < B;
+      };
+      std::sort(pos.begin(), pos.end(), byDate);
+      std::sort(neg.begin(), neg.end(), byDate);
+      bool paired = true;
+      for (std::size_t k = 0; k < pos.size(); ++k)
+        paired = paired && std::abs(Lines[pos[k]].Day - Lines[neg[k]].Day) <= Days;
+      if (!paired) continue;
+      TSet cluster(pos);
+      cluster.insert(cluster.end(), neg.begin(), neg.end());
+      std::sort(cluster.begin(), cluster.end());
+      clusters.push_back(cluster);
+    }
+    std::sort(clusters.begin(), clusters.end());
     bool took = false;
     const auto take = [&](const TSet& G) {
       sure.insert(G);
@@ -456,8 +485,12 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
     // breaks a unique pair outside G, or its sides interleave in time,
     // whatever its size: the counted groups and the settlements.
     const auto anchored = [&](const TSet& G) {
+      // The lines H takes from G balance: H leaves the rest of G balanced.
       const auto inside = [&](const TSet& H) {
-        return std::includes(G.begin(), G.end(), H.begin(), H.end());
+        int64_t sum = 0;
+        for (std::size_t m : H)
+          if (std::count(G.begin(), G.end(), m)) sum += Lines[m].Cents;
+        return sum == 0;
       };
       const auto plausible = [&](const TSet& H) {
         return !inside(H) && !breaksPair(H, G) && apart(H);
@@ -524,6 +557,10 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
         break;
       }
     }
+    for (const auto& c : clusters)
+      if (std::all_of(c.begin(), c.end(), [&](std::size_t M) { return open[M] != 0; }) &&
+          anchored(c))
+        take(c);
     if (!took) break;
   }
   return sure;

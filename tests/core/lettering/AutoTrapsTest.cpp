@@ -307,6 +307,41 @@ const TTrap Traps[] = {
       {"VE", "FA2026-00064", "20261207", "Facture FA2026-00064", "11,09"}},
      {2, 4, 5, 6},
      {{0, 1, 3}}},
+    // A subscription: three monthly invoices of 49,90, each paid by a
+    // direct debit that names none. Which debit pays which month is not
+    // provable, but the six lines together are three pairs whichever they
+    // are: one sure group.
+    {"equal amounts paid alike",
+     {{"VE", "FA4101", "20260105", "Facture", "49,90"},
+      {"BQ", "PRE0001", "20260112", "Prélèvement abonnement", "-49,90"},
+      {"VE", "FA4102", "20260205", "Facture", "49,90"},
+      {"BQ", "PRE0002", "20260212", "Prélèvement abonnement", "-49,90"},
+      {"VE", "FA4103", "20260305", "Facture", "49,90"},
+      {"BQ", "PRE0003", "20260311", "Prélèvement abonnement", "-49,90"}},
+     {},
+     {{0, 1, 2, 3, 4, 5}}},
+    // The same amounts, but one debit of 49,90 with a transfer of 30,10
+    // may as well settle an invoice of 80,00: the equal amounts are no
+    // longer a whole, nothing is sure.
+    {"equal amounts, one of them elsewhere",
+     {{"VE", "FA4201", "20260105", "Facture", "49,90"},
+      {"VE", "FA4202", "20260110", "Facture", "80,00"},
+      {"BQ", "PRE0011", "20260201", "Prélèvement abonnement", "-49,90"},
+      {"BQ", "VIR0012", "20260201", "Virement Dupont", "-30,10"},
+      {"VE", "FA4203", "20260205", "Facture", "49,90"},
+      {"BQ", "PRE0013", "20260212", "Prélèvement abonnement", "-49,90"}},
+     {0, 1, 2, 3, 4, 5},
+     {}},
+    // Two invoices of 49,90 and two debits, the second invoice issued
+    // months after both debits: the debits cannot pay the months in order
+    // within the window, so they are not read as a whole.
+    {"equal amounts out of time",
+     {{"VE", "FA4301", "20260105", "Facture", "49,90"},
+      {"BQ", "PRE0021", "20260112", "Prélèvement abonnement", "-49,90"},
+      {"BQ", "PRE0022", "20260212", "Prélèvement abonnement", "-49,90"},
+      {"VE", "FA4302", "20260605", "Facture", "49,90"}},
+     {0, 1, 2, 3},
+     {}},
     // The plain cases stay sure: a quoted invoice, a unique pair, a
     // payment for two invoices.
     {"plain groups are sure",
