@@ -467,6 +467,12 @@ const THostileCase HostileCases[] = {
      2,
      "tallivo-cli : Le fichier « - » est trop grand (600 Mo) pour la mémoire dont dispose "
      "Tallivo ("},
+    {"reconciled_fec_larger_than_memory",
+     "printf 'Date;Libellé;Montant\\n01/10/2025;Virement;1,00\\n' > r.csv && "
+     "printf 'JournalCode\\t' > big.txt && truncate -s 600M big.txt",
+     "--rapprochement r.csv --compte 512000 big.txt", "", 2,
+     "tallivo-cli : Le fichier « big.txt » est trop grand (600 Mo) pour la mémoire dont dispose "
+     "Tallivo ("},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, CliHostile, ::testing::ValuesIn(HostileCases),
@@ -520,6 +526,10 @@ const TCutReadCase CutReadCases[] = {
      "tallivo-cli : --auto : le fichier n'est pas un FEC"},
     {"account_on_dev_zero", "ulimit -v 300000 && CLI --account C001 --target 0 /dev/zero",
      "tallivo-cli : --account : le fichier n'est pas un FEC"},
+    {"reconcile_through_a_pipe",
+     "printf 'Date;Libellé;Montant\\n01/10/2025;Virement;1,00\\n' > r.csv && cat big.txt | "
+     "(ulimit -v 150000 && CLI --rapprochement r.csv --compte 411000 --write out.txt -)",
+     "tallivo-cli : mémoire insuffisante pour lire « - » ("},
     {"sparse_file",
      "truncate -s 400M sparse.txt && ulimit -v 700000 && CLI --auto --all sparse.txt",
      "tallivo-cli : --auto : le fichier n'est pas un FEC"},
