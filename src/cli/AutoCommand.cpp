@@ -162,8 +162,7 @@ int Run(const TAutoArgs& Args) {
         "--auto demande --account NUM (une ou plusieurs fois), --all ou --comptes PREFIXE,…."};
   const std::vector<std::string> prefixes =
       Args.Prefixes ? Prefixes(*Args.Prefixes) : std::vector<std::string>{};
-  if (Args.File.empty() || Args.File == "-")
-    throw TUsageError{"--auto demande le fichier FEC à lettrer."};
+  if (IsStandardInput(Args.File)) throw TUsageError{"--auto demande le fichier FEC à lettrer."};
   TAutoOptions options;
   if (Args.Days) options.Days = static_cast<int>(CountOption("--days", *Args.Days, 0, 36600));
   if (Args.MaxLines) options.MaxLines = CountOption("--max-lines", *Args.MaxLines, 2, 64);

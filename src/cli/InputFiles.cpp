@@ -15,13 +15,17 @@
 
 namespace tallivo::cli {
 
+bool IsStandardInput(const std::string& File) {
+  return File.empty() || File == "-";
+}
+
 namespace {
 
 // An open descriptor, closed when done; standard input is left open.
 class TInputFile {
  public:
   explicit TInputFile(const std::string& File)
-      : FName(File.empty() ? "-" : File), FDescriptor(File.empty() || File == "-" ? 0 : -1) {
+      : FName(File.empty() ? "-" : File), FDescriptor(IsStandardInput(File) ? 0 : -1) {
     if (FDescriptor < 0) FDescriptor = open(File.c_str(), O_RDONLY | O_CLOEXEC);
     if (FDescriptor < 0 || fstat(FDescriptor, &FStatus) != 0)
       throw TUsageError{"impossible de lire le fichier « " + FName + " »."};
@@ -117,7 +121,7 @@ bool SamePath(const std::filesystem::path& A, const std::filesystem::path& B) {
 }
 
 bool WritesOver(const std::filesystem::path& Output, const std::string& Input) {
-  return SamePath(Output, Input.empty() || Input == "-" ? "/dev/stdin" : Input);
+  return SamePath(Output, IsStandardInput(Input) ? "/dev/stdin" : Input);
 }
 
 std::string ReadTextInput(const std::string& File) {

@@ -15,6 +15,9 @@
 
 namespace tallivo::cli {
 
+// Whether File names standard input: "" or "-".
+bool IsStandardInput(const std::string& File);
+
 // The bytes a FEC may start with and still be read: its header line must
 // end within them.
 inline constexpr std::size_t FecStartBytes = 1 << 20;

@@ -210,10 +210,6 @@ std::string LetteredCopy(const TFecFile& Fec, const TRun& Run, const std::string
   return bytes;
 }
 
-bool IsStandardInput(const std::string& File) {
-  return File.empty() || File == "-";
-}
-
 int Run(const TReconcileArgs& Args) {
   if (Args.Account.empty())
     throw TUsageError{"--rapprochement demande --compte NUM (le compte de banque du FEC)."};
