@@ -3,11 +3,10 @@
 
 #include <algorithm>
 #include <iostream>
-#include <new>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <vector>
 
+#include "CommandErrors.h"
 #include "CommandLineValues.h"
 #include "InputFiles.h"
 #include "amounts/FormatSettings.h"
@@ -23,7 +22,7 @@ namespace tallivo::cli {
 
 namespace {
 
-constexpr int Done = 0, BadInput = 2;
+constexpr int Done = 0;
 
 std::vector<std::string> Prefixes(const std::string& Text) {
   std::vector<std::string> out;
@@ -150,22 +149,7 @@ int Run(const TAgedBalanceArgs& Args) {
 }  // namespace
 
 int RunAgedBalance(const TAgedBalanceArgs& Args) {
-  try {
-    return Run(Args);
-  } catch (const TUsageError& e) {
-    Say(e.Message);
-    std::cerr << "Voir « tallivo-cli --help ».\n";
-  } catch (const EFecError& e) {
-    std::string message = e.what();
-    if (message.rfind("Ligne", 0) == 0) message[0] = 'l';
-    if (!message.empty() && message.back() == '.') message.pop_back();
-    Say(message);
-  } catch (const std::invalid_argument& e) {
-    Say(e.what());
-  } catch (const std::bad_alloc&) {
-    Say("mémoire insuffisante pour lire ce fichier.");
-  }
-  return BadInput;
+  return ReportErrors([&] { return Run(Args); }, "mémoire insuffisante pour lire ce fichier.");
 }
 
 }  // namespace tallivo::cli

@@ -6,31 +6,28 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <mutex>
-#include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 
 #include "AmountBlame.h"
+#include "CommandErrors.h"
 #include "CommandLineValues.h"
 #include "InputFiles.h"
 #include "amounts/FormatSettings.h"
 #include "amounts/TextDecoding.h"
 #include "amounts/TextEncoding.h"
 #include "files/WholeFile.h"
-#include "files/WholeRead.h"
 #include "ledger/FecDateText.h"
 #include "ledger/FecFile.h"
 #include "ledger/FecWarnings.h"
 #include "ledger/FecWriter.h"
 #include "ledger/LetterCodes.h"
-#include "ledger/SameFile.h"
 #include "lettering/AdjustingEntries.h"
 #include "lettering/AutoLettering.h"
 #include "lettering/AutoLineValues.h"
@@ -41,11 +38,7 @@ namespace tallivo::cli {
 
 namespace {
 
-constexpr int Found = 0, NotFound = 1, BadInput = 2;
-
-struct TInput {
-  std::string Message;
-};
+constexpr int Found = 0, NotFound = 1;
 
 std::string Account(const std::string& Option, const std::string& Text) {
   if (Text.empty() || Text.find_first_of("\t|;\r\n") != std::string::npos ||
@@ -55,22 +48,13 @@ std::string Account(const std::string& Option, const std::string& Text) {
   return Text;
 }
 
-// The same file, or the same path for files not written yet.
-bool SamePath(const std::filesystem::path& A, const std::filesystem::path& B) {
-  if (IsSameFile(A, B)) return true;
-  std::error_code errorA, errorB;
-  const auto a = std::filesystem::weakly_canonical(A, errorA);
-  const auto b = std::filesystem::weakly_canonical(B, errorB);
-  return !errorA && !errorB && a == b;
-}
-
 // The lettered copy and the adjusting entries, each whole, and neither
 // replacing its target unless both could be written.
 void WriteOutputs(const std::vector<TFileToWrite>& Files) {
   try {
     WriteFilesWhole(Files);
   } catch (const EFileWriteError& e) {
-    throw TInput{e.what()};
+    throw TInputError{e.what()};
   }
 }
 
@@ -178,8 +162,7 @@ int Run(const TAutoArgs& Args) {
         "--auto demande --account NUM (une ou plusieurs fois), --all ou --comptes PREFIXE,…."};
   const std::vector<std::string> prefixes =
       Args.Prefixes ? Prefixes(*Args.Prefixes) : std::vector<std::string>{};
-  if (Args.File.empty() || Args.File == "-")
-    throw TUsageError{"--auto demande le fichier FEC à lettrer."};
+  if (IsStandardInput(Args.File)) throw TUsageError{"--auto demande le fichier FEC à lettrer."};
   TAutoOptions options;
   if (Args.Days) options.Days = static_cast<int>(CountOption("--days", *Args.Days, 0, 36600));
   if (Args.MaxLines) options.MaxLines = CountOption("--max-lines", *Args.MaxLines, 2, 64);
@@ -204,24 +187,16 @@ int Run(const TAutoArgs& Args) {
     throw TUsageError{"--date-ecart demande --accept-gaps (les écarts lettrés)."};
   if (Args.Adjustments && !Args.AcceptGaps)
     throw TUsageError{"--adjustments demande --accept-gaps (les écarts lettrés)."};
-  const std::filesystem::path source(Args.File);
-  if (Args.Write && SamePath(*Args.Write, source))
+  if (Args.Write && WritesOver(*Args.Write, Args.File))
     throw TUsageError{"--write : la copie lettrée ne peut pas remplacer le FEC lu."};
-  if (Args.Adjustments && (SamePath(*Args.Adjustments, source) ||
+  if (Args.Adjustments && (WritesOver(*Args.Adjustments, Args.File) ||
                            (Args.Write && SamePath(*Args.Adjustments, *Args.Write))))
     throw TUsageError{
         "--adjustments : les écritures d'écart ne peuvent remplacer ni le FEC lu ni la copie "
         "lettrée."};
 
-  TFecInput input = ReadFecInput(Args.File, "--auto");
-  const std::size_t size = input.Bytes.View().size();
-  std::optional<TFecFile> read;
-  try {
-    read.emplace(TFecFile::Parse(std::move(input.Bytes)));
-  } catch (const std::bad_alloc&) {
-    throw EFileReadError(OutOfMemoryMessage(Args.File, size));
-  }
-  const TFecFile& fec = *read;
+  const TFecInput input = ReadFecInput(Args.File, "--auto");
+  const TFecFile fec = ParseFecInput(input, Args.File);
   // Said as --target says them, before anything else: an entry that does not
   // balance may be a line missing from the file, and its account's groups with it.
   const std::vector<std::string> warnings = FecWarnings(fec, FormatSettings);
@@ -248,10 +223,10 @@ int Run(const TAutoArgs& Args) {
     results = LettrerComptes(fec, accounts, options, &control);
   } catch (const EAutoAmountRefused& e) {
     progress.Clear();
-    throw TInput{BlamedAmount(fec, e.Line(), e.what())};
+    throw TInputError{BlamedAmount(fec, e.Line(), e.what())};
   } catch (const std::invalid_argument& e) {
     progress.Clear();
-    throw TInput{e.what()};
+    throw TInputError{e.what()};
   }
   progress.Clear();
 
@@ -325,11 +300,9 @@ int Run(const TAutoArgs& Args) {
   // Written before anything is printed: a refused output leaves no result
   // on standard output that the files do not hold.
   std::vector<TFileToWrite> outputs;
-  if (Args.Write) {
-    outputs.push_back({*Args.Write, WriteLetteredFec(fec, letterings, today)});
-    if (input.CrLineEnds)
-      std::replace(outputs.back().Bytes.begin(), outputs.back().Bytes.end(), '\n', '\r');
-  }
+  if (Args.Write)
+    outputs.push_back(
+        {*Args.Write, WithLineEndsOf(input, WriteLetteredFec(fec, letterings, today))});
   if (Args.Adjustments)
     outputs.push_back({*Args.Adjustments, WriteAdjustingFec(fec, entries, adjusting)});
   WriteOutputs(outputs);
@@ -446,28 +419,8 @@ int Run(const TAutoArgs& Args) {
 }  // namespace
 
 int RunAuto(const TAutoArgs& Args) {
-  try {
-    return Run(Args);
-  } catch (const TUsageError& e) {
-    Say(e.Message);
-    std::cerr << "Voir « tallivo-cli --help ».\n";
-  } catch (const TInput& e) {
-    Say(e.Message);
-  } catch (const EFecError& e) {
-    std::string message = e.what();
-    if (message.rfind("Ligne", 0) == 0) message[0] = 'l';
-    if (!message.empty() && message.back() == '.') message.pop_back();
-    Say(message);
-  } catch (const std::invalid_argument& e) {
-    Say(e.what());
-  } catch (const EFileReadError& e) {
-    Say(e.what());
-  } catch (const EFileBytesError& e) {
-    Say(e.what());
-  } catch (const std::bad_alloc&) {
-    Say("mémoire insuffisante pour lettrer « " + Args.File + " ».");
-  }
-  return BadInput;
+  return ReportErrors([&] { return Run(Args); },
+                      "mémoire insuffisante pour lettrer « " + Args.File + " ».");
 }
 
 }  // namespace tallivo::cli

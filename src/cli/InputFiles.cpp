@@ -6,13 +6,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <new>
 #include <string_view>
 
 #include "CommandLineValues.h"
 #include "files/WholeRead.h"
-#include "ledger/FecFile.h"
+#include "ledger/SameFile.h"
 
 namespace tallivo::cli {
+
+bool IsStandardInput(const std::string& File) {
+  return File.empty() || File == "-";
+}
 
 namespace {
 
@@ -20,7 +25,7 @@ namespace {
 class TInputFile {
  public:
   explicit TInputFile(const std::string& File)
-      : FName(File.empty() ? "-" : File), FDescriptor(File.empty() || File == "-" ? 0 : -1) {
+      : FName(File.empty() ? "-" : File), FDescriptor(IsStandardInput(File) ? 0 : -1) {
     if (FDescriptor < 0) FDescriptor = open(File.c_str(), O_RDONLY | O_CLOEXEC);
     if (FDescriptor < 0 || fstat(FDescriptor, &FStatus) != 0)
       throw TUsageError{"impossible de lire le fichier « " + FName + " »."};
@@ -91,6 +96,32 @@ TFecInput ReadFecInput(const std::string& File, const std::string& Mode) {
   input.Bytes = TFileBytes(std::move(lines));
   input.CrLineEnds = true;
   return input;
+}
+
+TFecFile ParseFecInput(TFecInput Input, const std::string& File) {
+  const std::size_t size = Input.Bytes.View().size();
+  try {
+    return TFecFile::Parse(std::move(Input.Bytes));
+  } catch (const std::bad_alloc&) {
+    throw EFileReadError(OutOfMemoryMessage(File.empty() ? "-" : File, size));
+  }
+}
+
+std::string WithLineEndsOf(const TFecInput& Input, std::string Bytes) {
+  if (Input.CrLineEnds) std::replace(Bytes.begin(), Bytes.end(), '\n', '\r');
+  return Bytes;
+}
+
+bool SamePath(const std::filesystem::path& A, const std::filesystem::path& B) {
+  if (IsSameFile(A, B)) return true;
+  std::error_code errorA, errorB;
+  const auto a = std::filesystem::weakly_canonical(A, errorA);
+  const auto b = std::filesystem::weakly_canonical(B, errorB);
+  return !errorA && !errorB && a == b;
+}
+
+bool WritesOver(const std::filesystem::path& Output, const std::string& Input) {
+  return SamePath(Output, IsStandardInput(Input) ? "/dev/stdin" : Input);
 }
 
 std::string ReadTextInput(const std::string& File) {

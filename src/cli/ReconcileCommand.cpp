@@ -7,9 +7,10 @@
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "CommandErrors.h"
 #include "CommandLineValues.h"
+#include "InputFiles.h"
 #include "ReleveCommand.h"
 #include "amounts/ExactAmountText.h"
 #include "amounts/FormatSettings.h"
@@ -22,7 +23,6 @@
 #include "ledger/FecFile.h"
 #include "ledger/FecWriter.h"
 #include "ledger/LetterCodes.h"
-#include "ledger/SameFile.h"
 #include "workbooks/Workbook.h"
 #include "workbooks/XlsxWriter.h"
 
@@ -32,27 +32,11 @@ namespace {
 
 constexpr int Found = 0, NoneFound = 1, BadInput = 2;
 
-std::string ReadFile(const std::string& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  std::ostringstream bytes;
-  if (in) bytes << in.rdbuf();
-  if (!in) throw TUsageError{"impossible de lire le fichier « " + Path + " »."};
-  return bytes.str();
-}
-
 void WriteFile(const std::string& Path, const std::string& Bytes) {
   std::ofstream out(Path, std::ios::binary | std::ios::trunc);
   out << Bytes;
   out.close();
   if (!out) throw TUsageError{"impossible d'écrire le fichier « " + Path + " »."};
-}
-
-bool SamePath(const std::filesystem::path& A, const std::filesystem::path& B) {
-  if (IsSameFile(A, B)) return true;
-  std::error_code errorA, errorB;
-  const auto a = std::filesystem::weakly_canonical(A, errorA);
-  const auto b = std::filesystem::weakly_canonical(B, errorB);
-  return !errorA && !errorB && a == b;
 }
 
 std::string Shown(const TFecDecimal& Amount) {
@@ -226,23 +210,26 @@ std::string LetteredCopy(const TFecFile& Fec, const TRun& Run, const std::string
   return bytes;
 }
 
-}  // namespace
-
-int RunReconcile(const TReconcileArgs& Args) {
+int Run(const TReconcileArgs& Args) {
   if (Args.Account.empty())
     throw TUsageError{"--rapprochement demande --compte NUM (le compte de banque du FEC)."};
+  if (Args.Statement.empty())
+    throw TUsageError{"--rapprochement : il manque le fichier du relevé."};
   if (Args.File.empty()) throw TUsageError{"--rapprochement : il manque le FEC."};
-  const std::filesystem::path source(Args.File);
-  if (Args.Write && SamePath(*Args.Write, source))
+  if (IsStandardInput(Args.Statement) && IsStandardInput(Args.File))
+    throw TUsageError{
+        "--rapprochement : le relevé et le FEC ne peuvent pas venir tous deux de l'entrée "
+        "standard."};
+  if (Args.Write && WritesOver(*Args.Write, Args.File))
     throw TUsageError{"--write : la copie lettrée ne peut pas remplacer le FEC lu."};
   if (Args.Etat) CheckEtatName(*Args.Etat);
-  if (Args.Etat && SamePath(*Args.Etat, source))
+  if (Args.Etat && WritesOver(*Args.Etat, Args.File))
     throw TUsageError{"--etat : l'état de rapprochement ne peut pas remplacer le FEC lu."};
   for (const auto* out : {&Args.Write, &Args.Etat, &Args.Entries})
     for (const auto* other : {&Args.Write, &Args.Etat, &Args.Entries})
       if (out != other && *out && *other && SamePath(**out, **other))
         throw TUsageError{"--write, --etat et --ecritures écrivent chacun un fichier à lui."};
-  if (Args.Entries && SamePath(*Args.Entries, source))
+  if (Args.Entries && WritesOver(*Args.Entries, Args.File))
     throw TUsageError{"--ecritures : les écritures ne peuvent pas remplacer le FEC lu."};
   TStatementEntryOptions entryOptions;
   entryOptions.BankAccount = Args.Account;
@@ -254,33 +241,38 @@ int RunReconcile(const TReconcileArgs& Args) {
 
   TRun run;
   try {
-    run.Statement = ReadStatement(ReadFile(Args.Statement), {}, Args.Sheet);
+    run.Statement = ReadStatement(ReadTextInput(Args.Statement), {}, Args.Sheet);
   } catch (const EBankStatementError& e) {
     SayStatementError(Args.Statement, e);
     return BadInput;
   }
   run.ByLine =
       run.Statement.Form == TStatementForm::Csv || run.Statement.Form == TStatementForm::Cfonb120;
-  std::string bytes = ReadFile(Args.File);
-  if (!IsFecHeader(bytes))
-    throw TUsageError{
-        "--rapprochement : le fichier n'est pas un FEC (Fichier des Écritures "
-        "Comptables)."};
-  const TFecFile fec = TFecFile::Parse(std::move(bytes));
+  const TFecInput input = ReadFecInput(Args.File, "--rapprochement");
+  const TFecFile fec = ParseFecInput(input, Args.File);
   const std::u16string key = DecodeAs(Args.Account, TTextEncoding::Utf8);
   run.Ledger = fec.UnletteredEntries(key);
   run.Result = Reconcile(run.Statement, run.Ledger);
   run.Date = ReconDate(run.Statement);
   const TFecDecimal books = BooksBalance(fec, key, run.Date ? Compact(*run.Date) : std::string());
   run.Etat = ReconStatementOf(run.Statement, run.Ledger, run.Result, books, balance);
+  // Made before anything is printed: a copy refused leaves no result on
+  // standard output.
+  std::string copy;
+  if (Args.Write) {
+    const auto account = fec.FindAccount(key);
+    try {
+      copy = WithLineEndsOf(input, LetteredCopy(fec, run, fec.Accounts()[*account].HighestCode));
+    } catch (const ELetterCodesExhausted&) {
+      throw TInputError{"--write : plus aucun code de lettrage libre pour le compte " +
+                        Args.Account + " : ZZZ est atteint ; la copie lettrée n'est pas écrite."};
+    }
+  }
   if (Args.Json)
     WriteJson(run);
   else
     WriteText(run);
-  if (Args.Write) {
-    const auto account = fec.FindAccount(key);
-    WriteFile(*Args.Write, LetteredCopy(fec, run, fec.Accounts()[*account].HighestCode));
-  }
+  if (Args.Write) WriteFile(*Args.Write, copy);
   if (Args.Etat) WriteFile(*Args.Etat, EtatBytes(run, *Args.Etat));
   if (Args.Entries) {
     try {
@@ -292,6 +284,12 @@ int RunReconcile(const TReconcileArgs& Args) {
   }
   std::cout.flush();
   return run.Result.Matches.empty() ? NoneFound : Found;
+}
+
+}  // namespace
+
+int RunReconcile(const TReconcileArgs& Args) {
+  return ReportErrors([&] { return Run(Args); }, "mémoire insuffisante pour lire ce fichier.");
 }
 
 }  // namespace tallivo::cli

@@ -27,8 +27,9 @@ struct TReconcileArgs {
 
 // Reads both files, reconciles (bank/Reconciliation.h) and writes the groups,
 // the lines on one side only and the reconciliation statement to standard
-// output, as text for people or one JSON object. Throws TUsageError for a bad
-// command line, EFecError for a FEC refused; returns the exit status.
+// output, as text for people or one JSON object. The statement or the FEC
+// (not both) may be "-", standard input. Messages go to standard error
+// (CommandErrors.h); returns the exit status.
 int RunReconcile(const TReconcileArgs& Args);
 
 }  // namespace tallivo::cli

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "CommandErrors.h"
 #include "CommandLineValues.h"
 #include "InputFiles.h"
 #include "amounts/ExactAmountText.h"
@@ -150,7 +151,9 @@ void SayStatementError(const std::string& File, const EBankStatementError& Error
   Say(File + " : " + message);
 }
 
-int RunReleve(const TReleveArgs& Args) {
+namespace {
+
+int Run(const TReleveArgs& Args) {
   if (Args.File.empty()) throw TUsageError{"--releve : il manque le fichier du relevé."};
   const std::string bytes = ReadTextInput(Args.File);
   TBankStatement statement;
@@ -167,6 +170,12 @@ int RunReleve(const TReleveArgs& Args) {
     WriteText(statement);
   std::cout.flush();
   return Read;
+}
+
+}  // namespace
+
+int RunReleve(const TReleveArgs& Args) {
+  return ReportErrors([&] { return Run(Args); }, "mémoire insuffisante pour lire ce fichier.");
 }
 
 }  // namespace tallivo::cli

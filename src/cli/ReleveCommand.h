@@ -20,7 +20,8 @@ struct TReleveArgs {
 
 // Reads the statement (StatementRead.h) and writes it to standard output:
 // lines for people, or one JSON object. Warnings (the balance check) go to
-// standard error too. Returns the exit status.
+// standard error too, and what stops the reading (CommandErrors.h). Returns
+// the exit status.
 // A workbook whose sheets leave the choice open is refused with the sheets
 // named and "--feuille NOM" to pick one (SayStatementError).
 int RunReleve(const TReleveArgs& Args);

@@ -22,7 +22,6 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -33,6 +32,7 @@
 #include "AgedBalanceCommand.h"
 #include "AmountBlame.h"
 #include "AutoCommand.h"
+#include "CommandErrors.h"
 #include "CommandLineValues.h"
 #include "InputFiles.h"
 #include "ReconcileCommand.h"
@@ -82,16 +82,11 @@ struct TAccountAmounts {
   std::optional<TFecFile> File;       // kept to name a refused amount as written
 };
 
-TAccountAmounts AccountAmounts(TFileBytes Bytes, const std::string& Name,
+TAccountAmounts AccountAmounts(TFecInput Input, const std::string& File,
                                const std::string& Account) {
   // A malformed file or an unknown account throws EFecError, naming the line.
   TAccountAmounts result;
-  const std::size_t size = Bytes.View().size();
-  try {
-    result.File.emplace(TFecFile::Parse(std::move(Bytes)));
-  } catch (const std::bad_alloc&) {
-    throw EFileReadError(OutOfMemoryMessage(Name, size));
-  }
+  result.File.emplace(ParseFecInput(std::move(Input), File));
   const TFecFile& fec = *result.File;
   result.Warnings = FecWarnings(fec, FormatSettings);
   for (const auto& warning : result.Warnings) Say(warning);
@@ -289,7 +284,7 @@ int main(int argc, char** argv) {
   app.add_option("FICHIER", file, "Le fichier des montants ; « - » : l'entrée standard.")
       ->type_name("");
 
-  try {
+  const auto run = [&]() -> int {
     // "--tolerance=" would otherwise take the next argument for its value.
     for (int i = 1; i < argc; ++i) {
       const std::string_view arg = argv[i];
@@ -423,8 +418,7 @@ int main(int argc, char** argv) {
     std::vector<size_t> amountLines;
     std::optional<TFecFile> fecFile;
     if (!account.empty()) {
-      TAccountAmounts fromFec =
-          AccountAmounts(ReadFecInput(file, "--account").Bytes, file.empty() ? "-" : file, account);
+      TAccountAmounts fromFec = AccountAmounts(ReadFecInput(file, "--account"), file, account);
       fecFile = std::move(fromFec.File);
       amounts = std::move(fromFec.Amounts);
       lines = std::move(fromFec.Lines);
@@ -476,24 +470,6 @@ int main(int argc, char** argv) {
     }
     std::cout.flush();
     return result.Exact.Count > 0 ? Found : NotFound;
-  } catch (const TUsageError& e) {
-    Say(e.Message);
-    std::cerr << "Voir « tallivo-cli --help ».\n";
-    return BadInput;
-  } catch (const EFecError& e) {
-    Say(LineMessage(DecodeAs(e.what(), TTextEncoding::Utf8)));
-    return BadInput;
-  } catch (const ELongSearchRefused& e) {
-    Say(e.what());
-    return BadInput;
-  } catch (const EFileReadError& e) {
-    Say(e.what());
-    return BadInput;
-  } catch (const EFileBytesError& e) {
-    Say(e.what());
-    return BadInput;
-  } catch (const std::bad_alloc&) {
-    Say("mémoire insuffisante pour lire ce fichier.");
-    return BadInput;
-  }
+  };
+  return ReportErrors(run, "mémoire insuffisante pour lire ce fichier.");
 }

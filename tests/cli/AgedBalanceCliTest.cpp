@@ -9,36 +9,52 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CliRun.h"
+#include "FecRows.h"
 
 namespace {
 
 using namespace tallivo::test;
 
-const char* const Header =
-    "JournalCode\tJournalLib\tEcritureNum\tEcritureDate\tCompteNum\tCompteLib\tCompAuxNum\t"
-    "CompAuxLib\tPieceRef\tPieceDate\tEcritureLib\tDebit\tCredit\tEcritureLet\tDateLet\t"
-    "ValidDate\tMontantdevise\tIdevise\n";
-
-// One line of a third party and its counterpart.
+// One line of a third party, and its counterpart on 471000: debit and credit
+// swapped, never lettered.
 std::string Entry(const std::string& Number, const std::string& Date, const std::string& Compte,
                   const std::string& Aux, const std::string& Label, const std::string& PieceDate,
                   const std::string& Debit, const std::string& Credit,
                   const std::string& Let = "") {
-  const std::string common = "OD\tDivers\t" + Number + "\t" + Date + "\t";
-  return common + Compte + "\tTiers\t" + Aux + "\t" + Label + "\tP" + Number + "\t" + PieceDate +
-         "\tLigne\t" + Debit + "\t" + Credit + "\t" + Let + "\t" + (Let.empty() ? "" : Date) +
-         "\t" + Date + "\t\t\n" + common + "471000\tAttente\t\t\tP" + Number + "\t" + PieceDate +
-         "\tLigne\t" + Credit + "\t" + Debit + "\t\t\t" + Date + "\t\t\n";
+  const TFecRow line{.JournalCode = "OD",
+                     .JournalLib = "Divers",
+                     .EcritureNum = Number,
+                     .EcritureDate = Date,
+                     .CompteNum = Compte,
+                     .CompteLib = "Tiers",
+                     .CompAuxNum = Aux,
+                     .CompAuxLib = Label,
+                     .PieceRef = "P" + Number,
+                     .PieceDate = PieceDate,
+                     .EcritureLib = "Ligne",
+                     .Debit = Debit,
+                     .Credit = Credit,
+                     .EcritureLet = Let,
+                     .DateLet = Let.empty() ? "" : Date,
+                     .ValidDate = Date};
+  TFecRow counterpart = line;
+  counterpart.CompteNum = "471000";
+  counterpart.CompteLib = "Attente";
+  counterpart.CompAuxNum = counterpart.CompAuxLib = "";
+  std::swap(counterpart.Debit, counterpart.Credit);
+  counterpart.EcritureLet = counterpart.DateLet = "";
+  return FecLine(line) + FecLine(counterpart);
 }
 
 // Last entry 31/12/2026. C0001 owes 1 200,00 from June (piece date) and
 // 34,56 from December; F0001 is owed 500,00 since October; a lettered
 // invoice and a 467 account stay out by default.
 std::string Sample() {
-  return std::string(Header) +
+  return FecHeader +
          Entry("1", "20261220", "411000", "C0001", "Dupont SA", "20260601", "1200,00", "0,00") +
          Entry("2", "20261215", "411000", "C0001", "Dupont SA", "", "34,56", "0,00") +
          Entry("3", "20261010", "401000", "F0001", "Durand", "20261010", "0,00", "500,00") +

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "CliRun.h"
+#include "FecRows.h"
 #include "ledger/FecFile.h"
 #include "ledger/FecValues.h"
 #include "ledger/LetterCodes.h"
@@ -33,20 +33,28 @@ std::string Today() {
   return text;
 }
 
-const char* const Header =
-    "JournalCode\tJournalLib\tEcritureNum\tEcritureDate\tCompteNum\tCompteLib\tCompAuxNum\t"
-    "CompAuxLib\tPieceRef\tPieceDate\tEcritureLib\tDebit\tCredit\tEcritureLet\tDateLet\t"
-    "ValidDate\tMontantdevise\tIdevise\n";
-
 // One line of entry Num of Journal, dated Date (its PieceDate and ValidDate too).
 std::string Line(const std::string& Journal, const std::string& Num, const std::string& Date,
                  const std::string& Compte, const std::string& Aux, const std::string& AuxLib,
                  const std::string& Piece, const std::string& Label, const std::string& Debit,
                  const std::string& Credit, const std::string& Let = "",
                  const std::string& DateLet = "") {
-  return Journal + "\tJournal\t" + Num + "\t" + Date + "\t" + Compte + "\tCompte\t" + Aux + "\t" +
-         AuxLib + "\t" + Piece + "\t" + Date + "\t" + Label + "\t" + Debit + "\t" + Credit + "\t" +
-         Let + "\t" + DateLet + "\t" + Date + "\t\t\n";
+  return FecLine({.JournalCode = Journal,
+                  .JournalLib = "Journal",
+                  .EcritureNum = Num,
+                  .EcritureDate = Date,
+                  .CompteNum = Compte,
+                  .CompteLib = "Compte",
+                  .CompAuxNum = Aux,
+                  .CompAuxLib = AuxLib,
+                  .PieceRef = Piece,
+                  .PieceDate = Date,
+                  .EcritureLib = Label,
+                  .Debit = Debit,
+                  .Credit = Credit,
+                  .EcritureLet = Let,
+                  .DateLet = DateLet,
+                  .ValidDate = Date});
 }
 
 // A balanced entry of two lines, as a FEC holds them: the third party's
@@ -67,7 +75,7 @@ std::string Entry(const std::string& Journal, const std::string& Num, const std:
 // lettered AAB (16, 18). C002: one open invoice (20). F001: a supplier paid
 // 3,50 less than its invoice (22, 24).
 std::string Sample() {
-  return std::string(Header) +
+  return FecHeader +
          Entry("VE", "1", "20260105", "411000", "C001", "Dupont", "FA2026-00001",
                "Facture FA2026-00001", "1200,00", "0,00", "706000") +
          Entry("VE", "2", "20260110", "411000", "C001", "Dupont", "FA2026-00002", "Facture",
@@ -291,15 +299,11 @@ TEST_F(AutoCli, WrittenCopy) {
 // Old Mac line ends (CR alone) read, and kept in the copy: the same copy as
 // for LF ends, each LF a CR.
 TEST_F(AutoCli, CrLineEndsReadAndKept) {
-  const auto crOnly = [](std::string Text) {
-    std::replace(Text.begin(), Text.end(), '\n', '\r');
-    return Text;
-  };
   const TRun lf = Run("--auto --all --write out.txt fec.txt");
-  const TRun cr = Run("--auto --all --write out.txt fec.txt", crOnly(Sample()));
+  const TRun cr = Run("--auto --all --write out.txt fec.txt", CrOnly(Sample()));
   ASSERT_EQ(cr.Status, 0) << cr.Err;
   EXPECT_EQ(cr.Out, lf.Out);
-  EXPECT_EQ(Slurp(cr.Dir + "/out.txt"), crOnly(Slurp(lf.Dir + "/out.txt")));
+  EXPECT_EQ(Slurp(cr.Dir + "/out.txt"), CrOnly(Slurp(lf.Dir + "/out.txt")));
 }
 
 // A quoted label is shown as its value: the quotes around it gone, and a
@@ -579,9 +583,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"largest group of one line", "--auto --all --max-lines 1 fec.txt", Sample(), 2,
          "tallivo-cli : --max-lines : « 1 » est trop petit, au moins 2."},
         {"bad line named", "--auto --all fec.txt",
-         std::string(Header) +
-             Line("VE", "1", "20260105", "411000", "C001", "D", "F1", "F", "12,5x", "0"),
-         2, "tallivo-cli : ligne 2 : "},
+         FecHeader + Line("VE", "1", "20260105", "411000", "C001", "D", "F1", "F", "12,5x", "0"), 2,
+         "tallivo-cli : ligne 2 : "},
         {"not a FEC", "--auto --all fec.txt", "12,50\n-12,50\n", 2,
          "tallivo-cli : --auto : le fichier n'est pas un FEC"},
         {"prefixes that are not", "--auto --comptes 401,,411 fec.txt", Sample(), 2,

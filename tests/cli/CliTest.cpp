@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "CliRun.h"
+#include "FecRows.h"
 
 namespace {
 
@@ -76,9 +76,7 @@ std::string Ones(int Count) {
 std::string Fec(const std::string& SalesLine =
                     "VE\tVentes\t1\t20240105\t706000\tPrestations\t\t\tF001\t"
                     "20240105\tFacture F001\t0,00\t1200,00\t\t\t20240105\t\t\n") {
-  return "JournalCode\tJournalLib\tEcritureNum\tEcritureDate\tCompteNum\tCompteLib\tCompAuxNum\t"
-         "CompAuxLib\tPieceRef\tPieceDate\tEcritureLib\tDebit\tCredit\tEcritureLet\tDateLet\t"
-         "ValidDate\tMontantdevise\tIdevise\n"
+  return FecHeader +
          "VE\tVentes\t1\t20240105\t411000\tClients\tC001\tDupont\tF001\t20240105\tFacture "
          "F001\t1200,00\t0,00\t\t\t20240105\t\t\n" +
          SalesLine +
@@ -94,19 +92,11 @@ std::string Fec(const std::string& SalesLine =
 
 // C001's two lines of entry 1 for an amount beyond any exact sum.
 std::string HugeFec() {
-  return "JournalCode\tJournalLib\tEcritureNum\tEcritureDate\tCompteNum\tCompteLib\tCompAuxNum\t"
-         "CompAuxLib\tPieceRef\tPieceDate\tEcritureLib\tDebit\tCredit\tEcritureLet\tDateLet\t"
-         "ValidDate\tMontantdevise\tIdevise\n"
+  return FecHeader +
          "VE\tVentes\t1\t20240105\t411000\tClients\tC001\tDupont\tF001\t20240105\tFacture\t"
          "99999999999999999999,00\t0,00\t\t\t20240105\t\t\n"
          "VE\tVentes\t1\t20240105\t411000\tClients\tC001\tDupont\tF001\t20240105\tAvoir\t"
          "0,00\t99999999999999999999,00\t\t\t20240105\t\t\n";
-}
-
-// Text with each LF made CR, as old Mac exports end their lines.
-std::string CrOnly(std::string Text) {
-  std::replace(Text.begin(), Text.end(), '\n', '\r');
-  return Text;
 }
 
 // The program run again after the one the table runs, on the FIFO "fifo"
@@ -430,11 +420,6 @@ TEST_P(CliHostile, RefusedWithinMemory) {
   EXPECT_LT(run.Err.size(), 400u);
 }
 
-const std::string FecHeader =
-    "JournalCode\tJournalLib\tEcritureNum\tEcritureDate\tCompteNum\tCompteLib\tCompAuxNum\t"
-    "CompAuxLib\tPieceRef\tPieceDate\tEcritureLib\tDebit\tCredit\tEcritureLet\tDateLet\t"
-    "ValidDate\tMontantdevise\tIdevise";
-
 const THostileCase HostileCases[] = {
     // A limit is honoured in full or refused at once, never left to exhaust
     // memory: 30 amounts of 1 make 155 million combinations of 15.
@@ -444,15 +429,15 @@ const THostileCase HostileCases[] = {
      2, "tallivo-cli : Impossible de lister 999999999999999999 combinaisons : "},
     // 200 KB: lines times header columns would be 80 GB.
     {"wide_header_then_empty_lines", "true", "--account C001 --target 0",
-     FecHeader + std::string(100000, '\t') + "\n" + std::string(100000, '\n'), 2,
+     FecColumns + std::string(100000, '\t') + "\n" + std::string(100000, '\n'), 2,
      "tallivo-cli : Le compte C001 n'est pas dans le fichier\n"},
     {"wide_header_then_a_line", "true", "--account C001 --target 0 in.txt",
-     FecHeader + std::string(100000, '\t') + "\n" +
+     FecColumns + std::string(100000, '\t') + "\n" +
          "VE\tVentes\t1\t20240105\t411000\tClients\tC001\tDupont\tF1\t\tL\t1,00\t\t\t\t\t\t\n",
      2, "tallivo-cli : ligne 2 : 18 champs au lieu de 100018\n"},
     // A 10 MB amount: quoted cut, at once.
     {"huge_debit", "true", "--account C001 --target 0",
-     FecHeader + "\nVE\tVentes\t1\t20240105\t411000\tClients\tC001\tDupont\tF1\t\tL\t" +
+     FecHeader + "VE\tVentes\t1\t20240105\t411000\tClients\tC001\tDupont\tF1\t\tL\t" +
          std::string(10 << 20, '7') + "x\t\t\t\t\t\t\n",
      2,
      "tallivo-cli : ligne 2 : montant Debit incorrect : « "
@@ -466,6 +451,12 @@ const THostileCase HostileCases[] = {
      "printf 'JournalCode\\t' > in.txt && truncate -s 600M in.txt", "--account C001 --target 0", "",
      2,
      "tallivo-cli : Le fichier « - » est trop grand (600 Mo) pour la mémoire dont dispose "
+     "Tallivo ("},
+    {"reconciled_fec_larger_than_memory",
+     "printf 'Date;Libellé;Montant\\n01/10/2025;Virement;1,00\\n' > r.csv && "
+     "printf 'JournalCode\\t' > big.txt && truncate -s 600M big.txt",
+     "--rapprochement r.csv --compte 512000 big.txt", "", 2,
+     "tallivo-cli : Le fichier « big.txt » est trop grand (600 Mo) pour la mémoire dont dispose "
      "Tallivo ("},
 };
 
@@ -492,7 +483,7 @@ TEST_P(CliCutRead, RefusedWithNothingWritten) {
   ASSERT_FALSE(dir.empty());
   {
     std::ofstream big(dir + "/big.txt", std::ios::binary);
-    big << FecHeader << "\n";
+    big << FecHeader;
     const std::string line =
         "VE\tVentes\t1\t20240105\t411000\tClients\tC001\tDupont\tFA2024-00001\t\t"
         "Facture FA2024-00001 du mois de janvier\t1,00\t\t\t\t\t\t\n";
@@ -520,6 +511,10 @@ const TCutReadCase CutReadCases[] = {
      "tallivo-cli : --auto : le fichier n'est pas un FEC"},
     {"account_on_dev_zero", "ulimit -v 300000 && CLI --account C001 --target 0 /dev/zero",
      "tallivo-cli : --account : le fichier n'est pas un FEC"},
+    {"reconcile_through_a_pipe",
+     "printf 'Date;Libellé;Montant\\n01/10/2025;Virement;1,00\\n' > r.csv && cat big.txt | "
+     "(ulimit -v 150000 && CLI --rapprochement r.csv --compte 411000 --write out.txt -)",
+     "tallivo-cli : mémoire insuffisante pour lire « - » ("},
     {"sparse_file",
      "truncate -s 400M sparse.txt && ulimit -v 700000 && CLI --auto --all sparse.txt",
      "tallivo-cli : --auto : le fichier n'est pas un FEC"},

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -291,7 +293,26 @@ INSTANTIATE_TEST_SUITE_P(
                         "--ecritures x.csv '" + Fec + "'",
                     2, "un fichier à lui"},
         RefusalCase{"etat_without_rapprochement", "--etat x.csv '" + Fec + "'", 2,
-                    "--rapprochement"}),
+                    "--rapprochement"},
+        RefusalCase{"statement_missing",
+                    "--rapprochement absent.cfonb --compte 512000 '" + Fec + "'", 2,
+                    "tallivo-cli : impossible de lire le fichier « absent.cfonb ».\n"},
+        RefusalCase{"statement_name_empty", "--rapprochement '' --compte 512000 '" + Fec + "'", 2,
+                    "--rapprochement : il manque le fichier du relevé."},
+        RefusalCase{"fec_missing",
+                    "--rapprochement '" + Data + "month.cfonb' --compte 512000 absent.txt", 2,
+                    "tallivo-cli : impossible de lire le fichier « absent.txt ».\n"},
+        RefusalCase{"fec_is_a_folder",
+                    "--rapprochement '" + Data + "month.cfonb' --compte 512000 .", 2,
+                    "impossible de lire le fichier « . » : c'est un dossier."},
+        RefusalCase{"fec_is_a_statement",
+                    "--rapprochement '" + Data + "month.cfonb' --compte 512000 '" + Data +
+                        "month-montant.csv'",
+                    2,
+                    "tallivo-cli : --rapprochement : le fichier n'est pas un FEC (Fichier des "
+                    "Écritures Comptables)."},
+        RefusalCase{"both_on_standard_input", "--rapprochement - --compte 512000 - < '" + Fec + "'",
+                    2, "le relevé et le FEC ne peuvent pas venir tous deux de l'entrée standard"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // Nothing to pair: exit 1. The account's only open line is the uncashed cheque.
@@ -305,6 +326,140 @@ TEST(ReconcileCli, NoGroupExitsOne) {
       dir, "--rapprochement '" + Data + "month.cfonb' --compte 512000 " + "--json copie.txt");
   EXPECT_EQ(again.Status, 1) << again.Err;
   EXPECT_EQ(nlohmann::json::parse(again.Out)["unmatched_ledger"], nlohmann::json({15}));
+}
+
+// Either file may come from standard input ("-"): the same run as from its
+// path. Writing over the file standard input is read from is refused as
+// writing over the FEC named is, and leaves it whole.
+struct InputCase {
+  const char* Name;
+  std::string Command;  // CLI for the program, STATEMENT and FEC for the files
+  int Status;
+  const char* Message;  // the start of standard error; "" for none
+  friend void PrintTo(const InputCase& c, std::ostream* out) { *out << c.Name; }
+};
+
+class ReconcileInputTest : public ::testing::TestWithParam<InputCase> {};
+
+TEST_P(ReconcileInputTest, StandardInputReadAsAFile) {
+  const InputCase& c = GetParam();
+  const std::string dir = NewFolder("recon");
+  std::ofstream(dir + "/in.txt", std::ios::binary) << Slurp(Fec);
+  const std::map<std::string, std::string> names = {{"CLI", "LC_ALL=C '" + Cli + "'"},
+                                                    {"STATEMENT", "'" + Data + "month.cfonb'"},
+                                                    {"FEC", "in.txt"}};
+  std::string command = c.Command;
+  for (const auto& [name, value] : names)
+    for (std::size_t at; (at = command.find(name)) != std::string::npos;)
+      command.replace(at, name.size(), value);
+  const TRun run = Shell(dir, command);
+  EXPECT_EQ(run.Status, c.Status) << run.Err;
+  EXPECT_EQ(run.Err.substr(0, std::string(c.Message).size()), c.Message) << run.Err;
+  if (c.Status == 0) {
+    const TRun byPath =
+        Reconcile(dir, "--rapprochement '" + Data + "month.cfonb' --compte 512000 --json in.txt");
+    EXPECT_EQ(run.Out, byPath.Out);
+  } else {
+    EXPECT_EQ(run.Out, "");
+  }
+  EXPECT_EQ(Slurp(dir + "/in.txt"), Slurp(Fec));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReconcileInputTest,
+    ::testing::Values(
+        InputCase{"fec", "CLI --rapprochement STATEMENT --compte 512000 --json - < FEC", 0, ""},
+        InputCase{"statement", "CLI --rapprochement - --compte 512000 --json FEC < STATEMENT", 0,
+                  ""},
+        InputCase{"copy_over_it",
+                  "CLI --rapprochement STATEMENT --compte 512000 --write FEC - < FEC", 2,
+                  "tallivo-cli : --write : la copie lettrée ne peut pas remplacer le FEC lu.\n"},
+        InputCase{"etat_over_it",
+                  "CLI --rapprochement STATEMENT --compte 512000 --etat FEC - < FEC", 2,
+                  "tallivo-cli : --etat : l'état de rapprochement ne peut pas remplacer"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The lettered copy keeps the FEC's own line ends, byte for byte: LF, CRLF,
+// or CR alone (old Mac exports, read with each CR taken for a line end).
+struct LineEndCase {
+  const char* Name;
+  std::string End;
+  friend void PrintTo(const LineEndCase& c, std::ostream* out) { *out << c.Name; }
+};
+
+class ReconcileLineEndTest : public ::testing::TestWithParam<LineEndCase> {};
+
+// The lines of Text ended by End, each split at its tabs.
+std::vector<std::vector<std::string>> Records(const std::string& Text, const std::string& End) {
+  std::vector<std::vector<std::string>> records;
+  for (std::size_t start = 0; start <= Text.size();) {
+    const std::size_t end = std::min(Text.find(End, start), Text.size());
+    std::vector<std::string> fields;
+    for (std::size_t field = start;;) {
+      const std::size_t tab = std::min(Text.find('\t', field), end);
+      fields.push_back(Text.substr(field, tab - field));
+      if (tab == end) break;
+      field = tab + 1;
+    }
+    records.push_back(std::move(fields));
+    start = end + End.size();
+  }
+  return records;
+}
+
+TEST_P(ReconcileLineEndTest, CopyDiffersOnlyInItsLettering) {
+  constexpr std::size_t EcritureLet = 13, DateLet = 14;
+  const std::string& end = GetParam().End;
+  std::string source = Slurp(Fec);
+  for (std::size_t at = 0; (at = source.find("\r\n", at)) != std::string::npos; at += end.size())
+    source.replace(at, 2, end);
+  const std::string dir = NewFolder("recon");
+  std::ofstream(dir + "/fec.txt", std::ios::binary) << source;
+  const TRun run = Reconcile(
+      dir, "--rapprochement '" + Data + "month.cfonb' --compte 512000 --write copie.txt fec.txt");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const std::string copy = Slurp(dir + "/copie.txt");
+  const auto before = Records(source, end), after = Records(copy, end);
+  ASSERT_EQ(after.size(), before.size()) << copy;
+  std::size_t lettered = 0;
+  for (std::size_t r = 0; r < before.size(); ++r) {
+    ASSERT_EQ(after[r].size(), before[r].size()) << "line " << r + 1;
+    for (std::size_t f = 0; f < before[r].size(); ++f) {
+      // Another line end inside a line would be a line end changed.
+      EXPECT_EQ(after[r][f].find_first_of("\r\n"), std::string::npos) << "line " << r + 1;
+      if (f != EcritureLet && f != DateLet) {
+        EXPECT_EQ(after[r][f], before[r][f]) << "line " << r + 1 << ", field " << f;
+      }
+    }
+    if (after[r].size() > DateLet && after[r][EcritureLet] != before[r][EcritureLet]) ++lettered;
+  }
+  // The sure groups' six lines, as with the file's own CRLF ends.
+  EXPECT_EQ(lettered, 6u);
+  ASSERT_GT(after[3].size(), DateLet);
+  EXPECT_EQ(after[3][EcritureLet], "AAB");
+  EXPECT_EQ(after[3][DateLet], "20251002");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ReconcileLineEndTest,
+                         ::testing::Values(LineEndCase{"lf", "\n"}, LineEndCase{"crlf", "\r\n"},
+                                           LineEndCase{"cr", "\r"}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// An account already lettered up to ZZZ leaves no code for the sure groups:
+// the copy is refused, named, before anything is printed or written.
+TEST(ReconcileCli, NoCodeLeftRefusesTheCopy) {
+  const std::string dir = NewFolder("recon");
+  std::string fec = Slurp(Fec);
+  fec.replace(fec.find("\tAAA\t"), 5, "\tZZZ\t");
+  std::ofstream(dir + "/fec.txt", std::ios::binary) << fec;
+  const TRun run = Reconcile(
+      dir, "--rapprochement '" + Data + "month.cfonb' --compte 512000 --write copie.txt fec.txt");
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Err,
+            "tallivo-cli : --write : plus aucun code de lettrage libre pour le compte 512000 : "
+            "ZZZ est atteint ; la copie lettrée n'est pas écrite.\n");
+  EXPECT_EQ(run.Out, "");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/copie.txt"));
 }
 
 }  // namespace
