@@ -27,6 +27,11 @@ constexpr std::size_t SolutionCap = 64;
 // Lines of one sign in an equal-amount cluster, at most: a subscription's
 // year, or a price a few documents share.
 constexpr std::size_t ClusterSide = 12;
+// An account's unique pairs show its usual order (invoices, then payments)
+// when at least ReversedPairsFrom of them follow it, ReversedPairsRatio times
+// as many as go the other way.
+constexpr std::size_t ReversedPairsFrom = 8;
+constexpr std::size_t ReversedPairsRatio = 4;
 // Competitors counted per group to review; past it the count shows the cap.
 constexpr std::size_t RivalCap = 99;
 // Steps between two looks at the stop flag.
@@ -161,8 +166,8 @@ class TSolver {
         Take(Result, set, true, TAutoRule::Reference, 0, false, 0);
         continue;
       }
-      for (std::size_t m : set) FLinkSet[m] = FLinkSizes.size();
-      FLinkSizes.push_back(set.size());
+      for (std::size_t m : set) FLinkSet[m] = FLinkMembers.size();
+      FLinkMembers.push_back(set);
       if (FValues.Tolerance > 0 && sum != 0 && std::abs(sum) <= FValues.Tolerance && BothSigns(set))
         FNearReferences.push_back(set);
     }
@@ -463,6 +468,16 @@ class TSolver {
         }
         if (Stopping() || FBudgetOut) return;
       }
+      for (const auto& anchor : FAnchors) {
+        if (anchor.size() == 2) continue;  // the unique pairs, decided above
+        if (!std::all_of(anchor.begin(), anchor.end(), [&](std::size_t M) { return FOpen[M]; }))
+          continue;
+        if (SidesApart(anchor) && Anchored(anchor)) {
+          lettered.insert(lettered.end(), anchor.begin(), anchor.end());
+          Take(Result, anchor, true, TAutoRule::Combination, 0, false, 0);
+        }
+        if (Stopping() || FBudgetOut) return;
+      }
       for (const auto& cluster : clusters) {
         if (!std::all_of(cluster.begin(), cluster.end(), [&](std::size_t M) { return FOpen[M]; }))
           continue;
@@ -525,6 +540,8 @@ class TSolver {
   void FindUniquePairs() {
     const std::size_t n = FValues.Amounts.size();
     FPartner.assign(n, NoSet);
+    FAnchorOf.assign(n, NoSet);
+    FAnchors.clear();
     std::unordered_map<int64_t, std::size_t> lineOf;
     for (std::size_t i = 0; i < n; ++i) {
       const int64_t a = FValues.Amounts[i];
@@ -534,14 +551,86 @@ class TSolver {
       const auto c = FAmountCount.find(a);
       if (c != FAmountCount.end() && c->second == 1 && !Round(a)) lineOf[a] = i;
     }
+    // The pairs within Days, and how many of them have their positive line
+    // dated first, or their negative line.
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;  // positive, negative
+    std::size_t positiveFirst = 0, negativeFirst = 0;
     for (const auto& [amount, line] : lineOf) {
       if (amount < 0) continue;
       const auto other = lineOf.find(-amount);
       if (other == lineOf.end()) continue;
       const int64_t apart = int64_t{FValues.Days[line]} - FValues.Days[other->second];
       if (FValues.HasDates && std::abs(apart) > FOptions.Days) continue;
-      FPartner[line] = other->second;
-      FPartner[other->second] = line;
+      pairs.emplace_back(line, other->second);
+      positiveFirst += FValues.HasDates && apart < 0;
+      negativeFirst += FValues.HasDates && apart > 0;
+    }
+    // An account settles its documents one way: invoices, then payments.
+    // When its pairs show that order clearly, a pair the other way round
+    // (a payment ahead of the invoice it would settle, with no document to
+    // say so) is no simple reading: it is left to review.
+    const std::size_t pairsInOrder = std::max(positiveFirst, negativeFirst);
+    const std::size_t pairsReversed = std::min(positiveFirst, negativeFirst);
+    const bool usualOrder =
+        pairsInOrder >= ReversedPairsFrom && pairsInOrder >= ReversedPairsRatio * pairsReversed;
+    // Read once, on the account's first pairs: lettering them leaves fewer.
+    if (!FOrderRead) FUsualOrder = !usualOrder ? 0 : positiveFirst > negativeFirst ? 1 : -1;
+    FOrderRead = true;
+    std::sort(pairs.begin(), pairs.end());
+    for (const auto& [positive, negative] : pairs) {
+      if (Reversed({positive, negative})) continue;
+      FPartner[positive] = negative;
+      FPartner[negative] = positive;
+      AddAnchor({std::min(positive, negative), std::max(positive, negative)});
+    }
+    FindDocumentAnchors(lineOf);
+  }
+
+  // Two lines of opposite signs dated the other way round from the
+  // account's usual order (FindUniquePairs).
+  bool Reversed(const std::vector<std::size_t>& Pair) const {
+    if (FUsualOrder == 0 || Pair.size() != 2) return false;
+    const std::size_t positive = FValues.Amounts[Pair[0]] > 0 ? Pair[0] : Pair[1];
+    const std::size_t negative = positive == Pair[0] ? Pair[1] : Pair[0];
+    const int32_t p = FValues.Days[positive], n = FValues.Days[negative];
+    return FUsualOrder > 0 ? n < p : p < n;
+  }
+
+  void AddAnchor(std::vector<std::size_t> Members) {
+    for (std::size_t m : Members) FAnchorOf[m] = FAnchors.size();
+    FAnchors.push_back(std::move(Members));
+  }
+
+  // A reference set that does not balance, whose remainder one line pays
+  // exactly: that line's amount, and the amount the set lacks, no other
+  // open line has (LineOf: the lines alone of their amount, not Round and
+  // bound by no reference), nor another set lacks it; and the whole lies
+  // within Days. The documents say the set's lines belong together and
+  // what they lack; one line alone holds it: as simple a reading as a
+  // unique pair, and an anchor like one.
+  void FindDocumentAnchors(const std::unordered_map<int64_t, std::size_t>& LineOf) {
+    std::unordered_map<int64_t, std::size_t> lacking;  // a set's sum, how many sets
+    std::vector<int64_t> sums(FLinkMembers.size(), 0);
+    std::vector<char> whole(FLinkMembers.size(), 0);
+    for (std::size_t k = 0; k < FLinkMembers.size(); ++k) {
+      const auto& set = FLinkMembers[k];
+      Spend(set.size() + 1);
+      whole[k] = std::all_of(set.begin(), set.end(), [&](std::size_t M) { return FOpen[M]; });
+      if (!whole[k]) continue;
+      for (std::size_t m : set) sums[k] += FValues.Amounts[m];
+      if (sums[k] != 0) ++lacking[sums[k]];
+    }
+    for (std::size_t k = 0; k < FLinkMembers.size(); ++k) {
+      const int64_t sum = sums[k];
+      if (!whole[k] || sum == 0 || Round(sum) || lacking[sum] != 1) continue;
+      const auto payer = LineOf.find(-sum);
+      if (payer == LineOf.end() || FAnchorOf[payer->second] != NoSet) continue;
+      if (FAmountCount.count(sum) != 0 && FAmountCount.at(sum) != 0) continue;
+      std::vector<std::size_t> members(FLinkMembers[k]);
+      members.push_back(payer->second);
+      std::sort(members.begin(), members.end());
+      if (FValues.HasDates && Spread(members) > FOptions.Days) continue;
+      AddAnchor(std::move(members));
     }
   }
 
@@ -707,7 +796,7 @@ class TSolver {
       if (set == NoSet) continue;
       const auto inside = std::count_if(Members.begin(), Members.end(),
                                         [&](std::size_t O) { return FLinkSet[O] == set; });
-      if (static_cast<std::size_t>(inside) != FLinkSizes[set]) return false;
+      if (static_cast<std::size_t>(inside) != FLinkMembers[set].size()) return false;
     }
     return true;
   }
@@ -957,14 +1046,16 @@ class TSolver {
     return found || cut;
   }
 
-  // A reading that takes a line of a unique pair (outside Kept) without its
-  // partner: less plausible than the pair it breaks.
+  // A reading that takes a line of a unique pair or of a document anchor
+  // (outside Kept) without the rest of it: less plausible than the reading
+  // it breaks.
   bool BreaksUniquePair(const std::vector<std::size_t>& Reading,
                         const std::vector<std::size_t>& Kept) const {
-    for (std::size_t m : Reading)
-      if (FPartner[m] != NoSet && !std::binary_search(Kept.begin(), Kept.end(), m) &&
-          !std::binary_search(Reading.begin(), Reading.end(), FPartner[m]))
-        return true;
+    for (std::size_t m : Reading) {
+      if (FAnchorOf[m] == NoSet || std::binary_search(Kept.begin(), Kept.end(), m)) continue;
+      const auto& anchor = FAnchors[FAnchorOf[m]];
+      if (!std::includes(Reading.begin(), Reading.end(), anchor.begin(), anchor.end())) return true;
+    }
     return false;
   }
 
@@ -983,8 +1074,8 @@ class TSolver {
     std::vector<std::size_t> members(Solution);
     members.push_back(Pivot);
     std::sort(members.begin(), members.end());
-    return NoTwin(members) && !RoundByChance(members) && LinksInside(members) &&
-           NoSettlement(members);
+    return NoTwin(members) && !RoundByChance(members) && !Reversed(members) &&
+           LinksInside(members) && NoSettlement(members);
   }
 
   // The pivots whose window held a line just lettered.
@@ -1197,7 +1288,7 @@ class TSolver {
   // The reference set that binds each line (rule 2 d), NoSet when none, and
   // the sets' sizes.
   std::vector<std::size_t> FLinkSet;
-  std::vector<std::size_t> FLinkSizes;
+  std::vector<std::vector<std::size_t>> FLinkMembers;
   // Reference sets that balance within the tolerance, not exactly: proposed
   // to review after the exact groups.
   std::vector<std::vector<std::size_t>> FNearReferences;
@@ -1205,6 +1296,14 @@ class TSolver {
   // Lines in the window of a pivot whose groups passed SolutionCap.
   std::vector<unsigned char> FCrowded;
   std::vector<std::size_t> FPartner;  // unique pairs, NoSet elsewhere
+  // The unique pairs and the document anchors, each ascending, and the one
+  // each line belongs to (NoSet when none).
+  std::vector<std::vector<std::size_t>> FAnchors;
+  std::vector<std::size_t> FAnchorOf;
+  // The order of the account's unique pairs: 1 when their positive line
+  // comes first, -1 when their negative one does, 0 when neither shows.
+  int FUsualOrder = 0;
+  bool FOrderRead = false;
   uint64_t FRunLeft;
   uint64_t FStoreLeft;
   bool FBudgetOut = false;

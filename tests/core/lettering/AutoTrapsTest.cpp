@@ -342,6 +342,32 @@ const TTrap Traps[] = {
       {"VE", "FA4302", "20260605", "Facture", "49,90"}},
      {0, 1, 2, 3},
      {}},
+    // Eight invoices each paid some weeks later, and an unapplied transfer
+    // of 94,72 six weeks before an invoice of 94,72 that a transfer of
+    // 92,94 pays less its fees: in an account whose pairs all come invoice
+    // first, a payment ahead of the invoice is no simple reading.
+    {"payment ahead of the invoice",
+     {{"VE", "FA8001", "20260105", "Facture", "312,45"},
+      {"BQ", "VIR8001", "20260204", "Virement Dupont", "-312,45"},
+      {"VE", "FA8002", "20260112", "Facture", "1 045,18"},
+      {"BQ", "VIR8002", "20260215", "Virement Dupont", "-1 045,18"},
+      {"VE", "FA8003", "20260120", "Facture", "77,31"},
+      {"BQ", "VIR8003", "20260301", "Virement Dupont", "-77,31"},
+      {"VE", "FA8004", "20260202", "Facture", "2 486,09"},
+      {"BQ", "VIR8004", "20260310", "Virement Dupont", "-2 486,09"},
+      {"VE", "FA8005", "20260215", "Facture", "158,62"},
+      {"BQ", "VIR8005", "20260320", "Virement Dupont", "-158,62"},
+      {"VE", "FA8006", "20260303", "Facture", "634,27"},
+      {"BQ", "VIR8006", "20260405", "Virement Dupont", "-634,27"},
+      {"VE", "FA8007", "20260318", "Facture", "421,93"},
+      {"BQ", "VIR8007", "20260420", "Virement Dupont", "-421,93"},
+      {"VE", "FA8008", "20260401", "Facture", "1 893,56"},
+      {"BQ", "VIR8008", "20260505", "Virement Dupont", "-1 893,56"},
+      {"BQ", "VIR8009", "20260508", "Virement Dupont", "-94,72"},
+      {"VE", "FA8009", "20260620", "Facture", "94,72"},
+      {"BQ", "VIR8010", "20260801", "Virement Dupont", "-92,94"}},
+     {16, 17, 18},
+     {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 9}, {10, 11}, {12, 13}, {14, 15}}},
     // The plain cases stay sure: a quoted invoice, a unique pair, a
     // payment for two invoices.
     {"plain groups are sure",
