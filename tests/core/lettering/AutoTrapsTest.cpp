@@ -368,6 +368,30 @@ const TTrap Traps[] = {
       {"BQ", "VIR8010", "20260801", "Virement Dupont", "-92,94"}},
      {16, 17, 18},
      {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 9}, {10, 11}, {12, 13}, {14, 15}}},
+    // A credit note names its invoice; what they leave to pay, 1 012,38,
+    // one transfer pays exactly, and two other invoices, one issued after
+    // it, happen to sum to that transfer too. The documents tie the first
+    // two lines and say what they lack: the three lines are sure, the
+    // chance sum is not.
+    {"credit note completed by one payment",
+     {{"VE", "FA8101", "20260105", "Facture FA8101", "1 264,38"},
+      {"VE", "FA8102", "20260110", "Facture FA8102", "612,38"},
+      {"VE", "FA8103", "20260220", "Facture FA8103", "400,00"},
+      {"VE", "AV8101", "20260115", "Avoir AV8101 sur FA8101", "-252,00"},
+      {"BQ", "VIR8101", "20260215", "Virement Dupont", "-1 012,38"}},
+     {1, 2},
+     {{0, 3, 4}}},
+    // The same, with a second transfer of 1 012,38: which one completes
+    // the credit note is not provable.
+    {"credit note, two payments could complete it",
+     {{"VE", "FA8201", "20260105", "Facture FA8201", "1 264,38"},
+      {"VE", "FA8202", "20260110", "Facture FA8202", "612,38"},
+      {"VE", "FA8203", "20260112", "Facture FA8203", "400,00"},
+      {"VE", "AV8201", "20260115", "Avoir AV8201 sur FA8201", "-252,00"},
+      {"BQ", "VIR8201", "20260215", "Virement Dupont", "-1 012,38"},
+      {"BQ", "VIR8202", "20260220", "Virement Dupont", "-1 012,38"}},
+     {0, 1, 2, 3, 4, 5},
+     {}},
     // The plain cases stay sure: a quoted invoice, a unique pair, a
     // payment for two invoices.
     {"plain groups are sure",
