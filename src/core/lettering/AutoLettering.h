@@ -39,7 +39,7 @@
 //    d) the reference sets of its lines lie wholly inside it;
 //    e) nothing was left uncounted: a pivot whose candidates are too many
 //       to count within the budget, or whose groups pass SolutionCap,
-//       makes every line of its window contested;
+//       makes every line of its window no larger than itself contested;
 //    f) it is not three lines or more, all whole tens, whose sides
 //       interleave in time (both as for a unique pair, below): round prices
 //       meet by chance.
@@ -62,10 +62,31 @@
 //    a payment of six invoices comes after them as a payment of two does. A
 //    reading inside the group leaves the rest of it balanced, and lettering
 //    the whole stays right whichever is true.
-//    The unique pairs anchor the rest: a group of three lines up to MaxLines
-//    whose sides lie apart in time, that breaks no unique pair, for which
-//    b), d) and e) hold, is sure likewise when no other reading that takes
-//    one of its lines is plausible.
+//    A pair is no simple reading when it goes against the account's usual
+//    order: when at least eight of the account's first unique pairs have
+//    the line of one sign dated before the other (invoices, then payments),
+//    four times as many as go the other way, a pair the other way round (a
+//    payment ahead of the invoice, with no document to say so) is never
+//    sure, by this rule or by a).
+//    A reference set that does not balance, whose remainder exactly one
+//    open line pays (no other open line has that line's amount, nor the
+//    amount the set lacks, no other set lacks it, the line is bound by no
+//    reference, and the whole lies within Days), is as simple a reading:
+//    a document anchor. Like a unique pair it is sure when no other reading
+//    that takes one of its lines is plausible, its sides lying apart in
+//    time; and a reading that takes some of its lines without the others
+//    breaks it, as it would break a unique pair.
+//    The unique pairs and the document anchors anchor the rest: a group of
+//    three lines up to MaxLines whose sides lie apart in time, that breaks
+//    none of them, for which b), d) and e) hold, is sure likewise when no
+//    other reading that takes one of its lines is plausible.
+//    Equal amounts read as a whole: every open line of an amount and of its
+//    opposite, as many of each, two to twelve, not whole tens, none bound by
+//    a reference, whose two sides taken in date order pair off within Days
+//    (a subscription's invoices and the debits that pay them) form one
+//    group. Which line pays which is not provable, but the whole is a union
+//    of pairs whichever they are: it is sure when no other reading that
+//    takes one of its lines is plausible.
 //    Lettering the sure groups can make others unique: the rule is
 //    repeated until nothing changes.
 // 3. Review: of what is left, groups of the same form chosen by fewest
