@@ -753,13 +753,13 @@ class TSolver {
     return true;
   }
 
-  // A group of three lines or more around Pivot that the unique pairs
-  // anchor: it breaks none of them, no other open line has one of its
-  // amounts (rule 2 b), and Anchored holds. At most one of Pivot's groups
-  // can be (each would break a unique pair that the other needs).
+  // A group of three lines or more around Pivot, up to MaxLines +
+  // ExtraLines within Days, that the unique pairs anchor: it breaks none of them, no other open
+  // line has one of its amounts (rule 2 b), and Anchored holds. At most one of Pivot's groups can
+  // be (each would break a unique pair that the other needs).
   bool AnchoredGroup(std::size_t Pivot, const std::vector<std::size_t>& Solution,
                      std::vector<std::size_t>& Members) {
-    if (Solution.size() < 2 || !Proposable(Pivot, Solution)) return false;
+    if (Solution.size() < 2 || !AloneSure(Pivot, Solution)) return false;
     if (!std::all_of(Solution.begin(), Solution.end(),
                      [&](std::size_t M) { return FOpen[M] != 0; }))
       return false;

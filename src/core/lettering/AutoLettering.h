@@ -77,7 +77,8 @@
 //    time; and a reading that takes some of its lines without the others
 //    breaks it, as it would break a unique pair.
 //    The unique pairs and the document anchors anchor the rest: a group of
-//    three lines up to MaxLines whose sides lie apart in time, that breaks
+//    three lines up to MaxLines + ExtraLines, within Days (as a group alone
+//    in every count may be), whose sides lie apart in time, that breaks
 //    none of them, for which b), d) and e) hold, is sure likewise when no
 //    other reading that takes one of its lines is plausible.
 //    Equal amounts read as a whole: every open line of an amount and of its

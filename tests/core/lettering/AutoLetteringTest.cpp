@@ -521,11 +521,12 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
         });
         return std::count(G.begin(), G.end(), p) && sameSign == 1;
       };
-      // A group of three lines or more, MaxLines at most, that the unique
-      // pairs anchor.
+      // A group of three lines or more, MaxLines + ExtraLines at most, that
+      // the unique pairs anchor.
       bool tookAnchored = false;
       for (const auto& g : groups)
-        if (ownGroup(g) && g.size() >= 3 && g.size() <= MaxLines && spread(g) <= Days &&
+        if (ownGroup(g) && g.size() >= 3 && g.size() <= MaxLines + ExtraLines &&
+            spread(g) <= Days &&
             std::all_of(g.begin(), g.end(), [&](std::size_t M) { return open[M] != 0; }) &&
             apart(g) && noTwin(g) && !breaksPair(g, {}) && anchored(g)) {
           take(g);
