@@ -23,7 +23,7 @@ namespace {
 
 // Solutions kept per pivot; one more means the pivot and its candidates are
 // contested (two groups at least), which is all the sure rule needs.
-constexpr std::size_t SolutionCap = 64;
+constexpr std::size_t SolutionCap = 256;
 // Lines of one sign in an equal-amount cluster, at most: a subscription's
 // year, or a price a few documents share.
 constexpr std::size_t ClusterSide = 12;
