@@ -32,6 +32,9 @@ constexpr std::size_t ClusterSide = 12;
 // as many as go the other way.
 constexpr std::size_t ReversedPairsFrom = 8;
 constexpr std::size_t ReversedPairsRatio = 4;
+// Open lines of whole tens on each side from which an account is crowded
+// with round prices, and no group all of whole tens is sure there.
+constexpr std::size_t RoundCrowd = 10;
 // Competitors counted per group to review; past it the count shows the cap.
 constexpr std::size_t RivalCap = 99;
 // Steps between two looks at the stop flag.
@@ -90,6 +93,11 @@ class TSolver {
     };
     std::sort(FPositive.begin(), FPositive.end(), byDate);
     std::sort(FNegative.begin(), FNegative.end(), byDate);
+    std::size_t roundPositive = 0, roundNegative = 0;
+    for (std::size_t i = 0; i < n; ++i)
+      if (Values.Amounts[i] != 0 && Round(Values.Amounts[i]))
+        ++(Values.Amounts[i] > 0 ? roundPositive : roundNegative);
+    FRoundCrowded = std::min(roundPositive, roundNegative) >= RoundCrowd;
     FPivots.resize(n);
   }
 
@@ -398,14 +406,17 @@ class TSolver {
   }
 
   // Rule 2 f: three lines or more whose amounts are all whole tens (Round)
-  // and whose sides interleave in time (not SidesApart). Sums of round
-  // prices meet other round prices by chance far more often than sums of
-  // cents do, and a payment dated between the invoices it would settle adds
-  // no evidence: such a group is never sure.
+  // and whose sides interleave in time (not SidesApart), or any group all of
+  // whole tens in an account crowded with them (RoundCrowded). Round prices
+  // meet other round prices by chance far more often than amounts in cents
+  // do, and a payment dated between the invoices it would settle adds no
+  // evidence; in an account of many round lines, an open invoice of
+  // 1 950,00 meets an unapplied payment of 1 950,00, and 260,00 and
+  // 3 650,00 meet a payment of 3 910,00. Such a group is never sure.
   bool RoundByChance(const std::vector<std::size_t>& Members) const {
-    return Members.size() >= 3 && !SidesApart(Members) &&
-           std::all_of(Members.begin(), Members.end(),
-                       [&](std::size_t M) { return Round(FValues.Amounts[M]); });
+    const bool round = std::all_of(Members.begin(), Members.end(),
+                                   [&](std::size_t M) { return Round(FValues.Amounts[M]); });
+    return round && (FRoundCrowded || (Members.size() >= 3 && !SidesApart(Members)));
   }
 
   void CountExact(std::size_t Pivot) {
@@ -727,30 +738,30 @@ class TSolver {
       std::sort(group.begin(), group.end());
       return plausibleGroup(group);
     };
-    // Each line's own groups, and the settlements that take it.
-    for (std::size_t line : Group) {
-      if (!Spend(1 + FPivots[line].Solutions.size())) return false;
-      for (const auto& solution : FPivots[line].Solutions)
-        if (competes(line, solution)) return false;
-      if (SettlementApart(line, Group, plausibleSettlement)) return false;
-    }
-    // The counted groups holding a line, seen from other pivots.
-    for (std::size_t line : Group) {
-      const auto& other = OtherSide(line);
-      const auto [first, last] = Around(other, FValues.Days[line], CompeteDays());
-      if (!Spend(last - first + 1)) return false;
+    // Whether a plausible reading takes Line with lines outside Group: its
+    // own groups, the settlements that take it, and the counted groups
+    // holding it seen from other pivots. A budget spent counts as one.
+    const auto contested = [&](std::size_t Line) {
+      if (!Spend(1 + FPivots[Line].Solutions.size())) return true;
+      for (const auto& solution : FPivots[Line].Solutions)
+        if (competes(Line, solution)) return true;
+      if (SettlementApart(Line, Group, plausibleSettlement)) return true;
+      const auto& other = OtherSide(Line);
+      const auto [first, last] = Around(other, FValues.Days[Line], CompeteDays());
+      if (!Spend(last - first + 1)) return true;
       for (std::size_t k = first; k < last; ++k) {
         const std::size_t q = other[k];
         if (!FOpen[q]) continue;
         // Each solution looked at is a step: every group of the account may
         // be looked at from each of its lines.
-        if (!Spend(FPivots[q].Solutions.size())) return false;
+        if (!Spend(FPivots[q].Solutions.size())) return true;
         for (const auto& solution : FPivots[q].Solutions)
-          if (std::binary_search(solution.begin(), solution.end(), line) && competes(q, solution))
-            return false;
+          if (std::binary_search(solution.begin(), solution.end(), Line) && competes(q, solution))
+            return true;
       }
-    }
-    return true;
+      return false;
+    };
+    return std::none_of(Group.begin(), Group.end(), contested);
   }
 
   // A group of three lines or more around Pivot, up to MaxLines +
@@ -766,8 +777,8 @@ class TSolver {
     Members = Solution;
     Members.push_back(Pivot);
     std::sort(Members.begin(), Members.end());
-    return SidesApart(Members) && NoTwin(Members) && !BreaksUniquePair(Members, {}) &&
-           Anchored(Members);
+    return SidesApart(Members) && NoTwin(Members) && !RoundByChance(Members) &&
+           !BreaksUniquePair(Members, {}) && Anchored(Members);
   }
 
   bool Alone(std::size_t Pivot, const std::vector<std::size_t>& Solution) const {
@@ -1304,6 +1315,8 @@ class TSolver {
   // comes first, -1 when their negative one does, 0 when neither shows.
   int FUsualOrder = 0;
   bool FOrderRead = false;
+  // The account holds RoundCrowd open lines of whole tens on each side.
+  bool FRoundCrowded = false;
   uint64_t FRunLeft;
   uint64_t FStoreLeft;
   bool FBudgetOut = false;

@@ -42,7 +42,10 @@
 //       makes every line of its window no larger than itself contested;
 //    f) it is not three lines or more, all whole tens, whose sides
 //       interleave in time (both as for a unique pair, below): round prices
-//       meet by chance.
+//       meet by chance; and in an account crowded with whole tens (ten open
+//       lines of them on each side or more) no group all of whole tens is
+//       sure: an open invoice of 1 950,00 meets an unapplied payment of
+//       1 950,00 there, and 260,00 and 3 650,00 a payment of 3 910,00.
 //    A group that a) to f) make sure may have up to MaxLines + ExtraLines
 //    lines (it is alone in every count), all within Days.
 //    A unique pair, two lines of opposite amounts within Days of each other
@@ -79,7 +82,7 @@
 //    The unique pairs and the document anchors anchor the rest: a group of
 //    three lines up to MaxLines + ExtraLines, within Days (as a group alone
 //    in every count may be), whose sides lie apart in time, that breaks
-//    none of them, for which b), d) and e) hold, is sure likewise when no
+//    none of them, for which b), d), e) and f) hold, is sure likewise when no
 //    other reading that takes one of its lines is plausible.
 //    Equal amounts read as a whole: every open line of an amount and of its
 //    opposite, as many of each, two to twelve, not whole tens, none bound by

@@ -475,7 +475,8 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
       }
       return hi - lo;
     };
-    // Three lines or more, all whole tens, their sides interleaved.
+    // Three lines or more, all whole tens, their sides interleaved (these
+    // accounts are too small to be crowded with round prices).
     const auto roundByChance = [&](const TSet& H) {
       return H.size() >= 3 && !apart(H) && std::all_of(H.begin(), H.end(), [&](std::size_t M) {
                return Lines[M].Cents % 1000 == 0;
@@ -528,7 +529,7 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
         if (ownGroup(g) && g.size() >= 3 && g.size() <= MaxLines + ExtraLines &&
             spread(g) <= Days &&
             std::all_of(g.begin(), g.end(), [&](std::size_t M) { return open[M] != 0; }) &&
-            apart(g) && noTwin(g) && !breaksPair(g, {}) && anchored(g)) {
+            apart(g) && noTwin(g) && !roundByChance(g) && !breaksPair(g, {}) && anchored(g)) {
           take(g);
           tookAnchored = true;
           break;

@@ -392,6 +392,41 @@ const TTrap Traps[] = {
       {"BQ", "VIR8202", "20260220", "Virement Dupont", "-1 012,38"}},
      {0, 1, 2, 3, 4, 5},
      {}},
+    // In an account crowded with round prices (ten invoices of whole tens
+    // each paid, quoting it), an open invoice of 1 950,00 and an unapplied
+    // transfer of 1 950,00, alone in every count, and two open invoices of
+    // round prices beside an unapplied transfer of their sum: round prices
+    // meet by chance there, none of them is sure.
+    {"round amounts in an account crowded with them",
+     {
+         {"VE", "FA8301", "20260318", "Facture", "1 950,00"},
+         {"BQ", "VIR8301", "20260413", "Virement Dupont", "-1 950,00"},
+         {"VE", "FA8302", "20260810", "Facture", "260,00"},
+         {"VE", "FA8303", "20260825", "Facture", "3 650,00"},
+         {"BQ", "VIR8302", "20260916", "Virement Dupont", "-3 910,00"},
+         {"VE", "FA8400", "20260105", "Facture FA8400", "120,00"},
+         {"BQ", "VIR8400", "20260205", "Règlement FA8400", "-120,00"},
+         {"VE", "FA8401", "20260106", "Facture FA8401", "190,00"},
+         {"BQ", "VIR8401", "20260206", "Règlement FA8401", "-190,00"},
+         {"VE", "FA8402", "20260107", "Facture FA8402", "260,00"},
+         {"BQ", "VIR8402", "20260207", "Règlement FA8402", "-260,00"},
+         {"VE", "FA8403", "20260108", "Facture FA8403", "330,00"},
+         {"BQ", "VIR8403", "20260208", "Règlement FA8403", "-330,00"},
+         {"VE", "FA8404", "20260109", "Facture FA8404", "400,00"},
+         {"BQ", "VIR8404", "20260209", "Règlement FA8404", "-400,00"},
+         {"VE", "FA8405", "20260110", "Facture FA8405", "470,00"},
+         {"BQ", "VIR8405", "20260210", "Règlement FA8405", "-470,00"},
+         {"VE", "FA8406", "20260111", "Facture FA8406", "540,00"},
+         {"BQ", "VIR8406", "20260211", "Règlement FA8406", "-540,00"},
+         {"VE", "FA8407", "20260112", "Facture FA8407", "610,00"},
+         {"BQ", "VIR8407", "20260212", "Règlement FA8407", "-610,00"},
+         {"VE", "FA8408", "20260113", "Facture FA8408", "680,00"},
+         {"BQ", "VIR8408", "20260213", "Règlement FA8408", "-680,00"},
+         {"VE", "FA8409", "20260114", "Facture FA8409", "750,00"},
+         {"BQ", "VIR8409", "20260214", "Règlement FA8409", "-750,00"},
+     },
+     {0, 1, 2, 3, 4},
+     {}},
     // The plain cases stay sure: a quoted invoice, a unique pair, a
     // payment for two invoices.
     {"plain groups are sure",
