@@ -447,14 +447,15 @@ class TSolver {
       FindUniquePairs();
       const std::vector<std::vector<std::size_t>> clusters = EqualAmountClusters();
       std::vector<std::size_t> lettered;
+      const auto letter = [&](const std::vector<std::size_t>& Group) {
+        lettered.insert(lettered.end(), Group.begin(), Group.end());
+        Take(Result, Group, true, TAutoRule::Combination, 0, false, 0);
+      };
       for (std::size_t p = 0; p < n; ++p) {
         if (!FOpen[p] || FValues.Amounts[p] == 0) continue;
-        if (FPartner[p] != NoSet && FValues.Amounts[p] > 0 && FOpen[FPartner[p]] &&
-            UniquePairSure(p, FPartner[p])) {
-          const std::size_t q = FPartner[p];
-          lettered.push_back(p);
-          lettered.push_back(q);
-          Take(Result, {p, q}, true, TAutoRule::Combination, 0, false, 0);
+        if (const std::size_t q = Partner(p);
+            q != NoSet && FValues.Amounts[p] > 0 && FOpen[q] && Anchored(FAnchors[FAnchorOf[p]])) {
+          letter(FAnchors[FAnchorOf[p]]);
           continue;
         }
         const TPivotState& state = FPivots[p];
@@ -463,8 +464,7 @@ class TSolver {
             state.Solutions.begin(), state.Solutions.end(),
             [&](const auto& Solution) { return AnchoredGroup(p, Solution, anchored); });
         if (anchoredOne != state.Solutions.end()) {
-          lettered.insert(lettered.end(), anchored.begin(), anchored.end());
-          Take(Result, std::move(anchored), true, TAutoRule::Combination, 0, false, 0);
+          letter(anchored);
           if (Stopping() || FBudgetOut) return;
           continue;
         }
@@ -479,23 +479,16 @@ class TSolver {
         }
         if (Stopping() || FBudgetOut) return;
       }
+      // The document anchors (the unique pairs were decided above), then
+      // the equal amounts read as a whole.
       for (const auto& anchor : FAnchors) {
-        if (anchor.size() == 2) continue;  // the unique pairs, decided above
-        if (!std::all_of(anchor.begin(), anchor.end(), [&](std::size_t M) { return FOpen[M]; }))
-          continue;
-        if (SidesApart(anchor) && Anchored(anchor)) {
-          lettered.insert(lettered.end(), anchor.begin(), anchor.end());
-          Take(Result, anchor, true, TAutoRule::Combination, 0, false, 0);
-        }
+        if (anchor.size() == 2 || !AllOpen(anchor)) continue;
+        if (SidesApart(anchor) && Anchored(anchor)) letter(anchor);
         if (Stopping() || FBudgetOut) return;
       }
       for (const auto& cluster : clusters) {
-        if (!std::all_of(cluster.begin(), cluster.end(), [&](std::size_t M) { return FOpen[M]; }))
-          continue;
-        if (Anchored(cluster)) {
-          lettered.insert(lettered.end(), cluster.begin(), cluster.end());
-          Take(Result, cluster, true, TAutoRule::Combination, 0, false, 0);
-        }
+        if (!AllOpen(cluster)) continue;
+        if (Anchored(cluster)) letter(cluster);
         if (Stopping() || FBudgetOut) return;
       }
       if (lettered.empty()) return;
@@ -550,7 +543,6 @@ class TSolver {
   // for the others.
   void FindUniquePairs() {
     const std::size_t n = FValues.Amounts.size();
-    FPartner.assign(n, NoSet);
     FAnchorOf.assign(n, NoSet);
     FAnchors.clear();
     std::unordered_map<int64_t, std::size_t> lineOf;
@@ -590,8 +582,6 @@ class TSolver {
     std::sort(pairs.begin(), pairs.end());
     for (const auto& [positive, negative] : pairs) {
       if (Reversed({positive, negative})) continue;
-      FPartner[positive] = negative;
-      FPartner[negative] = positive;
       AddAnchor({std::min(positive, negative), std::max(positive, negative)});
     }
     FindDocumentAnchors(lineOf);
@@ -626,7 +616,7 @@ class TSolver {
     for (std::size_t k = 0; k < FLinkMembers.size(); ++k) {
       const auto& set = FLinkMembers[k];
       Spend(set.size() + 1);
-      whole[k] = std::all_of(set.begin(), set.end(), [&](std::size_t M) { return FOpen[M]; });
+      whole[k] = AllOpen(set);
       if (!whole[k]) continue;
       for (std::size_t m : set) sums[k] += FValues.Amounts[m];
       if (sums[k] != 0) ++lacking[sums[k]];
@@ -636,7 +626,8 @@ class TSolver {
       if (!whole[k] || sum == 0 || Round(sum) || lacking[sum] != 1) continue;
       const auto payer = LineOf.find(-sum);
       if (payer == LineOf.end() || FAnchorOf[payer->second] != NoSet) continue;
-      if (FAmountCount.count(sum) != 0 && FAmountCount.at(sum) != 0) continue;
+      if (const auto same = FAmountCount.find(sum); same != FAmountCount.end() && same->second != 0)
+        continue;
       std::vector<std::size_t> members(FLinkMembers[k]);
       members.push_back(payer->second);
       std::sort(members.begin(), members.end());
@@ -689,11 +680,17 @@ class TSolver {
     return out;
   }
 
-  // The simplest reading first: a unique pair is sure when every other
-  // reading that takes one of its lines breaks another unique pair.
-  bool UniquePairSure(std::size_t A, std::size_t B) {
-    if (FPartner[A] != B) return false;
-    return Anchored(A < B ? std::vector<std::size_t>{A, B} : std::vector<std::size_t>{B, A});
+  // The other line of I's unique pair, NoSet when I is in none.
+  std::size_t Partner(std::size_t I) const {
+    if (FAnchorOf[I] == NoSet) return NoSet;
+    const auto& anchor = FAnchors[FAnchorOf[I]];
+    if (anchor.size() != 2) return NoSet;  // a document anchor
+    return anchor[0] == I ? anchor[1] : anchor[0];
+  }
+
+  bool AllOpen(const std::vector<std::size_t>& Members) const {
+    return std::all_of(Members.begin(), Members.end(),
+                       [&](std::size_t M) { return FOpen[M] != 0; });
   }
 
   // Rule 2, the readings anchored by the unique pairs: Group (ascending)
@@ -725,14 +722,10 @@ class TSolver {
       return !inside(Reading) && !BreaksUniquePair(Reading, Group) && SidesApart(Reading) &&
              LinksInside(Reading);
     };
-    // A settlement (apart in time, as SettlementApart seeks them) likewise.
-    const auto plausibleSettlement = plausibleGroup;
     // A counted group (Solution around Pivot) that is still possible and
     // competes with Group.
     const auto competes = [&](std::size_t Pivot, const std::vector<std::size_t>& Solution) {
-      if (!std::all_of(Solution.begin(), Solution.end(),
-                       [&](std::size_t M) { return FOpen[M] != 0; }))
-        return false;
+      if (!AllOpen(Solution)) return false;
       std::vector<std::size_t> group(Solution);
       group.push_back(Pivot);
       std::sort(group.begin(), group.end());
@@ -745,7 +738,8 @@ class TSolver {
       if (!Spend(1 + FPivots[Line].Solutions.size())) return true;
       for (const auto& solution : FPivots[Line].Solutions)
         if (competes(Line, solution)) return true;
-      if (SettlementApart(Line, Group, plausibleSettlement)) return true;
+      // A settlement (apart in time, as SettlementApart seeks them) likewise.
+      if (SettlementApart(Line, Group, plausibleGroup)) return true;
       const auto& other = OtherSide(Line);
       const auto [first, last] = Around(other, FValues.Days[Line], CompeteDays());
       if (!Spend(last - first + 1)) return true;
@@ -771,9 +765,7 @@ class TSolver {
   bool AnchoredGroup(std::size_t Pivot, const std::vector<std::size_t>& Solution,
                      std::vector<std::size_t>& Members) {
     if (Solution.size() < 2 || !AloneSure(Pivot, Solution)) return false;
-    if (!std::all_of(Solution.begin(), Solution.end(),
-                     [&](std::size_t M) { return FOpen[M] != 0; }))
-      return false;
+    if (!AllOpen(Solution)) return false;
     Members = Solution;
     Members.push_back(Pivot);
     std::sort(Members.begin(), Members.end());
@@ -849,14 +841,7 @@ class TSolver {
       return ManyToMany(Line, Group, [&](const std::vector<std::size_t>& Settlement) {
         return SidesApart(Settlement) && Plausible(Settlement);
       });
-    {
-      const auto [sameFirst, sameLast] = Around(SameSide(Line), FValues.Days[Line], CompeteDays());
-      const auto [otherFirst, otherLast] =
-          Around(OtherSide(Line), FValues.Days[Line], CompeteDays());
-      const uint64_t gather =
-          2 * static_cast<uint64_t>(sameLast - sameFirst + otherLast - otherFirst);
-      if (!Spend(gather + 1)) return true;
-    }
+    if (!SpendSettlementWindows(Line)) return true;
     const std::vector<std::size_t> sames = OpenAround(SameSide(Line), Line, CompeteDays());
     if (sames.empty()) return false;
     const std::vector<std::size_t> others = OpenAround(OtherSide(Line), Line, CompeteDays());
@@ -934,6 +919,14 @@ class TSolver {
     return RunCharged(steps, false);
   }
 
+  // Gathering and ordering both sides' lines around Line, paid for before a
+  // settlement search: false when the run budget cannot (or a stop).
+  bool SpendSettlementWindows(std::size_t Line) {
+    const auto [sameFirst, sameLast] = Around(SameSide(Line), FValues.Days[Line], CompeteDays());
+    const auto [otherFirst, otherLast] = Around(OtherSide(Line), FValues.Days[Line], CompeteDays());
+    return Spend(2 * static_cast<uint64_t>(sameLast - sameFirst + otherLast - otherFirst) + 1);
+  }
+
   // One search's share of the run budget: its steps spent as it goes, the
   // stop flag seen every StopEvery of them, what it used charged to the run
   // once it ends.
@@ -983,14 +976,7 @@ class TSolver {
       else
         ++otherInGroup;
     }
-    {
-      const auto [sameFirst, sameLast] = Around(SameSide(Line), FValues.Days[Line], CompeteDays());
-      const auto [otherFirst, otherLast] =
-          Around(OtherSide(Line), FValues.Days[Line], CompeteDays());
-      const uint64_t gather =
-          2 * static_cast<uint64_t>(sameLast - sameFirst + otherLast - otherFirst);
-      if (!Spend(gather + 1)) return true;
-    }
+    if (!SpendSettlementWindows(Line)) return true;
     std::vector<std::pair<int64_t, std::size_t>> targets;  // |Line| + |Q|, Q
     for (std::size_t q : OpenAround(SameSide(Line), Line, CompeteDays()))
       targets.emplace_back(Magnitude(Line) + Magnitude(q), q);
@@ -1178,8 +1164,7 @@ class TSolver {
     if (!Spend(Candidates.size() * 8)) return;
     std::sort(Candidates.begin(), Candidates.end(), Before);
     for (const TCandidate& c : Candidates) {
-      if (!std::all_of(c.Members.begin(), c.Members.end(), [&](std::size_t M) { return FOpen[M]; }))
-        continue;
+      if (!AllOpen(c.Members)) continue;
       if (!Spend(c.Members.size())) return;
       Take(Result, c.Members, false, c.Rule, c.Rivals, c.Uncounted, c.Gap,
            Acceptable && Acceptable(c));
@@ -1215,7 +1200,7 @@ class TSolver {
     std::vector<char> nearUncertain(n, 0);
     std::vector<TCandidate> near;
     for (const auto& set : FNearReferences) {
-      if (!std::all_of(set.begin(), set.end(), [&](std::size_t M) { return FOpen[M]; })) continue;
+      if (!AllOpen(set)) continue;
       near.push_back(MakeCandidate(set));
       near.back().Rule = TAutoRule::Reference;
     }
@@ -1297,7 +1282,7 @@ class TSolver {
   // Open lines per amount (rule 2 b).
   std::unordered_map<int64_t, std::size_t> FAmountCount;
   // The reference set that binds each line (rule 2 d), NoSet when none, and
-  // the sets' sizes.
+  // the sets' members.
   std::vector<std::size_t> FLinkSet;
   std::vector<std::vector<std::size_t>> FLinkMembers;
   // Reference sets that balance within the tolerance, not exactly: proposed
@@ -1306,7 +1291,6 @@ class TSolver {
   std::vector<unsigned char> FCover, FUncertain;
   // Lines in the window of a pivot whose groups passed SolutionCap.
   std::vector<unsigned char> FCrowded;
-  std::vector<std::size_t> FPartner;  // unique pairs, NoSet elsewhere
   // The unique pairs and the document anchors, each ascending, and the one
   // each line belongs to (NoSet when none).
   std::vector<std::vector<std::size_t>> FAnchors;
