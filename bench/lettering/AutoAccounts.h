@@ -352,15 +352,15 @@ class TAccountGenerator {
 };
 
 // Twenty busy accounts (300 open lines and more) with the harder shapes and
-// an accountant's traps (Hard), two customers for one supplier.
-inline std::vector<TPlantedAccount> BusyAccounts(unsigned Seed) {
+// an accountant's traps (Hard, unless told), two customers for one supplier.
+inline std::vector<TPlantedAccount> BusyAccounts(unsigned Seed, bool Hard = true) {
   TAccountGenerator generator(Seed);
   std::vector<TPlantedAccount> out;
   for (int a = 0; a < 20; ++a) {
     TAccountShape shape;
     shape.Customer = a % 3 != 2;
     shape.Groups = generator.Int(120, 250);
-    shape.Hard = true;
+    shape.Hard = Hard;
     out.push_back(generator.Account("B" + std::to_string(a), "Tiers", shape));
   }
   return out;

@@ -453,8 +453,8 @@ class TSolver {
       };
       for (std::size_t p = 0; p < n; ++p) {
         if (!FOpen[p] || FValues.Amounts[p] == 0) continue;
-        if (const std::size_t q = Partner(p);
-            q != NoSet && FValues.Amounts[p] > 0 && FOpen[q] && Anchored(FAnchors[FAnchorOf[p]])) {
+        if (const std::size_t q = Partner(p); q != NoSet && FValues.Amounts[p] > 0 && FOpen[q] &&
+                                              Anchored(FAnchors[FAnchorOf[p]], true)) {
           letter(FAnchors[FAnchorOf[p]]);
           continue;
         }
@@ -483,12 +483,12 @@ class TSolver {
       // the equal amounts read as a whole.
       for (const auto& anchor : FAnchors) {
         if (anchor.size() == 2 || !AllOpen(anchor)) continue;
-        if (SidesApart(anchor) && Anchored(anchor)) letter(anchor);
+        if (SidesApart(anchor) && Anchored(anchor, false)) letter(anchor);
         if (Stopping() || FBudgetOut) return;
       }
       for (const auto& cluster : clusters) {
         if (!AllOpen(cluster)) continue;
-        if (Anchored(cluster)) letter(cluster);
+        if (Anchored(cluster, true)) letter(cluster);
         if (Stopping() || FBudgetOut) return;
       }
       if (lettered.empty()) return;
@@ -703,7 +703,10 @@ class TSolver {
   // short, or past SolutionCap, makes Group contested. A reading inside
   // Group leaves the rest of Group balanced: lettering Group whole stays
   // right whichever of them is true.
-  bool Anchored(const std::vector<std::size_t>& Group) {
+  // Against the simplest readings (Simple: a unique pair, equal amounts
+  // read as a whole) only a reading an accountant would set up by hand
+  // competes (HandSized).
+  bool Anchored(const std::vector<std::size_t>& Group, bool Simple) {
     for (std::size_t m : Group)
       if (FUncertain[m] || FCrowded[m]) return false;
     if (!LinksInside(Group)) return false;
@@ -719,8 +722,8 @@ class TSolver {
     // apart in time and it splits no reference set, whatever its size: a
     // payment of six invoices comes after them as a payment of two does.
     const auto plausibleGroup = [&](const std::vector<std::size_t>& Reading) {
-      return !inside(Reading) && !BreaksUniquePair(Reading, Group) && SidesApart(Reading) &&
-             LinksInside(Reading);
+      return (!Simple || HandSized(Reading)) && !inside(Reading) &&
+             !BreaksUniquePair(Reading, Group) && SidesApart(Reading) && LinksInside(Reading);
     };
     // A counted group (Solution around Pivot) that is still possible and
     // competes with Group.
@@ -770,7 +773,7 @@ class TSolver {
     Members.push_back(Pivot);
     std::sort(Members.begin(), Members.end());
     return SidesApart(Members) && NoTwin(Members) && !RoundByChance(Members) &&
-           !BreaksUniquePair(Members, {}) && Anchored(Members);
+           !BreaksUniquePair(Members, {}) && Anchored(Members, false);
   }
 
   bool Alone(std::size_t Pivot, const std::vector<std::size_t>& Solution) const {
@@ -790,6 +793,19 @@ class TSolver {
       if (it != FAmountCount.end() && it->second > static_cast<std::size_t>(inside)) return false;
     }
     return true;
+  }
+
+  // A reading of at most the largest group's lines (MaxLines, and at least
+  // the defaults' five), and no settlement of more than two lines against
+  // two: what an accountant reads by hand beside a unique pair. Chance sums
+  // of six lines, or of two lines against three, turn up in any busy
+  // ten-week window; a true group that large seldom takes a line whose
+  // amount is alone in the account and meets its opposite.
+  bool HandSized(const std::vector<std::size_t>& Reading) const {
+    if (Reading.size() > std::max(FOptions.MaxLines, TAutoOptions{}.MaxLines)) return false;
+    const auto positive = static_cast<std::size_t>(std::count_if(
+        Reading.begin(), Reading.end(), [&](std::size_t M) { return FValues.Amounts[M] > 0; }));
+    return Reading.size() <= 4 || positive < 2 || Reading.size() - positive < 2;
   }
 
   // Rule 2 d: every reference set touched lies wholly inside.

@@ -64,7 +64,14 @@
 //    and its reference sets lie inside it (d), whatever its size or spread:
 //    a payment of six invoices comes after them as a payment of two does. A
 //    reading inside the group leaves the rest of it balanced, and lettering
-//    the whole stays right whichever is true.
+//    the whole stays right whichever is true. Against a unique pair (and
+//    equal amounts read as a whole, below), only a reading an accountant
+//    would set up by hand competes: at most MaxLines lines (and at least
+//    the defaults' five), and no settlement of more than two lines against
+//    two. A chance sum of six lines, or of two invoices against three
+//    payments, turns up in any busy ten-week window; on generated busy
+//    accounts letting them compete held back 4 % of the true groups and
+//    kept no wrong one out (bench/AutoMeasure).
 //    A pair is no simple reading when it goes against the account's usual
 //    order: when at least eight of the account's first unique pairs have
 //    the line of one sign dated before the other (invoices, then payments),
@@ -90,7 +97,7 @@
 //    (a subscription's invoices and the debits that pay them) form one
 //    group. Which line pays which is not provable, but the whole is a union
 //    of pairs whichever they are: it is sure when no other reading that
-//    takes one of its lines is plausible.
+//    takes one of its lines is plausible, as for a unique pair.
 //    Lettering the sure groups can make others unique: the rule is
 //    repeated until nothing changes.
 // 3. Review: of what is left, groups of the same form chosen by fewest

@@ -482,10 +482,18 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
                return Lines[M].Cents % 1000 == 0;
              });
     };
+    // At most five lines, and no settlement of more than two lines against
+    // two: the readings that compete with a unique pair or equal amounts.
+    const auto handSized = [&](const TSet& H) {
+      const auto positive = static_cast<std::size_t>(
+          std::count_if(H.begin(), H.end(), [&](std::size_t M) { return Lines[M].Cents > 0; }));
+      return H.size() <= settleLines && (H.size() <= 4 || positive < 2 || H.size() - positive < 2);
+    };
     // Every other reading that takes one of G's lines with a line outside G
     // breaks a unique pair outside G, or its sides interleave in time,
-    // whatever its size: the counted groups and the settlements.
-    const auto anchored = [&](const TSet& G) {
+    // whatever its size: the counted groups and the settlements; against
+    // the simplest readings (Simple), it is also no larger than handSized.
+    const auto anchored = [&](const TSet& G, bool Simple) {
       // The lines H takes from G balance: H leaves the rest of G balanced.
       const auto inside = [&](const TSet& H) {
         int64_t sum = 0;
@@ -494,7 +502,7 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
         return sum == 0;
       };
       const auto plausible = [&](const TSet& H) {
-        return !inside(H) && !breaksPair(H, G) && apart(H);
+        return (!Simple || handSized(H)) && !inside(H) && !breaksPair(H, G) && apart(H);
       };
       for (std::size_t line : G) {
         for (const auto& h : PivotGroups(Lines, open, line, competeDays, competeLines, true))
@@ -512,7 +520,7 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
       if (!open[p] || Lines[p].Cents == 0) continue;
       const std::size_t b = partner[p];
       if (b != None && Lines[p].Cents > 0 && open[b] &&
-          anchored({std::min(p, b), std::max(p, b)})) {
+          anchored({std::min(p, b), std::max(p, b)}, true)) {
         take({std::min(p, b), std::max(p, b)});
         continue;
       }
@@ -529,7 +537,8 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
         if (ownGroup(g) && g.size() >= 3 && g.size() <= MaxLines + ExtraLines &&
             spread(g) <= Days &&
             std::all_of(g.begin(), g.end(), [&](std::size_t M) { return open[M] != 0; }) &&
-            apart(g) && noTwin(g) && !roundByChance(g) && !breaksPair(g, {}) && anchored(g)) {
+            apart(g) && noTwin(g) && !roundByChance(g) && !breaksPair(g, {}) &&
+            anchored(g, false)) {
           take(g);
           tookAnchored = true;
           break;
@@ -561,7 +570,7 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
     }
     for (const auto& c : clusters)
       if (std::all_of(c.begin(), c.end(), [&](std::size_t M) { return open[M] != 0; }) &&
-          anchored(c))
+          anchored(c, true))
         take(c);
     if (!took) break;
   }

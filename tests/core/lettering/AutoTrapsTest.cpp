@@ -427,6 +427,44 @@ const TTrap Traps[] = {
      },
      {0, 1, 2, 3, 4},
      {}},
+    // Five invoices before the payment happen to sum to 412,37 too: a
+    // chance sum of six lines is found in any busy window, and the invoice
+    // and the payment alone of their amount are the reading.
+    {"six lines beside a unique pair",
+     {{"VE", "FA5101", "20260105", "Facture", "101,11"},
+      {"VE", "FA5102", "20260106", "Facture", "82,05"},
+      {"VE", "FA5103", "20260108", "Facture", "75,33"},
+      {"VE", "FA5104", "20260110", "Facture", "412,37"},
+      {"VE", "FA5105", "20260112", "Facture", "90,01"},
+      {"VE", "FA5106", "20260115", "Facture", "63,87"},
+      {"BQ", "VIR5101", "20260205", "Virement Dupont", "-412,37"}},
+     {0, 1, 2, 4, 5},
+     {{3, 6}}},
+    // Two invoices against three payments (700,00) take the invoice of the
+    // pair: no simpler reading than the pair either.
+    {"two lines against three beside a unique pair",
+     {{"VE", "FA5111", "20260110", "Facture", "412,37"},
+      {"VE", "FA5112", "20260112", "Facture", "287,63"},
+      {"BQ", "VIR5111", "20260120", "Virement Dupont", "-250,13"},
+      {"BQ", "VIR5112", "20260125", "Virement Dupont", "-231,50"},
+      {"BQ", "VIR5113", "20260201", "Virement Dupont", "-218,37"},
+      {"BQ", "VIR5114", "20260205", "Virement Dupont", "-412,37"}},
+     {1, 2, 3, 4},
+     {{0, 5}}},
+    // The same five invoices against a payment for two other invoices: a
+    // payment for five invoices is as good a reading as one for two, and
+    // nothing is sure.
+    {"six lines beside a group of three",
+     {{"VE", "FA5121", "20260105", "Facture", "101,11"},
+      {"VE", "FA5122", "20260106", "Facture", "82,05"},
+      {"VE", "FA5123", "20260108", "Facture", "75,33"},
+      {"VE", "FA5124", "20260110", "Facture", "300,15"},
+      {"VE", "FA5125", "20260111", "Facture", "112,22"},
+      {"VE", "FA5126", "20260112", "Facture", "90,01"},
+      {"VE", "FA5127", "20260115", "Facture", "63,87"},
+      {"BQ", "VIR5121", "20260205", "Virement Dupont", "-412,37"}},
+     {0, 1, 2, 3, 4, 5, 6, 7},
+     {}},
     // The plain cases stay sure: a quoted invoice, a unique pair, a
     // payment for two invoices.
     {"plain groups are sure",
