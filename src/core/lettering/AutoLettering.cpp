@@ -27,6 +27,9 @@ constexpr std::size_t SolutionCap = 256;
 // Lines of one sign in an equal-amount cluster, at most: a subscription's
 // year, or a price a few documents share.
 constexpr std::size_t ClusterSide = 12;
+// Other lines of one sign and one amount that a group with its twins takes
+// in, at most.
+constexpr std::size_t TwinsAtMost = 2;
 // An account's unique pairs show its usual order (invoices, then payments)
 // when at least ReversedPairsFrom of them follow it, ReversedPairsRatio times
 // as many as go the other way.
@@ -479,8 +482,8 @@ class TSolver {
         }
         if (Stopping() || FBudgetOut) return;
       }
-      // The document anchors (the unique pairs were decided above), then
-      // the equal amounts read as a whole.
+      // The document anchors (the unique pairs were decided above), the
+      // equal amounts read as a whole, then the groups with their twins.
       for (const auto& anchor : FAnchors) {
         if (anchor.size() == 2 || !AllOpen(anchor)) continue;
         if (SidesApart(anchor) && Anchored(anchor, false)) letter(anchor);
@@ -491,6 +494,8 @@ class TSolver {
         if (Anchored(cluster, true)) letter(cluster);
         if (Stopping() || FBudgetOut) return;
       }
+      GroupsWithTwins(letter);
+      if (Stopping() || FBudgetOut) return;
       if (lettered.empty()) return;
       MarkDirty(lettered, dirty);
     }
@@ -652,32 +657,105 @@ class TSolver {
       if (FOpen[i] && it != linesOf.end()) it->second.push_back(i);
     }
     std::vector<std::vector<std::size_t>> out;
-    const auto byDate = [&](std::size_t A, std::size_t B) {
-      return FValues.Days[A] != FValues.Days[B] ? FValues.Days[A] < FValues.Days[B] : A < B;
-    };
     for (auto& [amount, positive] : linesOf) {
       if (amount < 0) continue;
       const auto other = linesOf.find(-amount);
-      if (other == linesOf.end() || other->second.size() != positive.size()) continue;
-      std::vector<std::size_t> negative = other->second;
-      const auto bound = [&](std::size_t M) { return FLinkSet[M] != NoSet; };
-      if (std::any_of(positive.begin(), positive.end(), bound) ||
-          std::any_of(negative.begin(), negative.end(), bound))
-        continue;
-      std::sort(positive.begin(), positive.end(), byDate);
-      std::sort(negative.begin(), negative.end(), byDate);
-      bool paired = true;
-      for (std::size_t k = 0; k < positive.size() && FValues.HasDates; ++k)
-        paired = paired && std::abs(int64_t{FValues.Days[positive[k]]} -
-                                    FValues.Days[negative[k]]) <= FOptions.Days;
-      if (!paired) continue;
+      if (other == linesOf.end() || !PairOff(positive, other->second)) continue;
       std::vector<std::size_t> cluster(positive);
-      cluster.insert(cluster.end(), negative.begin(), negative.end());
+      cluster.insert(cluster.end(), other->second.begin(), other->second.end());
       std::sort(cluster.begin(), cluster.end());
       out.push_back(std::move(cluster));
     }
     std::sort(out.begin(), out.end());
     return out;
+  }
+
+  // Lines of one amount (Positive) and of its opposite (Negative), as many
+  // of each, none bound by a reference set, that taken in date order pair
+  // off within Days.
+  bool PairOff(std::vector<std::size_t> Positive, std::vector<std::size_t> Negative) const {
+    if (Positive.size() != Negative.size()) return false;
+    const auto bound = [&](std::size_t M) { return FLinkSet[M] != NoSet; };
+    if (std::any_of(Positive.begin(), Positive.end(), bound) ||
+        std::any_of(Negative.begin(), Negative.end(), bound))
+      return false;
+    if (!FValues.HasDates) return true;
+    const auto byDate = [&](std::size_t A, std::size_t B) {
+      return FValues.Days[A] != FValues.Days[B] ? FValues.Days[A] < FValues.Days[B] : A < B;
+    };
+    std::sort(Positive.begin(), Positive.end(), byDate);
+    std::sort(Negative.begin(), Negative.end(), byDate);
+    for (std::size_t k = 0; k < Positive.size(); ++k)
+      if (std::abs(int64_t{FValues.Days[Positive[k]]} - FValues.Days[Negative[k]]) > FOptions.Days)
+        return false;
+    return true;
+  }
+
+  // A counted group of three lines or more around Pivot (within Days, up to
+  // MaxLines + ExtraLines lines, its sides apart, its reference sets
+  // inside, not round by chance) whose amounts other open lines share, with
+  // those lines: for each of its amounts, every other open line of it and
+  // of its opposite, as many of each sign and TwinsAtMost at most, not whole
+  // tens, that pair off like equal amounts (PairOff). A credit note of 175,80
+  // and a payment of 175,80 beside an invoice of 175,80: either may belong
+  // to the group, but the whole is the group and a pair whichever it is.
+  // False when the group has no such lines. Group: ascending.
+  bool WithTwins(std::size_t Pivot, const std::vector<std::size_t>& Solution,
+                 const std::unordered_map<int64_t, std::vector<std::size_t>>& OpenOf,
+                 std::vector<std::size_t>& Group) const {
+    if (Solution.size() < 2 || !AloneSure(Pivot, Solution) || !AllOpen(Solution)) return false;
+    std::vector<std::size_t> members(Solution);
+    members.push_back(Pivot);
+    std::sort(members.begin(), members.end());
+    if (NoTwin(members) || !SidesApart(members) || RoundByChance(members) || !LinksInside(members))
+      return false;
+    std::vector<int64_t> magnitudes;
+    for (std::size_t m : members) magnitudes.push_back(Magnitude(m));
+    std::sort(magnitudes.begin(), magnitudes.end());
+    magnitudes.erase(std::unique(magnitudes.begin(), magnitudes.end()), magnitudes.end());
+    Group = members;
+    for (const int64_t magnitude : magnitudes) {
+      std::vector<std::size_t> positive, negative;
+      for (const int64_t amount : {magnitude, -magnitude}) {
+        const auto it = OpenOf.find(amount);
+        if (it == OpenOf.end()) continue;
+        for (std::size_t l : it->second)
+          if (FOpen[l] && !std::binary_search(members.begin(), members.end(), l))
+            (amount > 0 ? positive : negative).push_back(l);
+      }
+      if (positive.empty() && negative.empty()) continue;
+      if (positive.size() > TwinsAtMost || Round(magnitude) || !PairOff(positive, negative))
+        return false;
+      Group.insert(Group.end(), positive.begin(), positive.end());
+      Group.insert(Group.end(), negative.begin(), negative.end());
+    }
+    std::sort(Group.begin(), Group.end());
+    return true;
+  }
+
+  // Rule 2, the groups with their twins (WithTwins), each sure when no
+  // plausible reading takes one of its lines with a line outside it, and
+  // when Pivot's groups that have twins all give the same whole.
+  void GroupsWithTwins(const std::function<void(const std::vector<std::size_t>&)>& Letter) {
+    const std::size_t n = FValues.Amounts.size();
+    std::unordered_map<int64_t, std::vector<std::size_t>> openOf;
+    if (!Spend(n + 1)) return;
+    for (std::size_t i = 0; i < n; ++i)
+      if (FOpen[i] && FValues.Amounts[i] != 0) openOf[FValues.Amounts[i]].push_back(i);
+    for (std::size_t p = 0; p < n; ++p) {
+      if (!FOpen[p] || FValues.Amounts[p] == 0) continue;
+      if (!Spend(1 + FPivots[p].Solutions.size() * FOptions.MaxLines)) return;
+      std::vector<std::size_t> whole, group;
+      bool alike = true;
+      for (const auto& solution : FPivots[p].Solutions) {
+        if (!WithTwins(p, solution, openOf, group)) continue;
+        alike = alike && (whole.empty() || whole == group);
+        whole = group;
+      }
+      if (whole.empty() || !alike || BreaksUniquePair(whole, {})) continue;
+      if (Anchored(whole, false)) Letter(whole);
+      if (Stopping() || FBudgetOut) return;
+    }
   }
 
   // The other line of I's unique pair, NoSet when I is in none.

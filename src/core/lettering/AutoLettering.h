@@ -98,6 +98,18 @@
 //    group. Which line pays which is not provable, but the whole is a union
 //    of pairs whichever they are: it is sure when no other reading that
 //    takes one of its lines is plausible, as for a unique pair.
+//    A group with its twins likewise: a counted group of three lines or more
+//    that a group alone in every count could be (within Days, up to MaxLines
+//    + ExtraLines lines, its sides apart, d) and f) holding) but for other
+//    open lines of its amounts, taken with every other open line of each of
+//    its amounts and of the opposite, as many of each sign (two at most),
+//    not whole tens, that pair off like equal amounts. An invoice less a
+//    credit note of 175,80, paid for the rest, beside an invoice of 175,80
+//    paid alike: which of the credit note and the payment goes with which
+//    invoice is not provable, but the whole is the group and a pair either
+//    way. It is sure when every such group of its pivot gives the same
+//    whole, the whole breaks no unique pair, and no other reading that
+//    takes one of its lines with a line outside it is plausible.
 //    Lettering the sure groups can make others unique: the rule is
 //    repeated until nothing changes.
 // 3. Review: of what is left, groups of the same form chosen by fewest

@@ -401,6 +401,19 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
           partner[i] = j;
           partner[j] = i;
         }
+    // As many lines of each sign, that taken in date order pair off within
+    // Days.
+    const auto pairOff = [&](std::vector<std::size_t> Pos, std::vector<std::size_t> Neg) {
+      if (Pos.size() != Neg.size()) return false;
+      const auto byDate = [&](std::size_t A, std::size_t B) {
+        return Lines[A].Day != Lines[B].Day ? Lines[A].Day < Lines[B].Day : A < B;
+      };
+      std::sort(Pos.begin(), Pos.end(), byDate);
+      std::sort(Neg.begin(), Neg.end(), byDate);
+      for (std::size_t k = 0; k < Pos.size(); ++k)
+        if (std::abs(Lines[Pos[k]].Day - Lines[Neg[k]].Day) > Days) return false;
+      return true;
+    };
     // Equal-amount clusters: every line of an amount and of its opposite,
     // as many of each, two to twelve, not whole tens, paired off in date
     // order within Days.
@@ -415,15 +428,7 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
         if (Lines[i].Cents == cents) pos.push_back(i);
         if (Lines[i].Cents == -cents) neg.push_back(i);
       }
-      const auto byDate = [&](std::size_t A, std::size_t B) {
-        return Lines[A].Day != Lines[B].Day ? Lines[A].Day < Lines[B].Day : A < B;
-      };
-      std::sort(pos.begin(), pos.end(), byDate);
-      std::sort(neg.begin(), neg.end(), byDate);
-      bool paired = true;
-      for (std::size_t k = 0; k < pos.size(); ++k)
-        paired = paired && std::abs(Lines[pos[k]].Day - Lines[neg[k]].Day) <= Days;
-      if (!paired) continue;
+      if (!pairOff(pos, neg)) continue;
       TSet cluster(pos);
       cluster.insert(cluster.end(), neg.begin(), neg.end());
       std::sort(cluster.begin(), cluster.end());
@@ -572,6 +577,48 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
       if (std::all_of(c.begin(), c.end(), [&](std::size_t M) { return open[M] != 0; }) &&
           anchored(c, true))
         take(c);
+    // A group of three lines or more whose amounts other open lines share,
+    // with every other line of its amounts and their opposites: as many of
+    // each sign, two at most, not whole tens, paired off in date order
+    // within Days. Sure when every such group of the pivot gives the same
+    // whole and nothing takes one of its lines from outside.
+    const auto allOpen = [&](const TSet& G) {
+      return std::all_of(G.begin(), G.end(), [&](std::size_t M) { return open[M] != 0; });
+    };
+    for (std::size_t p = 0; p < n; ++p) {
+      if (!open[p] || Lines[p].Cents == 0) continue;
+      std::set<TSet> wholes;
+      for (const auto& g : groups) {
+        const auto sameSign = std::count_if(g.begin(), g.end(), [&](std::size_t M) {
+          return (Lines[M].Cents > 0) == (Lines[p].Cents > 0);
+        });
+        if (!std::count(g.begin(), g.end(), p) || sameSign != 1 || g.size() < 3 ||
+            g.size() > MaxLines + ExtraLines || spread(g) > Days || !allOpen(g) || noTwin(g) ||
+            !apart(g) || roundByChance(g))
+          continue;
+        TSet whole = g;
+        bool ok = true;
+        std::set<int64_t> magnitudes;
+        for (std::size_t m : g) magnitudes.insert(std::abs(Lines[m].Cents));
+        for (const int64_t magnitude : magnitudes) {
+          std::vector<std::size_t> pos, neg;
+          for (std::size_t i = 0; i < n; ++i)
+            if (open[i] && !std::count(g.begin(), g.end(), i) &&
+                std::abs(Lines[i].Cents) == magnitude)
+              (Lines[i].Cents > 0 ? pos : neg).push_back(i);
+          if (pos.empty() && neg.empty()) continue;
+          ok = ok && pos.size() <= 2 && magnitude % 1000 != 0 && pairOff(pos, neg);
+          whole.insert(whole.end(), pos.begin(), pos.end());
+          whole.insert(whole.end(), neg.begin(), neg.end());
+        }
+        if (!ok) continue;
+        std::sort(whole.begin(), whole.end());
+        wholes.insert(whole);
+      }
+      if (wholes.size() == 1 && !breaksPair(*wholes.begin(), {}) &&
+          anchored(*wholes.begin(), false))
+        take(*wholes.begin());
+    }
     if (!took) break;
   }
   return sure;
@@ -579,19 +626,36 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
 
 class AutoBruteForce : public ::testing::TestWithParam<int> {};
 
-// Small accounts with few distinct amounts, so that groups compete often.
+// Small accounts with few distinct amounts, so that groups compete often;
+// from seed 5 on, each also holds an invoice less a credit note paid for the
+// rest, the credit note's amount that of another invoice and its payment.
 TEST_P(AutoBruteForce, SureGroupsAreExactlyTheProvableOnes) {
   std::mt19937 rng(static_cast<unsigned>(GetParam()));
   const std::vector<int64_t> amounts = {100, 200, 300, 500, 150, 250, 1000};
+  const bool twins = GetParam() >= 5;
   for (int round = 0; round < 60; ++round) {
-    const std::size_t n = 3 + rng() % 10;
+    const std::size_t drawn = 3 + rng() % 10;
     std::vector<TBruteLine> lines;
     std::vector<TAutoLine> autoLines;
-    for (std::size_t i = 0; i < n; ++i) {
+    std::vector<int> planted;  // the planted lines' days, from the first line
+    if (twins) {
+      const int64_t invoice = 2001 + static_cast<int64_t>(rng() % 4000);
+      const int64_t credit = invoice / 4 + (invoice / 4 % 10 == 0 ? 1 : 0);
+      for (const int64_t cents : {invoice, -credit, credit - invoice, credit, -credit})
+        lines.push_back({cents, 0});
+      const int first = static_cast<int>(rng() % 100);
+      planted = {first, first + 5, first + 25 + static_cast<int>(rng() % 20),
+                 first + static_cast<int>(rng() % 20), first + 10 + static_cast<int>(rng() % 30)};
+    }
+    for (std::size_t i = 0; i < drawn; ++i) {
       int64_t cents = amounts[rng() % amounts.size()] + (rng() % 4 == 0 ? 1 : 0);
       if (rng() % 2) cents = -cents;
       if (rng() % 25 == 0) cents = 0;
       lines.push_back({cents, 0});
+    }
+    const std::size_t n = lines.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const int64_t cents = lines[i].Cents;
       const int64_t mag = cents < 0 ? -cents : cents;
       const std::string amount = (cents < 0 ? "-" : "") + std::to_string(mag / 100) + "." +
                                  std::to_string(mag % 100 / 10) + std::to_string(mag % 10);
@@ -599,7 +663,7 @@ TEST_P(AutoBruteForce, SureGroupsAreExactlyTheProvableOnes) {
     }
     // Real dates: day d of 2026 from January 1st.
     for (std::size_t i = 0; i < n; ++i) {
-      const int day = static_cast<int>(rng() % 200);
+      const int day = i < planted.size() ? planted[i] : static_cast<int>(rng() % 200);
       lines[i].Day = day;
       const std::chrono::sys_days d =
           std::chrono::sys_days{std::chrono::year{2026} / 1 / 1} + std::chrono::days{day};
@@ -675,7 +739,7 @@ TEST_P(AutoBruteForce, SureGroupsAreExactlyTheProvableOnes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, AutoBruteForce, ::testing::Values(1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoBruteForce, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8));
 
 }  // namespace
 }  // namespace tallivo

@@ -465,6 +465,28 @@ const TTrap Traps[] = {
       {"BQ", "VIR5121", "20260205", "Virement Dupont", "-412,37"}},
      {0, 1, 2, 3, 4, 5, 6, 7},
      {}},
+    // An invoice less a credit note of 175,80, paid for the rest, and an
+    // invoice of 175,80 paid alike: which of the credit note and the
+    // payment goes with which invoice is not provable, the whole is right.
+    {"credit note equal to a payment",
+     {{"VE", "FA5201", "20260105", "Facture", "703,20"},
+      {"VE", "AV5201", "20260110", "Avoir", "-175,80"},
+      {"VE", "FA5202", "20260115", "Facture", "175,80"},
+      {"BQ", "VIR5201", "20260201", "Virement Dupont", "-175,80"},
+      {"BQ", "VIR5202", "20260205", "Virement Dupont", "-527,40"}},
+     {},
+     {{0, 1, 2, 3, 4}}},
+    // The same with a third line of 175,80 that nothing pays: one of them
+    // is left open, and which is not provable.
+    {"credit note equal to two payments",
+     {{"VE", "FA5211", "20260105", "Facture", "703,20"},
+      {"VE", "AV5211", "20260110", "Avoir", "-175,80"},
+      {"VE", "FA5212", "20260115", "Facture", "175,80"},
+      {"BQ", "VIR5211", "20260201", "Virement Dupont", "-175,80"},
+      {"BQ", "VIR5212", "20260205", "Virement Dupont", "-527,40"},
+      {"BQ", "VIR5213", "20260210", "Virement Dupont", "-175,80"}},
+     {0, 1, 2, 3, 4, 5},
+     {}},
     // The plain cases stay sure: a quoted invoice, a unique pair, a
     // payment for two invoices.
     {"plain groups are sure",
