@@ -486,7 +486,7 @@ class TSolver {
       // equal amounts read as a whole, then the groups with their twins.
       for (const auto& anchor : FAnchors) {
         if (anchor.size() == 2 || !AllOpen(anchor)) continue;
-        if (SidesApart(anchor) && Anchored(anchor, false)) letter(anchor);
+        if (SidesApart(anchor) && Anchored(anchor, true)) letter(anchor);
         if (Stopping() || FBudgetOut) return;
       }
       for (const auto& cluster : clusters) {
@@ -781,9 +781,9 @@ class TSolver {
   // short, or past SolutionCap, makes Group contested. A reading inside
   // Group leaves the rest of Group balanced: lettering Group whole stays
   // right whichever of them is true.
-  // Against the simplest readings (Simple: a unique pair, equal amounts
-  // read as a whole) only a reading an accountant would set up by hand
-  // competes (HandSized).
+  // Against the simplest readings (Simple: a unique pair, a document
+  // anchor, equal amounts read as a whole) only a reading an accountant
+  // would set up by hand competes (HandSized).
   bool Anchored(const std::vector<std::size_t>& Group, bool Simple) {
     for (std::size_t m : Group)
       if (FUncertain[m] || FCrowded[m]) return false;

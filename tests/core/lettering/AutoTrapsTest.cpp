@@ -381,6 +381,20 @@ const TTrap Traps[] = {
       {"BQ", "VIR8101", "20260215", "Virement Dupont", "-1 012,38"}},
      {1, 2},
      {{0, 3, 4}}},
+    // Five invoices before the transfer happen to sum to it too: the
+    // credit note and its invoice say what is left to pay, a chance sum of
+    // six lines does not stand against them.
+    {"credit note completed by one payment beside six lines",
+     {{"VE", "FA8301", "20260217", "Facture FA8301", "2 067,74"},
+      {"VE", "AV8301", "20260228", "Avoir AV8301 sur FA8301", "-289,48"},
+      {"VE", "FA8302", "20260302", "Facture FA8302", "162,97"},
+      {"VE", "FA8303", "20260305", "Facture FA8303", "246,05"},
+      {"VE", "FA8304", "20260310", "Facture FA8304", "560,11"},
+      {"VE", "FA8305", "20260318", "Facture FA8305", "79,29"},
+      {"VE", "FA8306", "20260325", "Facture FA8306", "729,84"},
+      {"BQ", "VIR8301", "20260406", "Virement Dupont", "-1 778,26"}},
+     {2, 3, 4, 5, 6},
+     {{0, 1, 7}}},
     // The same, with a second transfer of 1 012,38: which one completes
     // the credit note is not provable.
     {"credit note, two payments could complete it",
