@@ -715,6 +715,11 @@ class TSolver {
     magnitudes.erase(std::unique(magnitudes.begin(), magnitudes.end()), magnitudes.end());
     Group = members;
     for (const int64_t magnitude : magnitudes) {
+      // Too many lines of the amount to take in: none is looked at.
+      const auto inside = static_cast<std::size_t>(
+          std::count_if(members.begin(), members.end(),
+                        [&](std::size_t M) { return Magnitude(M) == magnitude; }));
+      if (OpenCount(magnitude) + OpenCount(-magnitude) > inside + 2 * TwinsAtMost) return false;
       std::vector<std::size_t> positive, negative;
       for (const int64_t amount : {magnitude, -magnitude}) {
         const auto it = OpenOf.find(amount);
@@ -733,6 +738,12 @@ class TSolver {
     return true;
   }
 
+  // Open lines of Amount.
+  std::size_t OpenCount(int64_t Amount) const {
+    const auto it = FAmountCount.find(Amount);
+    return it == FAmountCount.end() ? 0 : it->second;
+  }
+
   // Rule 2, the groups with their twins (WithTwins), each sure when no
   // plausible reading takes one of its lines with a line outside it, and
   // when Pivot's groups that have twins all give the same whole.
@@ -744,7 +755,8 @@ class TSolver {
       if (FOpen[i] && FValues.Amounts[i] != 0) openOf[FValues.Amounts[i]].push_back(i);
     for (std::size_t p = 0; p < n; ++p) {
       if (!FOpen[p] || FValues.Amounts[p] == 0) continue;
-      if (!Spend(1 + FPivots[p].Solutions.size() * FOptions.MaxLines)) return;
+      const uint64_t each = 2 * (CompeteSlots() + 1 + 2 * TwinsAtMost);
+      if (!Spend(1 + FPivots[p].Solutions.size() * each)) return;
       std::vector<std::size_t> whole, group;
       bool alike = true;
       for (const auto& solution : FPivots[p].Solutions) {
