@@ -4,8 +4,8 @@
 //   followed by the automatic lettering of every third-party account (on the
 //   machine's cores, and on one);
 // - one account of 20 000 open lines, a one-sided 20 000-line account (the
-//   VAT collected over a year) and 5 000 equal amounts: bounded, whatever
-//   their shape.
+//   VAT collected over a year), 5 000 equal amounts and 6 000 lines in
+//   groups of three of one shape: bounded, whatever their shape.
 // Compare the rows' ratios, measured in one run.
 
 #include <benchmark/benchmark.h>
@@ -103,6 +103,29 @@ void BM_Shaped(benchmark::State& State) {
   State.counters["groups"] = static_cast<double>(groups);
 }
 BENCHMARK(BM_Shaped)->Arg(1)->Arg(0)->ArgNames({"one_sided"})->Unit(benchmark::kMillisecond);
+
+// 2 000 payments of 150,03 for two invoices of 100,01 and 50,02 each: every
+// group has thousands of twins.
+void BM_GroupsOfTwins(benchmark::State& State) {
+  std::vector<TAutoLine> lines;
+  std::mt19937 rng(9);
+  for (std::size_t i = 0; i < 2000; ++i)
+    for (const int64_t cents : {10001, 5002, -15003})
+      lines.push_back(TAutoLine{lines.size() + 1,
+                                bench::Cents(cents),
+                                bench::DateText(2026, static_cast<int>(rng() % 360)),
+                                {},
+                                {}});
+  std::size_t groups = 0;
+  for (auto _ : State) {
+    const TAutoResult result = LettrerAutomatiquement(lines, TAutoOptions{});
+    groups = result.Groups.size();
+    benchmark::DoNotOptimize(groups);
+  }
+  State.counters["lines"] = static_cast<double>(lines.size());
+  State.counters["groups"] = static_cast<double>(groups);
+}
+BENCHMARK(BM_GroupsOfTwins)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
