@@ -64,19 +64,24 @@
 //    and its reference sets lie inside it (d), whatever its size or spread:
 //    a payment of six invoices comes after them as a payment of two does. A
 //    reading inside the group leaves the rest of it balanced, and lettering
-//    the whole stays right whichever is true. Against a unique pair (and
-//    what is as simple, below: a document anchor, equal amounts read as a
-//    whole), only a reading an accountant would set up by hand competes: at most MaxLines lines
-//    (and at least the defaults' five), and no settlement of more than two lines against two. A
-//    chance sum of six lines, or of two invoices against three payments, turns up in any busy
-//    ten-week window; on generated busy accounts letting them compete held back 4 % of the true
-//    groups and kept no wrong one out (bench/AutoMeasure). A pair is no simple reading when it goes
-//    against the account's usual order: when at least eight of the account's first unique pairs
-//    have the line of one sign dated before the other (invoices, then payments), four times as many
-//    as go the other way, a pair the other way round (a payment ahead of the invoice, with no
-//    document to say so) is never sure, by this rule or by a). A reference set that does not
-//    balance, whose remainder exactly one open line pays (no other open line has that line's
-//    amount, nor the amount the set lacks, no other set lacks it, the line is bound by no
+//    the whole stays right whichever is true.
+//    Against a unique pair (and what is as simple, below: a document anchor,
+//    equal amounts read as a whole), only a reading an accountant would set
+//    up by hand competes: at most MaxLines lines (and at least the defaults'
+//    five), and no settlement of more than two lines against two. A chance
+//    sum of six lines, or of two invoices against three payments, turns up
+//    in any busy ten-week window; on generated busy accounts letting them
+//    compete held back 4 % of the true groups and kept no wrong one out
+//    (bench/AutoMeasure).
+//    A pair is no simple reading when it goes against the account's usual
+//    order: when at least eight of the account's first unique pairs have
+//    the line of one sign dated before the other (invoices, then payments),
+//    four times as many as go the other way, a pair the other way round (a
+//    payment ahead of the invoice, with no document to say so) is never
+//    sure, by this rule or by a).
+//    A reference set that does not balance, whose remainder exactly one
+//    open line pays (no other open line has that line's amount, nor the
+//    amount the set lacks, no other set lacks it, the line is bound by no
 //    reference, and the whole lies within Days), is as simple a reading:
 //    a document anchor. Like a unique pair it is sure when no other reading
 //    that takes one of its lines is plausible, its sides lying apart in
