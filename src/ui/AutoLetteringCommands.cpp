@@ -212,6 +212,8 @@ void TAutoLetteringCommands::LettrageAutoClick() {
   }
 
   auto* Dialog = new TAutoLetteringDialog(&FWindow, std::move(Lines), Fec, Caption);
+  if (Fec)
+    Dialog->SetHistory(AutoHistoryOf(*File, FFec.Account(), FLettering.Book().FecLetterings()));
   Dialog->setAttribute(Qt::WA_DeleteOnClose);
   FDialog = Dialog;
   connect(Dialog, &QDialog::accepted, this,

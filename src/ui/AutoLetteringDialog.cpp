@@ -370,7 +370,7 @@ void TAutoLetteringDialog::StartRun(std::string Tolerance) {
   FNotice->hide();
   TAutoOptions Options;
   Options.Tolerance = FTolerance;
-  FRun = std::make_unique<TAutoLetteringRun>(FLines, Options);
+  FRun = std::make_unique<TAutoLetteringRun>(FLines, Options, FHistory);
   // A run's signals may still be queued once it is gone (stopped by a close
   // or replaced): only the current run's count.
   TAutoLetteringRun* Run = FRun.get();

@@ -53,6 +53,9 @@ class TAutoLetteringDialog : public QDialog {
   ~TAutoLetteringDialog() override;
 
   const std::vector<TAutoLine>& Lines() const { return FLines; }
+  // What the account's lines lettered already say of it; set before the
+  // dialog is shown.
+  void SetHistory(TAutoHistory History) { FHistory = std::move(History); }
   bool IsFec() const { return FFec; }
   bool IsRunning() const { return FRun != nullptr; }
   // How many proposals have reached the table.
@@ -89,6 +92,7 @@ class TAutoLetteringDialog : public QDialog {
   QTableWidgetItem* MembersCell(const TAutoGroup& Group, int Field) const;
 
   std::vector<TAutoLine> FLines;
+  TAutoHistory FHistory;
   bool FFec;
   TAutoResult FResult;
   std::string FTolerance = "0";

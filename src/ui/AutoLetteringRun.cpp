@@ -9,8 +9,11 @@
 namespace tallivo {
 
 TAutoLetteringRun::TAutoLetteringRun(std::vector<TAutoLine> Lines, TAutoOptions Options,
-                                     QObject* Parent)
-    : QObject(Parent), FLines(std::move(Lines)), FOptions(std::move(Options)) {
+                                     TAutoHistory History, QObject* Parent)
+    : QObject(Parent),
+      FLines(std::move(Lines)),
+      FOptions(std::move(Options)),
+      FHistory(std::move(History)) {
   FControl.OnProgress = [this](double Done) { emit Progressed(Done); };
 }
 
@@ -32,7 +35,7 @@ void TAutoLetteringRun::Work() {
   // The fields are written here and read on the window's thread only after
   // Finished(), which the queued signal orders after these writes.
   try {
-    FResult = LettrerAutomatiquement(FLines, FOptions, &FControl);
+    FResult = LettrerAutomatiquement(FLines, FOptions, &FControl, FHistory);
   } catch (const std::bad_alloc&) {
     FFailure = "La mémoire manque pour ce lettrage automatique.";
   } catch (const std::exception& Error) {

@@ -21,7 +21,8 @@ class TAutoLetteringRun : public QObject {
   Q_OBJECT
 
  public:
-  TAutoLetteringRun(std::vector<TAutoLine> Lines, TAutoOptions Options, QObject* Parent = nullptr);
+  TAutoLetteringRun(std::vector<TAutoLine> Lines, TAutoOptions Options, TAutoHistory History = {},
+                    QObject* Parent = nullptr);
   ~TAutoLetteringRun() override;
 
   // Starts the run; once only.
@@ -48,6 +49,7 @@ class TAutoLetteringRun : public QObject {
 
   std::vector<TAutoLine> FLines;
   TAutoOptions FOptions;
+  TAutoHistory FHistory;
   TAutoControl FControl;
   TAutoResult FResult;
   std::optional<std::string> FFailure;

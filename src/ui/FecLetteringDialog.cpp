@@ -366,6 +366,7 @@ void TFecLetteringDialog::OpenRow(int Row) {
                                    Plural(Lines.size(), "ligne ouverte", "lignes ouvertes"));
   if (FAccountDialog) FAccountDialog->close();
   auto* Dialog = new TAutoLetteringDialog(this, std::move(Lines), true, Caption);
+  Dialog->SetHistory(AutoHistoryOf(FFile, Account, FLettering.Letterings()));
   Dialog->setAttribute(Qt::WA_DeleteOnClose);
   FAccountDialog = Dialog;
   connect(Dialog, &QDialog::accepted, this, [this, Dialog, Account] {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "AutoAccounts.h"
 #include "CliRun.h"
 #include "FecRows.h"
 #include "ledger/FecFile.h"
@@ -529,6 +530,17 @@ TEST_F(AutoCli, OwnCopyLettersNothingMore) {
     for (const auto& a : json["accounts"])
       for (const auto& g : a["groups"]) EXPECT_TRUE(g["code"].is_null()) << g.dump();
   }
+}
+
+// The same on a generated year of customers and suppliers, with groups
+// lettered already: those lettered by the first run count for how crowded
+// with whole tens an account is and for its usual order, as they did.
+TEST_F(AutoCli, OwnCopyOfAYearLettersNothingMore) {
+  const TRun first = Run("--auto --all --write out.txt fec.txt", bench::GenerateFec(20000, 2026));
+  ASSERT_EQ(first.Status, 0) << first.Err;
+  const TRun again = RunIn(first.Dir, "'" TALLIVO_CLI "' --auto --all --json out.txt");
+  ASSERT_LE(again.Status, 1) << again.Err;
+  EXPECT_EQ(nlohmann::json::parse(again.Out)["sure"], 0);
 }
 
 struct TStatusCase {

@@ -106,9 +106,20 @@ std::optional<std::size_t> TFecFile::FindAccount(std::u16string_view Key) const 
 }
 
 std::vector<TFecEntry> TFecFile::UnletteredEntries(std::size_t Account) const {
+  return Entries(Account, nullptr);
+}
+
+std::vector<TFecEntry> TFecFile::LetteredEntries(std::size_t Account,
+                                                 std::vector<std::string>& Codes) const {
+  Codes.clear();
+  return Entries(Account, &Codes);
+}
+
+std::vector<TFecEntry> TFecFile::Entries(std::size_t Account,
+                                         std::vector<std::string>* Codes) const {
   if (Account >= FAccounts.size()) throw std::out_of_range("no such FEC account");
   std::vector<TFecEntry> entries;
-  entries.reserve(FAccounts[Account].UnletteredCount);
+  if (Codes == nullptr) entries.reserve(FAccounts[Account].UnletteredCount);
   std::vector<TSpan> spans(FFieldsPerLine + 1);
   fec::TEncodingCheck encoding(FEncoding);
   fec::TLineReader reader(Bytes(), encoding, FAmountForm, FColumns);
@@ -129,7 +140,9 @@ std::vector<TFecEntry> TFecFile::UnletteredEntries(std::size_t Account) const {
     const std::size_t entry = FAccountEntries[i];
     fec::SplitRecord(Bytes(), FRecordStart[entry], FSeparator, spans.data(), needed, true);
     reader.Set(spans.data(), 0);
-    if (!reader.Trimmed(TFecField::EcritureLet).empty()) continue;
+    const std::string_view code = reader.Trimmed(TFecField::EcritureLet);
+    if (code.empty() != (Codes == nullptr)) continue;
+    if (Codes != nullptr) Codes->emplace_back(code);
     const std::size_t line = EntryLine(entry);
     reader.Set(spans.data(), line);
     const auto date = ReadFecDate(reader.Trimmed(TFecField::EcritureDate));

@@ -211,6 +211,11 @@ class TFecFile {
   // a bad index; the second form throws EFecError (line 0)
   // "Le compte <key> n'est pas dans le fichier." for an unknown key.
   std::vector<TFecEntry> UnletteredEntries(std::size_t Account) const;
+  // The account's lettered lines in file order, and each one's EcritureLet
+  // as written, blanks around trimmed (Codes, as many). Throws
+  // std::out_of_range for a bad index.
+  std::vector<TFecEntry> LetteredEntries(std::size_t Account,
+                                         std::vector<std::string>& Codes) const;
   // An unknown key that is the CompteNum of auxiliary accounts (a collective
   // account such as 411000) throws EFecError (line 0) naming it as such and
   // listing those accounts with their unlettered lines.
@@ -225,6 +230,9 @@ class TFecFile {
  private:
   TFecFile() = default;
   std::size_t Column(TFecField Which) const;
+  // The account's unlettered lines, or its lettered ones with their codes
+  // when Codes is given.
+  std::vector<TFecEntry> Entries(std::size_t Account, std::vector<std::string>* Codes) const;
 
   TFileBytes FBytes;
   char FSeparator = '\t';

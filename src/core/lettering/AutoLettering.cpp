@@ -9,6 +9,7 @@
 #include <limits>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <tuple>
@@ -76,9 +77,10 @@ std::string Grouped(std::size_t N) {
 class TSolver {
  public:
   TSolver(const TAutoValues& Values, const TAutoOptions& Options, TAutoControl* Control,
-          const std::atomic<bool>* OuterStop)
+          const std::atomic<bool>* OuterStop, const TAutoHistory& History)
       : FValues(Values),
         FOptions(Options),
+        FHistory(History),
         FControl(Control),
         FOuterStop(OuterStop),
         FOpen(Values.Amounts.size(), 1),
@@ -100,7 +102,10 @@ class TSolver {
     for (std::size_t i = 0; i < n; ++i)
       if (Values.Amounts[i] != 0 && Round(Values.Amounts[i]))
         ++(Values.Amounts[i] > 0 ? roundPositive : roundNegative);
-    FRoundCrowded = std::min(roundPositive, roundNegative) >= RoundCrowd;
+    // The account's lines lettered already count too: lettering it changes
+    // nothing to how crowded it is.
+    FRoundCrowded = std::min(roundPositive + History.RoundPositive,
+                             roundNegative + History.RoundNegative) >= RoundCrowd;
     FPivots.resize(n);
   }
 
@@ -572,6 +577,12 @@ class TSolver {
       pairs.emplace_back(line, other->second);
       positiveFirst += FValues.HasDates && apart < 0;
       negativeFirst += FValues.HasDates && apart > 0;
+    }
+    // Its pairs lettered already show it as well.
+    for (const int32_t apart : FHistory.PairsApart) {
+      if (FValues.HasDates && std::abs(int64_t{apart}) > FOptions.Days) continue;
+      positiveFirst += apart < 0;
+      negativeFirst += apart > 0;
     }
     // An account settles its documents one way: invoices, then payments.
     // When its pairs show that order clearly, a pair the other way round
@@ -1380,6 +1391,7 @@ class TSolver {
 
   const TAutoValues& FValues;
   const TAutoOptions& FOptions;
+  const TAutoHistory& FHistory;
   TAutoControl* FControl;
   const std::atomic<bool>* FOuterStop;
   std::vector<char> FOpen;
@@ -1415,16 +1427,77 @@ class TSolver {
 };
 
 TAutoResult Solve(const std::vector<TAutoLine>& Lines, const TAutoOptions& Options,
-                  TAutoControl* Control, const std::atomic<bool>* OuterStop) {
+                  TAutoControl* Control, const std::atomic<bool>* OuterStop,
+                  const TAutoHistory& History) {
   const TAutoValues values = ReadAutoValues(Lines, Options.Tolerance);
-  return TSolver(values, Options, Control, OuterStop).Run();
+  return TSolver(values, Options, Control, OuterStop, History).Run();
+}
+
+// A canonical amount in whole tens of the currency ("1950.00", "-260").
+bool WholeTens(const std::string& Amount) {
+  const std::size_t point = Amount.find('.');
+  const std::size_t units = point == std::string::npos ? Amount.size() : point;
+  if (units == 0 || Amount[units - 1] != '0') return false;
+  return point == std::string::npos ||
+         Amount.find_first_not_of('0', point + 1) == std::string::npos;
+}
+
+// Days from 1 January 1970 of an AAAAMMJJ date; nullopt for another text.
+std::optional<int32_t> DayOf(const std::string& Date) {
+  if (Date.size() != 8 || Date.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  const std::chrono::year_month_day ymd{
+      std::chrono::year{std::stoi(Date.substr(0, 4))},
+      std::chrono::month{static_cast<unsigned>(std::stoi(Date.substr(4, 2)))},
+      std::chrono::day{static_cast<unsigned>(std::stoi(Date.substr(6, 2)))}};
+  if (!ymd.ok()) return std::nullopt;
+  return static_cast<int32_t>(std::chrono::sys_days{ymd}.time_since_epoch().count());
 }
 
 }  // namespace
 
 TAutoResult LettrerAutomatiquement(const std::vector<TAutoLine>& Lines, const TAutoOptions& Options,
-                                   TAutoControl* Control) {
-  return Solve(Lines, Options, Control, nullptr);
+                                   TAutoControl* Control, const TAutoHistory& History) {
+  return Solve(Lines, Options, Control, nullptr, History);
+}
+
+TAutoHistory AutoHistoryOf(const TFecFile& File, std::size_t Account,
+                           const std::vector<TFecLettering>& Also) {
+  TAutoHistory history;
+  std::vector<std::string> codes;
+  std::vector<TFecEntry> entries = File.LetteredEntries(Account, codes);
+  if (!Also.empty()) {
+    // The account's open lines that Also letters, under codes of their own.
+    std::unordered_map<std::size_t, const std::string*> codeOf;
+    for (const TFecLettering& l : Also) codeOf.emplace(l.Line, &l.Code);
+    for (TFecEntry& entry : File.UnletteredEntries(Account)) {
+      const auto it = codeOf.find(entry.Line);
+      if (it == codeOf.end()) continue;
+      codes.push_back("\n" + *it->second);
+      entries.push_back(std::move(entry));
+    }
+  }
+  std::unordered_map<std::string, std::vector<std::size_t>> byCode;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string& amount = entries[i].Amount;
+    if (amount != "0" && WholeTens(amount))
+      ++(amount[0] == '-' ? history.RoundNegative : history.RoundPositive);
+    byCode[codes[i]].push_back(i);
+  }
+  for (const auto& [code, members] : byCode) {
+    if (members.size() != 2) continue;
+    const TFecEntry& a = entries[members[0]];
+    const TFecEntry& b = entries[members[1]];
+    const bool aNegative = a.Amount[0] == '-';
+    if (aNegative == (b.Amount[0] == '-') || a.Amount == "0" || b.Amount == "0") continue;
+    if ((aNegative ? a.Amount.substr(1) : a.Amount) != (aNegative ? b.Amount : b.Amount.substr(1)))
+      continue;
+    const auto dayA = DayOf(a.Date), dayB = DayOf(b.Date);
+    if (!dayA || !dayB) continue;
+    history.PairsApart.push_back(aNegative ? *dayB - *dayA : *dayA - *dayB);
+  }
+  std::sort(history.PairsApart.begin(), history.PairsApart.end());
+  return history;
 }
 
 std::vector<TAutoLine> AutoLinesOf(const TFecFile& File, std::size_t Account) {
@@ -1465,8 +1538,9 @@ std::vector<TAutoResult> LettrerComptes(const TFecFile& File,
         continue;
       }
       try {
-        results[i] = Solve(AutoLinesOf(File, Accounts[i]), Options, nullptr,
-                           Control != nullptr ? &Control->Stop : nullptr);
+        results[i] =
+            Solve(AutoLinesOf(File, Accounts[i]), Options, nullptr,
+                  Control != nullptr ? &Control->Stop : nullptr, AutoHistoryOf(File, Accounts[i]));
       } catch (...) {
         errors[i] = std::current_exception();
       }

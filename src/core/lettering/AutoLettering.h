@@ -42,8 +42,9 @@
 //       makes every line of its window no larger than itself contested;
 //    f) it is not three lines or more, all whole tens, whose sides
 //       interleave in time (both as for a unique pair, below): round prices
-//       meet by chance; and in an account crowded with whole tens (ten open
-//       lines of them on each side or more) no group all of whole tens is
+//       meet by chance; and in an account crowded with whole tens (ten
+//       lines of them on each side or more, open or lettered: History) no
+//       group all of whole tens is
 //       sure: an open invoice of 1 950,00 meets an unapplied payment of
 //       1 950,00 there, and 260,00 and 3 650,00 a payment of 3 910,00.
 //    A group that a) to f) make sure may have up to MaxLines + ExtraLines
@@ -74,11 +75,12 @@
 //    compete held back 4 % of the true groups and kept no wrong one out
 //    (bench/AutoMeasure).
 //    A pair is no simple reading when it goes against the account's usual
-//    order: when at least eight of the account's first unique pairs have
-//    the line of one sign dated before the other (invoices, then payments),
-//    four times as many as go the other way, a pair the other way round (a
-//    payment ahead of the invoice, with no document to say so) is never
-//    sure, by this rule or by a).
+//    order: when at least eight of the account's first unique pairs and of
+//    its pairs lettered already (History) have the line of one sign dated
+//    before the other (invoices, then payments), four times as many as go
+//    the other way, a pair the other way round (a payment ahead of the
+//    invoice, with no document to say so) is never sure, by this rule or
+//    by a).
 //    A reference set that does not balance, whose remainder exactly one
 //    open line pays (no other open line has that line's amount, nor the
 //    amount the set lacks, no other set lacks it, the line is bound by no
@@ -144,6 +146,7 @@
 #include <vector>
 
 #include "ledger/FecFile.h"
+#include "ledger/FecWriter.h"
 
 namespace tallivo {
 
@@ -210,6 +213,19 @@ struct TAutoResult {
   std::string GivenUp;
 };
 
+// What the account's lines lettered already say of it, for the rules that
+// judge the account as a whole: how crowded it is with whole tens (rule 2
+// f) and its usual order (rule 2). Counted with its open lines, so that
+// lettering the account changes neither, and lettering a lettered copy
+// again finds nothing more.
+struct TAutoHistory {
+  std::size_t RoundPositive = 0, RoundNegative = 0;  // lettered lines of whole tens, each sign
+  // Per lettered group of two lines of opposite amounts, the days from its
+  // negative line's date to its positive line's (negative: the positive
+  // line first), ascending.
+  std::vector<int32_t> PairsApart;
+};
+
 // Stop flag and progress (0..1, never decreasing); may be omitted.
 struct TAutoControl {
   std::atomic<bool> Stop{false};
@@ -225,11 +241,18 @@ struct TAutoControl {
 // amounts too large to add exactly. A group's date order is its earliest
 // date, then its first member.
 TAutoResult LettrerAutomatiquement(const std::vector<TAutoLine>& Lines, const TAutoOptions& Options,
-                                   TAutoControl* Control = nullptr);
+                                   TAutoControl* Control = nullptr,
+                                   const TAutoHistory& History = {});
 
 // The account's open lines of a FEC as TAutoLine (file lines, canonical amounts, dates, PieceRef,
 // EcritureLib), from TFecFile::UnletteredEntries.
 std::vector<TAutoLine> AutoLinesOf(const TFecFile& File, std::size_t Account);
+
+// What the account's lettered lines of a FEC say of it (a group: the lines
+// of one EcritureLet), with its open lines that Also letters (the window's
+// lettering, not yet written: a group, the lines of one code there).
+TAutoHistory AutoHistoryOf(const TFecFile& File, std::size_t Account,
+                           const std::vector<TFecLettering>& Also = {});
 
 // Several accounts of one FEC, each lettered on its own (accounts are
 // independent), on up to Threads worker threads (0: the machine's cores).
