@@ -136,6 +136,68 @@ struct TAccountRun {
 };
 
 // "401,411,467" as its prefixes; each letters or digits.
+// The groups that --accept-gaps letters: the sure ones and the acceptable
+// near ones.
+bool Lettered(const TAutoGroup& Group, bool AcceptGaps) {
+  return Group.Sure || (AcceptGaps && !IsZero(Group.Gap) && Group.Acceptable);
+}
+
+// Near groups lettered with their gap take lines that exact groups left to
+// review were contested by: the account is lettered again on the lines
+// left, as a run on the lettered copy would, until a pass letters nothing
+// more (each other pass letters a group at least). Result's lettered groups
+// stay; the others and the unmatched lines are those of the last pass; sure
+// groups come first in date order.
+void LetterWhatGapsFreed(const TFecFile& File, std::size_t Account,
+                         const std::vector<TAutoLine>& Lines, const TAutoOptions& Options,
+                         TAutoResult& Result) {
+  const auto nearLettered = [](const TAutoGroup& G) { return Lettered(G, true) && !IsZero(G.Gap); };
+  if (std::none_of(Result.Groups.begin(), Result.Groups.end(), nearLettered)) return;
+  while (!Result.Stopped && Result.GivenUp.empty()) {
+    std::vector<TAutoGroup> kept;
+    std::vector<char> taken(Lines.size(), 0);
+    std::vector<TFecLettering> also;
+    for (const TAutoGroup& g : Result.Groups) {
+      if (!Lettered(g, true)) continue;
+      for (std::size_t m : g.Members) {
+        taken[m] = 1;
+        also.push_back({Lines[m].Line, std::to_string(kept.size())});
+      }
+      kept.push_back(g);
+    }
+    std::vector<TAutoLine> left;
+    std::vector<std::size_t> back;  // the index in Lines of each line left
+    for (std::size_t i = 0; i < Lines.size(); ++i)
+      if (!taken[i]) {
+        left.push_back(Lines[i]);
+        back.push_back(i);
+      }
+    TAutoResult again =
+        LettrerAutomatiquement(left, Options, nullptr, AutoHistoryOf(File, Account, also));
+    for (TAutoGroup& g : again.Groups)
+      for (std::size_t& m : g.Members) m = back[m];
+    for (std::size_t& u : again.Unmatched) u = back[u];
+    const bool more = std::any_of(again.Groups.begin(), again.Groups.end(),
+                                  [](const TAutoGroup& G) { return Lettered(G, true); });
+    Result.Groups = std::move(kept);
+    for (TAutoGroup& g : again.Groups) Result.Groups.push_back(std::move(g));
+    Result.Unmatched = std::move(again.Unmatched);
+    Result.GivenUp = std::move(again.GivenUp);
+    Result.Stopped = again.Stopped;
+    if (!more) break;
+  }
+  const auto first = [&](const TAutoGroup& G) {
+    std::string date = "99999999";
+    for (std::size_t m : G.Members) date = std::min(date, Lines[m].Date);
+    return std::pair(date, G.Members.front());
+  };
+  std::stable_sort(Result.Groups.begin(), Result.Groups.end(),
+                   [&](const TAutoGroup& A, const TAutoGroup& B) {
+                     if (A.Sure != B.Sure) return A.Sure;
+                     return A.Sure && first(A) < first(B);
+                   });
+}
+
 std::vector<std::string> Prefixes(const std::string& Text) {
   std::vector<std::string> out;
   std::string::size_type start = 0;
@@ -247,14 +309,13 @@ int Run(const TAutoArgs& Args) {
     run.Index = accounts[k];
     run.Lines = AutoLinesOf(fec, accounts[k]);
     run.Result = std::move(results[k]);
+    if (Args.AcceptGaps) LetterWhatGapsFreed(fec, accounts[k], run.Lines, options, run.Result);
     const auto& groups = run.Result.Groups;
     run.Codes.assign(groups.size(), "");
     run.Adjustments.assign(groups.size(), std::nullopt);
     std::vector<std::size_t> lettered;
     for (std::size_t g = 0; g < groups.size(); ++g) {
-      const bool near = !IsZero(groups[g].Gap);
-      if (groups[g].Sure || (Args.AcceptGaps && near && groups[g].Acceptable))
-        lettered.push_back(g);
+      if (Lettered(groups[g], Args.AcceptGaps)) lettered.push_back(g);
     }
     const auto firstDate = [&](std::size_t G) {
       std::string first = "99999999";

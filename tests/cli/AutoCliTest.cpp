@@ -533,14 +533,21 @@ TEST_F(AutoCli, OwnCopyLettersNothingMore) {
 }
 
 // The same on a generated year of customers and suppliers, with groups
-// lettered already: those lettered by the first run count for how crowded
-// with whole tens an account is and for its usual order, as they did.
+// lettered already and a fifth paid with fees: those lettered by the first
+// run count for how crowded with whole tens an account is and for its usual
+// order, as they did; and the exact groups that lines lettered with a gap
+// contested are lettered in the same run.
 TEST_F(AutoCli, OwnCopyOfAYearLettersNothingMore) {
-  const TRun first = Run("--auto --all --write out.txt fec.txt", bench::GenerateFec(20000, 2026));
-  ASSERT_EQ(first.Status, 0) << first.Err;
-  const TRun again = RunIn(first.Dir, "'" TALLIVO_CLI "' --auto --all --json out.txt");
-  ASSERT_LE(again.Status, 1) << again.Err;
-  EXPECT_EQ(nlohmann::json::parse(again.Out)["sure"], 0);
+  const std::string fec = bench::GenerateFec(60000, 2026, nullptr, 0.2);
+  for (const std::string options : {"", "--tolerance 5 --accept-gaps "}) {
+    SCOPED_TRACE(options);
+    const TRun first = Run("--auto --all " + options + "--write out.txt fec.txt", fec);
+    ASSERT_EQ(first.Status, 0) << first.Err;
+    const TRun again =
+        RunIn(first.Dir, "'" TALLIVO_CLI "' --auto --all " + options + "--json out.txt");
+    ASSERT_LE(again.Status, 1) << again.Err;
+    EXPECT_EQ(nlohmann::json::parse(again.Out)["sure"], 0);
+  }
 }
 
 struct TStatusCase {
