@@ -9,7 +9,6 @@
 #include <limits>
 #include <mutex>
 #include <numeric>
-#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <tuple>
@@ -453,7 +452,8 @@ class TSolver {
       firstRound = false;
       if (!Cover()) return;
       FindUniquePairs();
-      const std::vector<std::vector<std::size_t>> clusters = EqualAmountClusters();
+      const TLinesOf openOf = OpenLinesOf();
+      const std::vector<std::vector<std::size_t>> clusters = EqualAmountClusters(openOf);
       std::vector<std::size_t> lettered;
       const auto letter = [&](const std::vector<std::size_t>& Group) {
         lettered.insert(lettered.end(), Group.begin(), Group.end());
@@ -499,7 +499,7 @@ class TSolver {
         if (Anchored(cluster, true)) letter(cluster);
         if (Stopping() || FBudgetOut) return;
       }
-      GroupsWithTwins(letter);
+      GroupsWithTwins(openOf, letter);
       if (Stopping() || FBudgetOut) return;
       if (lettered.empty()) return;
       MarkDirty(lettered, dirty);
@@ -652,26 +652,33 @@ class TSolver {
     }
   }
 
+  // The open lines of each amount (not zero), in index order, read once a
+  // round: the lines lettered later in the round stay listed, and its users
+  // skip them (FOpen).
+  using TLinesOf = std::unordered_map<int64_t, std::vector<std::size_t>>;
+  TLinesOf OpenLinesOf() {
+    const std::size_t n = FValues.Amounts.size();
+    Spend(n + 1);
+    TLinesOf out;
+    for (std::size_t i = 0; i < n; ++i)
+      if (FOpen[i] && FValues.Amounts[i] != 0) out[FValues.Amounts[i]].push_back(i);
+    return out;
+  }
+
   // Every open line of an amount and of its opposite, when there are as
   // many of each, two to ClusterSide, none Round nor bound by a reference
   // set, and the two sides taken in date order pair off within Days: each
   // line of one sign may be the partner of any of the other, but the whole
   // is a union of pairs whichever they are. Ascending, each.
-  std::vector<std::vector<std::size_t>> EqualAmountClusters() {
-    std::unordered_map<int64_t, std::vector<std::size_t>> linesOf;
-    for (const auto& [amount, count] : FAmountCount)
-      if (count >= 2 && count <= ClusterSide && !Round(amount)) linesOf[amount];
-    const std::size_t n = FValues.Amounts.size();
-    Spend(n + 1);
-    for (std::size_t i = 0; i < n; ++i) {
-      const auto it = linesOf.find(FValues.Amounts[i]);
-      if (FOpen[i] && it != linesOf.end()) it->second.push_back(i);
-    }
+  std::vector<std::vector<std::size_t>> EqualAmountClusters(const TLinesOf& OpenOf) {
+    const auto clustered = [&](int64_t Amount, const std::vector<std::size_t>& Lines) {
+      return Lines.size() >= 2 && Lines.size() <= ClusterSide && !Round(Amount);
+    };
     std::vector<std::vector<std::size_t>> out;
-    for (auto& [amount, positive] : linesOf) {
-      if (amount < 0) continue;
-      const auto other = linesOf.find(-amount);
-      if (other == linesOf.end() || !PairOff(positive, other->second)) continue;
+    for (const auto& [amount, positive] : OpenOf) {
+      if (amount < 0 || !clustered(amount, positive)) continue;
+      const auto other = OpenOf.find(-amount);
+      if (other == OpenOf.end() || !PairOff(positive, other->second)) continue;
       std::vector<std::size_t> cluster(positive);
       cluster.insert(cluster.end(), other->second.begin(), other->second.end());
       std::sort(cluster.begin(), cluster.end());
@@ -712,8 +719,7 @@ class TSolver {
   // to the group, but the whole is the group and a pair whichever it is.
   // False when the group has no such lines. Group: ascending.
   bool WithTwins(std::size_t Pivot, const std::vector<std::size_t>& Solution,
-                 const std::unordered_map<int64_t, std::vector<std::size_t>>& OpenOf,
-                 std::vector<std::size_t>& Group) const {
+                 const TLinesOf& OpenOf, std::vector<std::size_t>& Group) const {
     if (Solution.size() < 2 || !AloneSure(Pivot, Solution) || !AllOpen(Solution)) return false;
     std::vector<std::size_t> members(Solution);
     members.push_back(Pivot);
@@ -758,12 +764,9 @@ class TSolver {
   // Rule 2, the groups with their twins (WithTwins), each sure when no
   // plausible reading takes one of its lines with a line outside it, and
   // when Pivot's groups that have twins all give the same whole.
-  void GroupsWithTwins(const std::function<void(const std::vector<std::size_t>&)>& Letter) {
+  void GroupsWithTwins(const TLinesOf& OpenOf,
+                       const std::function<void(const std::vector<std::size_t>&)>& Letter) {
     const std::size_t n = FValues.Amounts.size();
-    std::unordered_map<int64_t, std::vector<std::size_t>> openOf;
-    if (!Spend(n + 1)) return;
-    for (std::size_t i = 0; i < n; ++i)
-      if (FOpen[i] && FValues.Amounts[i] != 0) openOf[FValues.Amounts[i]].push_back(i);
     for (std::size_t p = 0; p < n; ++p) {
       if (!FOpen[p] || FValues.Amounts[p] == 0) continue;
       const uint64_t each = 2 * (CompeteSlots() + 1 + 2 * TwinsAtMost);
@@ -771,7 +774,7 @@ class TSolver {
       std::vector<std::size_t> whole, group;
       bool alike = true;
       for (const auto& solution : FPivots[p].Solutions) {
-        if (!WithTwins(p, solution, openOf, group)) continue;
+        if (!WithTwins(p, solution, OpenOf, group)) continue;
         alike = alike && (whole.empty() || whole == group);
         whole = group;
       }
@@ -1442,18 +1445,6 @@ bool WholeTens(const std::string& Amount) {
          Amount.find_first_not_of('0', point + 1) == std::string::npos;
 }
 
-// Days from 1 January 1970 of an AAAAMMJJ date; nullopt for another text.
-std::optional<int32_t> DayOf(const std::string& Date) {
-  if (Date.size() != 8 || Date.find_first_not_of("0123456789") != std::string::npos)
-    return std::nullopt;
-  const std::chrono::year_month_day ymd{
-      std::chrono::year{std::stoi(Date.substr(0, 4))},
-      std::chrono::month{static_cast<unsigned>(std::stoi(Date.substr(4, 2)))},
-      std::chrono::day{static_cast<unsigned>(std::stoi(Date.substr(6, 2)))}};
-  if (!ymd.ok()) return std::nullopt;
-  return static_cast<int32_t>(std::chrono::sys_days{ymd}.time_since_epoch().count());
-}
-
 }  // namespace
 
 TAutoResult LettrerAutomatiquement(const std::vector<TAutoLine>& Lines, const TAutoOptions& Options,
@@ -1492,9 +1483,10 @@ TAutoHistory AutoHistoryOf(const TFecFile& File, std::size_t Account,
     if (aNegative == (b.Amount[0] == '-') || a.Amount == "0" || b.Amount == "0") continue;
     if ((aNegative ? a.Amount.substr(1) : a.Amount) != (aNegative ? b.Amount : b.Amount.substr(1)))
       continue;
-    const auto dayA = DayOf(a.Date), dayB = DayOf(b.Date);
-    if (!dayA || !dayB) continue;
-    history.PairsApart.push_back(aNegative ? *dayB - *dayA : *dayA - *dayB);
+    // The FEC's dates are read already: "" only where there was none.
+    if (a.Date.empty() || b.Date.empty()) continue;
+    const int32_t dayA = AutoDayOf(a.Date), dayB = AutoDayOf(b.Date);
+    history.PairsApart.push_back(aNegative ? dayB - dayA : dayA - dayB);
   }
   std::sort(history.PairsApart.begin(), history.PairsApart.end());
   return history;

@@ -62,20 +62,6 @@ int64_t Scaled(const TParts& Parts, int Scale, const std::string& Text) {
   return Parts.Negative ? -magnitude : magnitude;
 }
 
-int32_t DayOf(const std::string& Date) {
-  const auto refuse = [&] {
-    throw std::invalid_argument("La date « " + Date + " » n'est pas une date AAAAMMJJ.");
-  };
-  if (Date.size() != 8 || Date.find_first_not_of("0123456789") != std::string::npos) refuse();
-  const int y = std::stoi(Date.substr(0, 4));
-  const auto m = static_cast<unsigned>(std::stoi(Date.substr(4, 2)));
-  const auto d = static_cast<unsigned>(std::stoi(Date.substr(6, 2)));
-  const std::chrono::year_month_day ymd{std::chrono::year{y}, std::chrono::month{m},
-                                        std::chrono::day{d}};
-  if (!ymd.ok()) refuse();
-  return static_cast<int32_t>(std::chrono::sys_days(ymd).time_since_epoch().count());
-}
-
 }  // namespace
 
 TAutoValues ReadAutoValues(const std::vector<TAutoLine>& Lines, const std::string& Tolerance) {
@@ -111,7 +97,8 @@ TAutoValues ReadAutoValues(const std::vector<TAutoLine>& Lines, const std::strin
     throw std::invalid_argument("Certaines lignes ont une date et d'autres non.");
   values.HasDates = dated != 0;
   values.Days.reserve(Lines.size());
-  for (const TAutoLine& line : Lines) values.Days.push_back(values.HasDates ? DayOf(line.Date) : 0);
+  for (const TAutoLine& line : Lines)
+    values.Days.push_back(values.HasDates ? AutoDayOf(line.Date) : 0);
   values.PieceRefs.reserve(Lines.size());
   values.Labels.reserve(Lines.size());
   for (const TAutoLine& line : Lines) {
@@ -120,6 +107,20 @@ TAutoValues ReadAutoValues(const std::vector<TAutoLine>& Lines, const std::strin
     values.Journals.push_back(line.Journal);
   }
   return values;
+}
+
+int32_t AutoDayOf(const std::string& Date) {
+  const auto refuse = [&] {
+    throw std::invalid_argument("La date « " + Date + " » n'est pas une date AAAAMMJJ.");
+  };
+  if (Date.size() != 8 || Date.find_first_not_of("0123456789") != std::string::npos) refuse();
+  const int y = std::stoi(Date.substr(0, 4));
+  const auto m = static_cast<unsigned>(std::stoi(Date.substr(4, 2)));
+  const auto d = static_cast<unsigned>(std::stoi(Date.substr(6, 2)));
+  const std::chrono::year_month_day ymd{std::chrono::year{y}, std::chrono::month{m},
+                                        std::chrono::day{d}};
+  if (!ymd.ok()) refuse();
+  return static_cast<int32_t>(std::chrono::sys_days(ymd).time_since_epoch().count());
 }
 
 std::string AutoAmountText(int64_t Scaled, int Scale) {

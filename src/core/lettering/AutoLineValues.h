@@ -42,6 +42,10 @@ class EAutoAmountRefused : public std::invalid_argument {
 // common scale.
 TAutoValues ReadAutoValues(const std::vector<TAutoLine>& Lines, const std::string& Tolerance);
 
+// Days since 1970-01-01 of an AAAAMMJJ date. Throws std::invalid_argument
+// (French what()) for another text.
+int32_t AutoDayOf(const std::string& Date);
+
 // Scaled / 10^Scale as a canonical decimal with Scale decimals ("-4.56",
 // "0.00"; "0" at scale 0).
 std::string AutoAmountText(int64_t Scaled, int Scale);
