@@ -91,16 +91,20 @@ std::vector<TAutoLine> Shaped(bool OneSided) {
   return lines;
 }
 
-void BM_Shaped(benchmark::State& State) {
-  const std::vector<TAutoLine> lines = Shaped(State.range(0) == 1);
+// One run of Lines per iteration, its groups counted.
+void LetterShaped(benchmark::State& State, const std::vector<TAutoLine>& Lines) {
   std::size_t groups = 0;
   for (auto _ : State) {
-    const TAutoResult result = LettrerAutomatiquement(lines, TAutoOptions{});
+    const TAutoResult result = LettrerAutomatiquement(Lines, TAutoOptions{});
     groups = result.Groups.size();
     benchmark::DoNotOptimize(groups);
   }
-  State.counters["lines"] = static_cast<double>(lines.size());
+  State.counters["lines"] = static_cast<double>(Lines.size());
   State.counters["groups"] = static_cast<double>(groups);
+}
+
+void BM_Shaped(benchmark::State& State) {
+  LetterShaped(State, Shaped(State.range(0) == 1));
 }
 BENCHMARK(BM_Shaped)->Arg(1)->Arg(0)->ArgNames({"one_sided"})->Unit(benchmark::kMillisecond);
 
@@ -116,14 +120,7 @@ void BM_GroupsOfTwins(benchmark::State& State) {
                                 bench::DateText(2026, static_cast<int>(rng() % 360)),
                                 {},
                                 {}});
-  std::size_t groups = 0;
-  for (auto _ : State) {
-    const TAutoResult result = LettrerAutomatiquement(lines, TAutoOptions{});
-    groups = result.Groups.size();
-    benchmark::DoNotOptimize(groups);
-  }
-  State.counters["lines"] = static_cast<double>(lines.size());
-  State.counters["groups"] = static_cast<double>(groups);
+  LetterShaped(State, lines);
 }
 BENCHMARK(BM_GroupsOfTwins)->Unit(benchmark::kMillisecond);
 
