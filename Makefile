@@ -44,9 +44,11 @@ naming-check: build
 	git ls-files -z ':(glob)src/core/**/*.cpp' | xargs -0 clang-tidy --quiet -p $(BUILD) --extra-arg=-w --header-filter='.*/src/core/.*'
 
 # The same tests, the window's included, under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer. Line tables only (-g1): the reports still name
+# file and line, and the tree takes a fraction of the disk full debug
+# information does.
 test-sanitize: bootstrap
-	$(call configure,$(BUILD_ASAN),-DCMAKE_BUILD_TYPE=Debug -DTALLIVO_SANITIZE=ON)
+	$(call configure,$(BUILD_ASAN),-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTALLIVO_SANITIZE=ON)
 	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS)
 
 # The same tests built as a release is (-O3, GCC's warnings at that level
