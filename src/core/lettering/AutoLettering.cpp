@@ -24,9 +24,9 @@ namespace {
 // Solutions kept per pivot; one more means the pivot and its candidates are
 // contested (two groups at least), which is all the sure rule needs.
 constexpr std::size_t SolutionCap = 256;
-// Lines of one sign in an equal-amount cluster, at most: a subscription's
-// year, or a price a few documents share.
-constexpr std::size_t ClusterSide = 12;
+// Lines of one sign in an equal-amount cluster, at most: a few
+// subscriptions' years, or a price many documents share.
+constexpr std::size_t ClusterSide = 40;
 // Other lines of one sign and one amount that a group with its twins takes
 // in, at most.
 constexpr std::size_t TwinsAtMost = 2;
@@ -154,6 +154,9 @@ class TSolver {
     for (std::size_t m : Members) {
       FOpen[m] = 0;
       if (FValues.Amounts[m] != 0) --FAmountCount[FValues.Amounts[m]];
+      // Equal amounts no longer whole break nothing.
+      if (m < FEqualOf.size() && FEqualOf[m] != NoSet)
+        for (std::size_t o : FEquals[FEqualOf[m]]) FEqualOf[o] = NoSet;
     }
     TAutoGroup group;
     group.Members = std::move(Members);
@@ -495,7 +498,7 @@ class TSolver {
         if (Stopping() || FBudgetOut) return;
       }
       for (const auto& cluster : clusters) {
-        if (!AllOpen(cluster)) continue;
+        if (cluster.size() < 4 || !AllOpen(cluster)) continue;
         if (Anchored(cluster, true)) letter(cluster);
         if (Stopping() || FBudgetOut) return;
       }
@@ -666,17 +669,18 @@ class TSolver {
   }
 
   // Every open line of an amount and of its opposite, when there are as
-  // many of each, two to ClusterSide, none Round nor bound by a reference
-  // set, and the two sides taken in date order pair off within Days: each
-  // line of one sign may be the partner of any of the other, but the whole
-  // is a union of pairs whichever they are. Ascending, each.
+  // many of each, one to ClusterSide, none bound by a reference set, and
+  // the two sides taken in date order pair off within Days (PairOff: whole
+  // tens only in the account's usual order): each line of one sign may be
+  // the partner of any of the other, but the whole is a union of pairs
+  // whichever they are. Those of two lines of each sign or more are read as
+  // a whole; all of them, one line of each sign too, are broken by a
+  // reading that takes some of their lines and not a union of pairs
+  // (FEqualOf, Breaks). Ascending, each.
   std::vector<std::vector<std::size_t>> EqualAmountClusters(const TLinesOf& OpenOf) {
-    const auto clustered = [&](int64_t Amount, const std::vector<std::size_t>& Lines) {
-      return Lines.size() >= 2 && Lines.size() <= ClusterSide && !Round(Amount);
-    };
     std::vector<std::vector<std::size_t>> out;
     for (const auto& [amount, positive] : OpenOf) {
-      if (amount < 0 || !clustered(amount, positive)) continue;
+      if (amount < 0 || positive.size() > ClusterSide) continue;
       const auto other = OpenOf.find(-amount);
       if (other == OpenOf.end() || !PairOff(positive, other->second)) continue;
       std::vector<std::size_t> cluster(positive);
@@ -685,14 +689,23 @@ class TSolver {
       out.push_back(std::move(cluster));
     }
     std::sort(out.begin(), out.end());
+    FEquals = out;
+    FEqualOf.assign(FValues.Amounts.size(), NoSet);
+    for (std::size_t k = 0; k < FEquals.size(); ++k)
+      for (std::size_t m : FEquals[k]) FEqualOf[m] = k;
     return out;
   }
 
   // Lines of one amount (Positive) and of its opposite (Negative), as many
   // of each, none bound by a reference set, that taken in date order pair
-  // off within Days.
+  // off within Days. Of whole tens, a price many documents share, the
+  // account must have a usual order and every pair follow it: an open
+  // invoice and an unapplied payment of 3 290,00 meet by chance, the
+  // payment as often ahead of the invoice as after it.
   bool PairOff(std::vector<std::size_t> Positive, std::vector<std::size_t> Negative) const {
-    if (Positive.size() != Negative.size()) return false;
+    if (Positive.empty() || Positive.size() != Negative.size()) return false;
+    const bool round = Round(FValues.Amounts[Positive.front()]);
+    if (round && FUsualOrder == 0) return false;
     const auto bound = [&](std::size_t M) { return FLinkSet[M] != NoSet; };
     if (std::any_of(Positive.begin(), Positive.end(), bound) ||
         std::any_of(Negative.begin(), Negative.end(), bound))
@@ -703,9 +716,11 @@ class TSolver {
     };
     std::sort(Positive.begin(), Positive.end(), byDate);
     std::sort(Negative.begin(), Negative.end(), byDate);
-    for (std::size_t k = 0; k < Positive.size(); ++k)
+    for (std::size_t k = 0; k < Positive.size(); ++k) {
       if (std::abs(int64_t{FValues.Days[Positive[k]]} - FValues.Days[Negative[k]]) > FOptions.Days)
         return false;
+      if (round && Reversed({Positive[k], Negative[k]})) return false;
+    }
     return true;
   }
 
@@ -746,8 +761,7 @@ class TSolver {
             (amount > 0 ? positive : negative).push_back(l);
       }
       if (positive.empty() && negative.empty()) continue;
-      if (positive.size() > TwinsAtMost || Round(magnitude) || !PairOff(positive, negative))
-        return false;
+      if (positive.size() > TwinsAtMost || !PairOff(positive, negative)) return false;
       Group.insert(Group.end(), positive.begin(), positive.end());
       Group.insert(Group.end(), negative.begin(), negative.end());
     }
@@ -778,7 +792,7 @@ class TSolver {
         alike = alike && (whole.empty() || whole == group);
         whole = group;
       }
-      if (whole.empty() || !alike || BreaksUniquePair(whole, {})) continue;
+      if (whole.empty() || !alike || Breaks(whole, {})) continue;
       if (Anchored(whole, false)) Letter(whole);
       if (Stopping() || FBudgetOut) return;
     }
@@ -826,8 +840,8 @@ class TSolver {
     // apart in time and it splits no reference set, whatever its size: a
     // payment of six invoices comes after them as a payment of two does.
     const auto plausibleGroup = [&](const std::vector<std::size_t>& Reading) {
-      return (!Simple || HandSized(Reading)) && !inside(Reading) &&
-             !BreaksUniquePair(Reading, Group) && SidesApart(Reading) && LinksInside(Reading);
+      return (!Simple || HandSized(Reading)) && !inside(Reading) && !Breaks(Reading, Group) &&
+             SidesApart(Reading) && LinksInside(Reading);
     };
     // A counted group (Solution around Pivot) that is still possible and
     // competes with Group.
@@ -877,7 +891,7 @@ class TSolver {
     Members.push_back(Pivot);
     std::sort(Members.begin(), Members.end());
     return SidesApart(Members) && NoTwin(Members) && !RoundByChance(Members) &&
-           !BreaksUniquePair(Members, {}) && Anchored(Members, false);
+           !Breaks(Members, {}) && Anchored(Members, false);
   }
 
   bool Alone(std::size_t Pivot, const std::vector<std::size_t>& Solution) const {
@@ -1166,12 +1180,20 @@ class TSolver {
   // A reading that takes a line of a unique pair or of a document anchor
   // (outside Kept) without the rest of it: less plausible than the reading
   // it breaks.
-  bool BreaksUniquePair(const std::vector<std::size_t>& Reading,
-                        const std::vector<std::size_t>& Kept) const {
+  bool Breaks(const std::vector<std::size_t>& Reading, const std::vector<std::size_t>& Kept) const {
     for (std::size_t m : Reading) {
-      if (FAnchorOf[m] == NoSet || std::binary_search(Kept.begin(), Kept.end(), m)) continue;
-      const auto& anchor = FAnchors[FAnchorOf[m]];
-      if (!std::includes(Reading.begin(), Reading.end(), anchor.begin(), anchor.end())) return true;
+      if (std::binary_search(Kept.begin(), Kept.end(), m)) continue;
+      if (FAnchorOf[m] != NoSet) {
+        const auto& anchor = FAnchors[FAnchorOf[m]];
+        if (!std::includes(Reading.begin(), Reading.end(), anchor.begin(), anchor.end()))
+          return true;
+      }
+      if (m < FEqualOf.size() && FEqualOf[m] != NoSet) {
+        int64_t sum = 0;
+        for (std::size_t r : Reading)
+          if (FEqualOf[r] == FEqualOf[m]) sum += FValues.Amounts[r];
+        if (sum != 0) return true;
+      }
     }
     return false;
   }
@@ -1181,7 +1203,7 @@ class TSolver {
   bool NoSettlement(const std::vector<std::size_t>& Group) {
     for (std::size_t line : Group)
       if (ManyToMany(line, Group, [&](const std::vector<std::size_t>& Settlement) {
-            return !BreaksUniquePair(Settlement, Group);
+            return !Breaks(Settlement, Group);
           }))
         return false;
     return true;
@@ -1192,7 +1214,7 @@ class TSolver {
     members.push_back(Pivot);
     std::sort(members.begin(), members.end());
     return NoTwin(members) && !RoundByChance(members) && !Reversed(members) &&
-           LinksInside(members) && NoSettlement(members);
+           SidesApart(members) && LinksInside(members) && NoSettlement(members);
   }
 
   // The pivots whose window held a line just lettered.
@@ -1415,6 +1437,10 @@ class TSolver {
   // The unique pairs and the document anchors, each ascending, and the one
   // each line belongs to (NoSet when none).
   std::vector<std::vector<std::size_t>> FAnchors;
+  // The equal amounts of the round (EqualAmountClusters) and, per line,
+  // the one it is in (NoSet when none, or once one of its lines is taken).
+  std::vector<std::vector<std::size_t>> FEquals;
+  std::vector<std::size_t> FEqualOf;
   std::vector<std::size_t> FAnchorOf;
   // The order of the account's unique pairs: 1 when their positive line
   // comes first, -1 when their negative one does, 0 when neither shows.

@@ -33,7 +33,7 @@
 //       most, all within Days of the line; like the counts, at least the
 //       default options' five lines and 70 days, and never proposed) takes
 //       the line without holding the whole group, unless that settlement
-//       breaks a unique pair (see below); the search around each line
+//       breaks a unique pair or equal amounts (see below); the search around each line
 //       takes at most PivotBudget steps, charged to RunBudget, and one cut
 //       short counts as a settlement found;
 //    d) the reference sets of its lines lie wholly inside it;
@@ -46,8 +46,12 @@
 //       lines of them on each side or more, open or lettered: History) no
 //       group all of whole tens is
 //       sure: an open invoice of 1 950,00 meets an unapplied payment of
-//       1 950,00 there, and 260,00 and 3 650,00 a payment of 3 910,00.
-//    A group that a) to f) make sure may have up to MaxLines + ExtraLines
+//       1 950,00 there, and 260,00 and 3 650,00 a payment of 3 910,00
+//       (equal amounts read as a whole, below, are the one exception);
+//    g) its two sides lie apart in time (as for a plausible reading,
+//       below): a payment dated between the invoices it would settle is no
+//       reading an accountant holds, however alone it is.
+//    A group that a) to g) make sure may have up to MaxLines + ExtraLines
 //    lines (it is alone in every count), all within Days.
 //    A unique pair, two lines of opposite amounts within Days of each other
 //    whose amounts no other open line of the account has, that are not
@@ -58,7 +62,8 @@
 //    one of its lines with a line outside it (the counted groups, the larger
 //    groups and the settlements of c)) is plausible. A reading is plausible
 //    when it breaks no other unique pair (takes one of its lines without the
-//    other), its two sides lie apart in time (the lines of one sign all
+//    other) nor other equal amounts (below: takes some of their lines, not
+//    as many of each sign), its two sides lie apart in time (the lines of one sign all
 //    dated on or before every line of the other: invoices, then the payments
 //    that settle them, together or in parts; invoices and payments that
 //    interleave are no reading an accountant would hold against the pair)
@@ -89,29 +94,37 @@
 //    that takes one of its lines is plausible, its sides lying apart in
 //    time; and a reading that takes some of its lines without the others
 //    breaks it, as it would break a unique pair.
-//    The unique pairs and the document anchors anchor the rest: a group of
+//    The unique pairs, the document anchors and equal amounts (below)
+//    anchor the rest: a group of
 //    three lines up to MaxLines + ExtraLines, within Days (as a group alone
 //    in every count may be), whose sides lie apart in time, that breaks
 //    none of them, for which b), d), e) and f) hold, is sure likewise when no
 //    other reading that takes one of its lines is plausible.
 //    Equal amounts read as a whole: every open line of an amount and of its
-//    opposite, as many of each, two to twelve, not whole tens, none bound by
-//    a reference, whose two sides taken in date order pair off within Days
-//    (a subscription's invoices and the debits that pay them) form one
-//    group. Which line pays which is not provable, but the whole is a union
-//    of pairs whichever they are: it is sure when no other reading that
-//    takes one of its lines is plausible, as for a unique pair.
+//    opposite, as many of each, two to forty, none bound by a reference,
+//    whose two sides taken in date order pair off within Days (a
+//    subscription's invoices and the debits that pay them, a price many
+//    invoices share) form one group. Of whole tens, only when the account
+//    has a usual order (below) and every one of those pairs follows it: an
+//    open invoice and an unapplied payment of one round price meet by
+//    chance, the payment as often ahead of the invoice as after it. Which
+//    line pays which is not provable, but the whole is a union of pairs
+//    whichever they are: it is sure when no other reading that takes one of
+//    its lines is plausible, as for a unique pair. Equal amounts of one line
+//    of each sign that pair off so (whole tens included) are not read as a
+//    group by this rule, but a reading breaks them as it would break
+//    those of more lines; like a unique pair they anchor the rest.
 //    A group with its twins likewise: a counted group of three lines or more
 //    that a group alone in every count could be (within Days, up to MaxLines
 //    + ExtraLines lines, its sides apart, d) and f) holding) but for other
 //    open lines of its amounts, taken with every other open line of each of
 //    its amounts and of the opposite, as many of each sign (two at most),
-//    not whole tens, that pair off like equal amounts. An invoice less a
+//    that pair off like equal amounts (whole tens in the usual order). An invoice less a
 //    credit note of 175,80, paid for the rest, beside an invoice of 175,80
 //    paid alike: which of the credit note and the payment goes with which
 //    invoice is not provable, but the whole is the group and a pair either
 //    way. It is sure when every such group of its pivot gives the same
-//    whole, the whole breaks no unique pair, and no other reading that
+//    whole, the whole breaks no unique pair nor equal amounts, and no other reading that
 //    takes one of its lines with a line outside it is plausible.
 //    Lettering the sure groups can make others unique: the rule is
 //    repeated until nothing changes.

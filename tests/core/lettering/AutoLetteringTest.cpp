@@ -414,12 +414,13 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
         if (std::abs(Lines[Pos[k]].Day - Lines[Neg[k]].Day) > Days) return false;
       return true;
     };
-    // Equal-amount clusters: every line of an amount and of its opposite,
-    // as many of each, two to twelve, not whole tens, paired off in date
-    // order within Days.
-    std::vector<TSet> clusters;
+    // Equal amounts: every line of an amount and of its opposite, as many
+    // of each, one to forty, paired off in date order within Days; not whole
+    // tens (these accounts are too small to show a usual order). Those of
+    // two lines of each sign or more are read as a whole (clusters).
+    std::vector<TSet> equals, clusters;
     for (const auto& [cents, lines] : count) {
-      if (cents <= 0 || lines < 2 || lines > 12 || cents % 1000 == 0) continue;
+      if (cents <= 0 || lines < 1 || lines > 40 || cents % 1000 == 0) continue;
       const auto other = count.find(-cents);
       if (other == count.end() || other->second != lines) continue;
       std::vector<std::size_t> pos, neg;
@@ -432,7 +433,8 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
       TSet cluster(pos);
       cluster.insert(cluster.end(), neg.begin(), neg.end());
       std::sort(cluster.begin(), cluster.end());
-      clusters.push_back(cluster);
+      equals.push_back(cluster);
+      if (lines >= 2) clusters.push_back(cluster);
     }
     std::sort(clusters.begin(), clusters.end());
     bool took = false;
@@ -452,12 +454,23 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
       }
       return true;
     };
-    // Takes a line of a unique pair, outside Kept, without its partner.
+    const auto allOpen = [&](const TSet& G) {
+      return std::all_of(G.begin(), G.end(), [&](std::size_t M) { return open[M] != 0; });
+    };
+    // Takes a line of a unique pair, outside Kept, without its partner; or
+    // lines of equal amounts still whole that are no union of pairs.
     const auto breaksPair = [&](const TSet& H, const TSet& Kept) {
-      for (std::size_t m : H)
-        if (!std::count(Kept.begin(), Kept.end(), m) && partner[m] != None &&
-            !std::count(H.begin(), H.end(), partner[m]))
-          return true;
+      for (std::size_t m : H) {
+        if (std::count(Kept.begin(), Kept.end(), m)) continue;
+        if (partner[m] != None && !std::count(H.begin(), H.end(), partner[m])) return true;
+        for (const auto& e : equals) {
+          if (!std::count(e.begin(), e.end(), m) || !allOpen(e)) continue;
+          int64_t sum = 0;
+          for (std::size_t h : H)
+            if (std::count(e.begin(), e.end(), h)) sum += Lines[h].Cents;
+          if (sum != 0) return true;
+        }
+      }
       return false;
     };
     // Both sides of a reading apart in time: one sign's lines all on or
@@ -559,14 +572,15 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
           continue;
         if (!std::all_of(g.begin(), g.end(), [&](std::size_t M) { return cover[M] == 1; }))
           continue;
-        // Past MaxLines by ExtraLines at most, never past the window.
+        // Past MaxLines by ExtraLines at most, never past the window, its
+        // sides apart in time.
         bool provable = noTwin(g) && !roundByChance(g) && g.size() <= MaxLines + ExtraLines &&
-                        spread(g) <= Days;
+                        spread(g) <= Days && apart(g);
         for (std::size_t line : g) {
           for (const auto& h : PivotGroups(Lines, open, line, competeDays, competeLines, true))
             if (h != g) provable = false;
           if (HasManyToMany(Lines, open, line, g, competeDays, settleLines,
-                            [](const TSet&) { return true; }))
+                            [&](const TSet& H) { return !breaksPair(H, g); }))
             provable = false;
         }
         if (provable) take(g);
@@ -582,9 +596,6 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
     // each sign, two at most, not whole tens, paired off in date order
     // within Days. Sure when every such group of the pivot gives the same
     // whole and nothing takes one of its lines from outside.
-    const auto allOpen = [&](const TSet& G) {
-      return std::all_of(G.begin(), G.end(), [&](std::size_t M) { return open[M] != 0; });
-    };
     for (std::size_t p = 0; p < n; ++p) {
       if (!open[p] || Lines[p].Cents == 0) continue;
       std::set<TSet> wholes;

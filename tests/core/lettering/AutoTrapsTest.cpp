@@ -45,6 +45,31 @@ std::string Fec(const std::vector<TRow>& Rows) {
   return test::Render(rows, {});
 }
 
+// Rows, then eight invoices each paid alone a month later: the account's
+// usual order, invoices then payments.
+std::vector<TRow> InUsualOrder(std::vector<TRow> Rows) {
+  static const TRow pairs[] = {
+      {"VE", "FA9901", "20261101", "Facture", "101,11"},
+      {"BQ", "VIR9901", "20261201", "Virement Dupont", "-101,11"},
+      {"VE", "FA9902", "20261102", "Facture", "202,22"},
+      {"BQ", "VIR9902", "20261202", "Virement Dupont", "-202,22"},
+      {"VE", "FA9903", "20261103", "Facture", "303,33"},
+      {"BQ", "VIR9903", "20261203", "Virement Dupont", "-303,33"},
+      {"VE", "FA9904", "20261104", "Facture", "404,44"},
+      {"BQ", "VIR9904", "20261204", "Virement Dupont", "-404,44"},
+      {"VE", "FA9905", "20261105", "Facture", "505,55"},
+      {"BQ", "VIR9905", "20261205", "Virement Dupont", "-505,55"},
+      {"VE", "FA9906", "20261106", "Facture", "606,66"},
+      {"BQ", "VIR9906", "20261206", "Virement Dupont", "-606,66"},
+      {"VE", "FA9907", "20261107", "Facture", "707,77"},
+      {"BQ", "VIR9907", "20261207", "Virement Dupont", "-707,77"},
+      {"VE", "FA9908", "20261108", "Facture", "808,88"},
+      {"BQ", "VIR9908", "20261208", "Virement Dupont", "-808,88"},
+  };
+  Rows.insert(Rows.end(), std::begin(pairs), std::end(pairs));
+  return Rows;
+}
+
 class AutoTraps : public testing::TestWithParam<TTrap> {};
 
 TEST_P(AutoTraps, NothingUnprovableIsSure) {
@@ -500,6 +525,51 @@ const TTrap Traps[] = {
       {"BQ", "VIR5212", "20260205", "Virement Dupont", "-527,40"},
       {"BQ", "VIR5213", "20260210", "Virement Dupont", "-175,80"}},
      {0, 1, 2, 3, 4, 5},
+     {}},
+    // A round price three invoices share, each paid in the account's usual
+    // order: the six lines are a union of pairs whichever pays which.
+    {"round price shared, paid in the usual order",
+     InUsualOrder({{"VE", "FA6101", "20260110", "Facture", "250,00"},
+                   {"BQ", "VIR6101", "20260125", "Virement Dupont", "-250,00"},
+                   {"VE", "FA6102", "20260210", "Facture", "250,00"},
+                   {"BQ", "VIR6102", "20260225", "Virement Dupont", "-250,00"},
+                   {"VE", "FA6103", "20260310", "Facture", "250,00"},
+                   {"BQ", "VIR6103", "20260325", "Virement Dupont", "-250,00"}}),
+     {},
+     {{0, 1, 2, 3, 4, 5}}},
+    // The same price twice, but an unapplied transfer ahead of every
+    // invoice and an open invoice after the last payment: taken in date
+    // order the pairs go against the account's order, a chance meeting.
+    {"round price shared, a payment ahead of the invoices",
+     InUsualOrder({{"BQ", "VIR6111", "20260725", "Virement Dupont", "-3 290,00"},
+                   {"VE", "FA6111", "20260831", "Facture", "3 290,00"},
+                   {"BQ", "VIR6112", "20260914", "Virement Dupont", "-3 290,00"},
+                   {"VE", "FA6112", "20261008", "Facture", "3 290,00"}}),
+     {0, 1, 2, 3},
+     {}},
+    // Two subscriptions, each month paid, and an unapplied transfer of
+    // 80,05 = 49,90 + 30,15: that reading would leave a month of each
+    // without its payment. The subscriptions are the reading.
+    {"chance sum breaking equal amounts",
+     {{"VE", "FA6201", "20260103", "Facture", "49,90"},
+      {"BQ", "VIR6201", "20260110", "Prélèvement", "-49,90"},
+      {"VE", "FA6202", "20260203", "Facture", "49,90"},
+      {"BQ", "VIR6202", "20260210", "Prélèvement", "-49,90"},
+      {"VE", "FA6203", "20260105", "Facture", "30,15"},
+      {"BQ", "VIR6203", "20260112", "Prélèvement", "-30,15"},
+      {"VE", "FA6204", "20260205", "Facture", "30,15"},
+      {"BQ", "VIR6204", "20260212", "Prélèvement", "-30,15"},
+      {"BQ", "VIR6205", "20260215", "Virement Dupont", "-80,05"}},
+     {8},
+     {{0, 1, 2, 3}, {4, 5, 6, 7}}},
+    // Alone in every count, but the payment lies between the invoices it
+    // would settle: no reading an accountant holds, so no sure group.
+    {"group alone whose sides interleave",
+     {{"VE", "FA6301", "20260510", "Facture", "3 510,00"},
+      {"BQ", "VIR6301", "20260518", "Virement Dupont", "-3 950,00"},
+      {"VE", "FA6302", "20260706", "Facture", "327,16"},
+      {"VE", "FA6303", "20260710", "Facture", "112,84"}},
+     {0, 1, 2, 3},
      {}},
     // The plain cases stay sure: a quoted invoice, a unique pair, a
     // payment for two invoices.
