@@ -671,7 +671,8 @@ class TSolver {
   // Every open line of an amount and of its opposite, when there are as
   // many of each, one to ClusterSide, none bound by a reference set, and
   // the two sides taken in date order pair off within Days (PairOff: whole
-  // tens only in the account's usual order): each line of one sign may be
+  // tens only in the account's usual order, and so one line of each sign):
+  // each line of one sign may be
   // the partner of any of the other, but the whole is a union of pairs
   // whichever they are. Those of two lines of each sign or more are read as
   // a whole; all of them, one line of each sign too, are broken by a
@@ -683,6 +684,8 @@ class TSolver {
       if (amount < 0 || positive.size() > ClusterSide) continue;
       const auto other = OpenOf.find(-amount);
       if (other == OpenOf.end() || !PairOff(positive, other->second)) continue;
+      // One line of each sign the other way round is no simple reading.
+      if (positive.size() == 1 && Reversed({positive.front(), other->second.front()})) continue;
       std::vector<std::size_t> cluster(positive);
       cluster.insert(cluster.end(), other->second.begin(), other->second.end());
       std::sort(cluster.begin(), cluster.end());

@@ -105,17 +105,17 @@
 //    whose two sides taken in date order pair off within Days (a
 //    subscription's invoices and the debits that pay them, a price many
 //    invoices share) form one group. Of whole tens, only when the account
-//    has a usual order (below) and every one of those pairs follows it: an
+//    has a usual order (above) and every one of those pairs follows it: an
 //    open invoice and an unapplied payment of one round price meet by
 //    chance, the payment as often ahead of the invoice as after it. Which
 //    line pays which is not provable, but the whole is a union of pairs
 //    whichever they are: it is sure when no other reading that takes one of
 //    its lines is plausible, as for a unique pair. Equal amounts of one line
-//    of each sign that pair off so (whole tens included) are not read as a
-//    group by this rule, but a reading breaks them as it would break
-//    those of more lines; like a unique pair they anchor the rest.
-//    A group with its twins likewise: a counted group of three lines or more
-//    that a group alone in every count could be (within Days, up to MaxLines
+//    of each sign that pair off so and do not go against the account's
+//    usual order (whole tens included) are not read as a group by this rule, but a reading breaks
+//    them as it would break those of more lines; like a unique pair they anchor the rest. A group
+//    with its twins likewise: a counted group of three lines or more that a group alone in every
+//    count could be (within Days, up to MaxLines
 //    + ExtraLines lines, its sides apart, d) and f) holding) but for other
 //    open lines of its amounts, taken with every other open line of each of
 //    its amounts and of the opposite, as many of each sign (two at most),

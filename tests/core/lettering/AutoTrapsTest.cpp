@@ -562,6 +562,17 @@ const TTrap Traps[] = {
       {"BQ", "VIR6205", "20260215", "Virement Dupont", "-80,05"}},
      {8},
      {{0, 1, 2, 3}, {4, 5, 6, 7}}},
+    // The same chance sum against a unique pair, its invoice of 49,90 paid
+    // ahead against the account's order: that pair is no reading to hold
+    // against the sum, which stays a competitor of the pair.
+    {"chance sum breaking a pair the other way round",
+     InUsualOrder({{"VE", "FA6211", "20260105", "Facture", "180,37"},
+                   {"BQ", "VIR6211", "20260210", "Virement Dupont", "-180,37"},
+                   {"VE", "FA6212", "20260108", "Facture", "130,47"},
+                   {"BQ", "VIR6212", "20260101", "Virement Dupont", "-49,90"},
+                   {"VE", "FA6213", "20260120", "Facture", "49,90"}}),
+     {0, 1, 2, 3, 4},
+     {}},
     // Alone in every count, but the payment lies between the invoices it
     // would settle: no reading an accountant holds, so no sure group.
     {"group alone whose sides interleave",
