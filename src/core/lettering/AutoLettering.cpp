@@ -882,10 +882,12 @@ class TSolver {
     return std::none_of(Group.begin(), Group.end(), contested);
   }
 
-  // A group of three lines or more around Pivot, up to MaxLines +
-  // ExtraLines within Days, that the unique pairs anchor: it breaks none of them, no other open
-  // line has one of its amounts (rule 2 b), and Anchored holds. At most one of Pivot's groups can
-  // be (each would break a unique pair that the other needs).
+  // A group of three lines or more around Pivot, within Days and of hand
+  // size (HandSized: a chance sum of six lines is found in any busy window,
+  // whatever anchors its competitors), that the unique pairs and equal
+  // amounts anchor: it breaks none of them, no other open line has one of
+  // its amounts (rule 2 b), and Anchored holds. At most one of Pivot's
+  // groups can be (each would break a unique pair that the other needs).
   bool AnchoredGroup(std::size_t Pivot, const std::vector<std::size_t>& Solution,
                      std::vector<std::size_t>& Members) {
     if (Solution.size() < 2 || !AloneSure(Pivot, Solution)) return false;
@@ -893,8 +895,8 @@ class TSolver {
     Members = Solution;
     Members.push_back(Pivot);
     std::sort(Members.begin(), Members.end());
-    return SidesApart(Members) && NoTwin(Members) && !RoundByChance(Members) &&
-           !Breaks(Members, {}) && Anchored(Members, false);
+    return SidesApart(Members) && HandSized(Members) && NoTwin(Members) &&
+           !RoundByChance(Members) && !Breaks(Members, {}) && Anchored(Members, false);
   }
 
   bool Alone(std::size_t Pivot, const std::vector<std::size_t>& Solution) const {

@@ -96,8 +96,9 @@
 //    breaks it, as it would break a unique pair.
 //    The unique pairs, the document anchors and equal amounts (below)
 //    anchor the rest: a group of
-//    three lines up to MaxLines + ExtraLines, within Days (as a group alone
-//    in every count may be), whose sides lie apart in time, that breaks
+//    three lines up to MaxLines (and at least the defaults' five: a chance
+//    sum of six lines is found in any busy window, whatever anchors its
+//    competitors), within Days, whose sides lie apart in time, that breaks
 //    none of them, for which b), d), e) and f) hold, is sure likewise when no
 //    other reading that takes one of its lines is plausible.
 //    Equal amounts read as a whole: every open line of an amount and of its

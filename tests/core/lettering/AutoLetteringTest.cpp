@@ -548,12 +548,12 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
         });
         return std::count(G.begin(), G.end(), p) && sameSign == 1;
       };
-      // A group of three lines or more, MaxLines + ExtraLines at most, that
-      // the unique pairs anchor.
+      // A group of three lines or more, of hand size (MaxLines, at least
+      // five), that the unique pairs and equal amounts anchor.
       bool tookAnchored = false;
       for (const auto& g : groups)
         if (ownGroup(g) && g.size() >= 3 && g.size() <= MaxLines + ExtraLines &&
-            spread(g) <= Days &&
+            g.size() <= std::max<std::size_t>(MaxLines, 5) && spread(g) <= Days &&
             std::all_of(g.begin(), g.end(), [&](std::size_t M) { return open[M] != 0; }) &&
             apart(g) && noTwin(g) && !roundByChance(g) && !breaksPair(g, {}) &&
             anchored(g, false)) {

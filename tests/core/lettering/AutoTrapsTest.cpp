@@ -504,6 +504,21 @@ const TTrap Traps[] = {
       {"BQ", "VIR5121", "20260205", "Virement Dupont", "-412,37"}},
      {0, 1, 2, 3, 4, 5, 6, 7},
      {}},
+    // The same with the invoice of 300,15 paid alone: the reading of the
+    // payment as 300,15 + 112,22 breaks that pair, but a chance sum of six
+    // lines is no proof either, whatever anchors its competitors.
+    {"six lines anchored by a unique pair",
+     {{"VE", "FA5131", "20260105", "Facture", "101,11"},
+      {"VE", "FA5132", "20260106", "Facture", "82,05"},
+      {"VE", "FA5133", "20260108", "Facture", "75,33"},
+      {"VE", "FA5134", "20260110", "Facture", "300,15"},
+      {"VE", "FA5135", "20260111", "Facture", "112,22"},
+      {"VE", "FA5136", "20260112", "Facture", "90,01"},
+      {"VE", "FA5137", "20260115", "Facture", "63,87"},
+      {"BQ", "VIR5131", "20260201", "Virement Dupont", "-300,15"},
+      {"BQ", "VIR5132", "20260205", "Virement Dupont", "-412,37"}},
+     {0, 1, 2, 4, 5, 6, 8},
+     {}},
     // An invoice less a credit note of 175,80, paid for the rest, and an
     // invoice of 175,80 paid alike: which of the credit note and the
     // payment goes with which invoice is not provable, the whole is right.
