@@ -826,7 +826,10 @@ class TSolver {
   // right whichever of them is true.
   // Against the simplest readings (Simple: a unique pair, a document
   // anchor, equal amounts read as a whole) only a reading an accountant
-  // would set up by hand competes (HandSized).
+  // would set up by hand competes (HandSized), or a larger counted group
+  // whose pivot lies outside Group and makes nothing else in its window
+  // (LoneCount): a payment of five invoices that is the payment's one
+  // reading is as plausible as a pair one of its invoices happens to make.
   bool Anchored(const std::vector<std::size_t>& Group, bool Simple) {
     for (std::size_t m : Group)
       if (FUncertain[m] || FCrowded[m]) return false;
@@ -842,9 +845,12 @@ class TSolver {
     // A counted group competes when it breaks no unique pair, its sides lie
     // apart in time and it splits no reference set, whatever its size: a
     // payment of six invoices comes after them as a payment of two does.
+    const auto plausibleAnySize = [&](const std::vector<std::size_t>& Reading) {
+      return !inside(Reading) && !Breaks(Reading, Group) && SidesApart(Reading) &&
+             LinksInside(Reading);
+    };
     const auto plausibleGroup = [&](const std::vector<std::size_t>& Reading) {
-      return (!Simple || HandSized(Reading)) && !inside(Reading) && !Breaks(Reading, Group) &&
-             SidesApart(Reading) && LinksInside(Reading);
+      return (!Simple || HandSized(Reading)) && plausibleAnySize(Reading);
     };
     // A counted group (Solution around Pivot) that is still possible and
     // competes with Group.
@@ -853,7 +859,8 @@ class TSolver {
       std::vector<std::size_t> group(Solution);
       group.push_back(Pivot);
       std::sort(group.begin(), group.end());
-      return plausibleGroup(group);
+      const bool lone = !std::binary_search(Group.begin(), Group.end(), Pivot) && LoneCount(Pivot);
+      return lone ? plausibleAnySize(group) : plausibleGroup(group);
     };
     // Whether a plausible reading takes Line with lines outside Group: its
     // own groups, the settlements that take it, and the counted groups
@@ -916,6 +923,26 @@ class TSolver {
       if (it != FAmountCount.end() && it->second > static_cast<std::size_t>(inside)) return false;
     }
     return true;
+  }
+
+  // Pivot's count, neither cut short nor past SolutionCap, holds one group
+  // whose lines are all open, the pairs a credit's count leaves to the
+  // debits included: nothing else in its window makes its amount.
+  bool LoneCount(std::size_t Pivot) {
+    const TPivotState& state = FPivots[Pivot];
+    if (state.Cut || state.Overflow) return false;
+    std::size_t open = 0;
+    for (const auto& solution : state.Solutions)
+      if (AllOpen(solution) && ++open > 1) return false;
+    if (FValues.Amounts[Pivot] < 0) {
+      const auto& other = OtherSide(Pivot);
+      // A budget spent counts as a lone count: the reading competes.
+      if (!Spend(state.WindowLast - state.WindowFirst + 1)) return true;
+      for (std::size_t k = state.WindowFirst; k < state.WindowLast; ++k)
+        if (FOpen[other[k]] && FValues.Amounts[other[k]] == -FValues.Amounts[Pivot] && ++open > 1)
+          return false;
+    }
+    return open == 1;
   }
 
   // A reading of at most the largest group's lines (MaxLines, and at least

@@ -74,11 +74,16 @@
 //    Against a unique pair (and what is as simple, below: a document anchor,
 //    equal amounts read as a whole), only a reading an accountant would set
 //    up by hand competes: at most MaxLines lines (and at least the defaults'
-//    five), and no settlement of more than two lines against two. A chance
-//    sum of six lines, or of two invoices against three payments, turns up
-//    in any busy ten-week window; on generated busy accounts letting them
-//    compete held back 4 % of the true groups and kept no wrong one out
-//    (bench/AutoMeasure).
+//    five), and no settlement of more than two lines against two; or a
+//    larger counted group whose one line of its sign lies outside the pair
+//    and makes no other group in its window (a transfer that only five
+//    invoices make: then the pair may be the chance, an invoice of 21,48
+//    meeting an unapplied transfer of 21,48). A chance sum of six lines, or
+//    of two invoices against three payments, turns up in any busy ten-week
+//    window; on generated busy accounts letting them all compete held back
+//    4 % of the true groups and kept no wrong one out, letting those compete
+//    that are their line's one reading held back 0,1 % and kept out the two
+//    wrong pairs of 40 seeds (bench/AutoMeasure).
 //    A pair is no simple reading when it goes against the account's usual
 //    order: when at least eight of the account's first unique pairs and of
 //    its pairs lettered already (History) have the line of one sign dated

@@ -510,7 +510,8 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
     // Every other reading that takes one of G's lines with a line outside G
     // breaks a unique pair outside G, or its sides interleave in time,
     // whatever its size: the counted groups and the settlements; against
-    // the simplest readings (Simple), it is also no larger than handSized.
+    // the simplest readings (Simple), it is also no larger than handSized,
+    // unless it is its pivot's only group.
     const auto anchored = [&](const TSet& G, bool Simple) {
       // The lines H takes from G balance: H leaves the rest of G balanced.
       const auto inside = [&](const TSet& H) {
@@ -519,8 +520,22 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
           if (std::count(G.begin(), G.end(), m)) sum += Lines[m].Cents;
         return sum == 0;
       };
+      // A larger counted group competes too when its pivot (its one line of
+      // that sign) lies outside G and makes no other group.
+      const auto loneCount = [&](const TSet& H) {
+        for (std::size_t q : H) {
+          const auto sameSign = std::count_if(H.begin(), H.end(), [&](std::size_t M) {
+            return (Lines[M].Cents > 0) == (Lines[q].Cents > 0);
+          });
+          if (sameSign == 1)
+            return !std::count(G.begin(), G.end(), q) &&
+                   PivotGroups(Lines, open, q, competeDays, competeLines, true).size() == 1;
+        }
+        return false;
+      };
       const auto plausible = [&](const TSet& H) {
-        return (!Simple || handSized(H)) && !inside(H) && !breaksPair(H, G) && apart(H);
+        return (!Simple || handSized(H) || loneCount(H)) && !inside(H) && !breaksPair(H, G) &&
+               apart(H);
       };
       for (std::size_t line : G) {
         for (const auto& h : PivotGroups(Lines, open, line, competeDays, competeLines, true))

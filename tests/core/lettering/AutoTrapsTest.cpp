@@ -479,6 +479,20 @@ const TTrap Traps[] = {
       {"BQ", "VIR5101", "20260205", "Virement Dupont", "-412,37"}},
      {0, 1, 2, 4, 5},
      {{3, 6}}},
+    // The same the other way round: the transfer of 16 354,55 pays five
+    // invoices and nothing else in its window makes its amount, and one of
+    // them, 21,48, happens to meet an unapplied transfer of 21,48. Either
+    // the pair or the six lines: neither is sure.
+    {"six lines, the transfer's one reading, beside a pair",
+     {{"VE", "FA5201", "20260628", "Facture", "1 857,77"},
+      {"VE", "FA5202", "20260629", "Facture", "21,48"},
+      {"VE", "FA5203", "20260702", "Facture", "984,61"},
+      {"BQ", "VIR5201", "20260702", "Virement Dupont", "-21,48"},
+      {"VE", "FA5204", "20260708", "Facture", "176,67"},
+      {"VE", "FA5205", "20260715", "Facture", "13 314,02"},
+      {"BQ", "VIR5202", "20260818", "Virement Dupont", "-16 354,55"}},
+     {0, 1, 2, 3, 4, 5, 6},
+     {}},
     // Two invoices against three payments (700,00) take the invoice of the
     // pair: no simpler reading than the pair either.
     {"two lines against three beside a unique pair",
