@@ -53,6 +53,10 @@ struct TAccountShape {
   // payments naming an open invoice they do not match, piece numbers that
   // are small numbers.
   bool Hard = false;
+  // Every price in whole euros (a trade that invoices 150,00, 1 230,00),
+  // credit notes and instalments too: chance sums meet a hundred times as
+  // often as in cents.
+  bool WholeEuros = false;
 };
 
 inline std::string Cents(int64_t C) {
@@ -143,7 +147,11 @@ class TAccountGenerator {
   // the rest spread from 15,00 to 15 000,00.
   int64_t Amount() {
     if (Uniform() < 0.15) return 1000 * Int(5, 500);
-    return static_cast<int64_t>(std::exp(std::log(1500.0) + Uniform() * std::log(1000.0)));
+    return Price(static_cast<int64_t>(std::exp(std::log(1500.0) + Uniform() * std::log(1000.0))));
+  }
+  // A share of an amount, in whole euros when the account's prices are.
+  int64_t Price(int64_t Cents_) const {
+    return FShape.WholeEuros ? std::max<int64_t>(100, Cents_ / 100 * 100) : Cents_;
   }
 
  private:
@@ -233,7 +241,7 @@ class TAccountGenerator {
     const std::string ref = Invoice(Day, amount, g);
     int64_t left = amount;
     for (int i = 0; i < parts; ++i) {
-      const int64_t part = i + 1 == parts ? left : left * Int(25, 60) / 100;
+      const int64_t part = i + 1 == parts ? left : Price(left * Int(25, 60) / 100);
       left -= part;
       Payment(Day + 10 + 25 * i + Int(0, 10), part, g,
               Uniform() < 0.3 ? "Acompte " + ref : "Virement " + FAccount.Label);
@@ -242,7 +250,7 @@ class TAccountGenerator {
 
   void WithCreditNote(int Day) {
     const int64_t amount = Amount();
-    const int64_t credit = std::max<int64_t>(1, amount * Int(5, 40) / 100);
+    const int64_t credit = Price(std::max<int64_t>(1, amount * Int(5, 40) / 100));
     const int g = NewGroup("credit note");
     const std::string ref = Invoice(Day, amount, g);
     char note[32];
@@ -294,7 +302,7 @@ class TAccountGenerator {
     } else if (kind < 0.4) {
       // Two invoices paid in two instalments that match neither.
       const int64_t a = Amount(), b = Amount();
-      const int64_t first = (a + b) * Int(30, 70) / 100;
+      const int64_t first = Price((a + b) * Int(30, 70) / 100);
       const int g = NewGroup("instalments");
       Invoice(Day, a, g);
       Invoice(Day + Int(0, 10), b, g);
@@ -303,7 +311,7 @@ class TAccountGenerator {
     } else if (kind < 0.55) {
       // A credit note whose amount is that of a payment nearby.
       const int64_t amount = Amount();
-      const int64_t credit = std::max<int64_t>(100, amount / 4);
+      const int64_t credit = Price(std::max<int64_t>(100, amount / 4));
       const int g = NewGroup("credit = payment");
       Invoice(Day, amount, g);
       char note[32];
@@ -329,7 +337,7 @@ class TAccountGenerator {
       const int64_t paid = amount - Int(1, 99);
       const std::string ref = Invoice(Day, amount, -1);
       Payment(Day + Int(20, 40), paid, -1, "Règlement " + ref);
-      const int64_t part = paid * Int(30, 70) / 100;
+      const int64_t part = Price(paid * Int(30, 70) / 100);
       Invoice(Day + Int(41, 50), part, -1);
       Invoice(Day + Int(41, 50), paid - part, -1);
     } else {
@@ -353,7 +361,8 @@ class TAccountGenerator {
 
 // Twenty busy accounts (300 open lines and more) with the harder shapes and
 // an accountant's traps (Hard, unless told), two customers for one supplier.
-inline std::vector<TPlantedAccount> BusyAccounts(unsigned Seed, bool Hard = true) {
+inline std::vector<TPlantedAccount> BusyAccounts(unsigned Seed, bool Hard = true,
+                                                 bool WholeEuros = false) {
   TAccountGenerator generator(Seed);
   std::vector<TPlantedAccount> out;
   for (int a = 0; a < 20; ++a) {
@@ -361,6 +370,7 @@ inline std::vector<TPlantedAccount> BusyAccounts(unsigned Seed, bool Hard = true
     shape.Customer = a % 3 != 2;
     shape.Groups = generator.Int(120, 250);
     shape.Hard = Hard;
+    shape.WholeEuros = WholeEuros;
     out.push_back(generator.Account("B" + std::to_string(a), "Tiers", shape));
   }
   return out;

@@ -8,6 +8,7 @@
 //   tallivo_auto_measure --busy SEEDS   (TALLIVO_SHOW_WRONG=1 prints each wrong
 //                                        sure group beside its planted groups)
 //   tallivo_auto_measure --busy-plain SEEDS  (the same without the traps)
+//   tallivo_auto_measure --busy-euros SEEDS  (with them, prices in whole euros)
 
 #include <cstdio>
 #include <cstdlib>
@@ -202,12 +203,15 @@ int main(int argc, char** argv) {
   // --busy SEEDS: busy accounts (300 open lines and more) with the harder
   // shapes and traps, one line per seed and the total.
   // --busy-plain SEEDS: the same busy accounts without them.
-  if (argc == 3 && (std::string(argv[1]) == "--busy" || std::string(argv[1]) == "--busy-plain")) {
-    const bool hard = std::string(argv[1]) == "--busy";
+  // --busy-euros SEEDS: with them, every price in whole euros.
+  if (argc == 3 && (std::string(argv[1]) == "--busy" || std::string(argv[1]) == "--busy-plain" ||
+                    std::string(argv[1]) == "--busy-euros")) {
+    const bool hard = std::string(argv[1]) != "--busy-plain";
+    const bool euros = std::string(argv[1]) == "--busy-euros";
     const TAutoOptions defaults;
     TScore total;
     for (unsigned seed = 1; seed <= static_cast<unsigned>(std::atoi(argv[2])); ++seed) {
-      const auto busy = BusyAccounts(seed, hard);
+      const auto busy = BusyAccounts(seed, hard, euros);
       const TScore s = Run(busy, defaults);
       char what[32];
       std::snprintf(what, sizeof what, "busy, seed %u", seed);
