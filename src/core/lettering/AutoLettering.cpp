@@ -105,6 +105,12 @@ class TSolver {
     // nothing to how crowded it is.
     FRoundCrowded = std::min(roundPositive + History.RoundPositive,
                              roundNegative + History.RoundNegative) >= RoundCrowd;
+    std::size_t unitsPositive = 0, unitsNegative = 0;
+    for (std::size_t i = 0; i < n; ++i)
+      if (Values.Amounts[i] != 0 && WholeUnits(Values.Amounts[i]))
+        ++(Values.Amounts[i] > 0 ? unitsPositive : unitsNegative);
+    FUnitsCrowded = std::min(unitsPositive + History.UnitsPositive,
+                             unitsNegative + History.UnitsNegative) >= RoundCrowd;
     FPivots.resize(n);
   }
 
@@ -550,6 +556,22 @@ class TSolver {
     return Amount % ten == 0;
   }
 
+  // Whole units of the currency that are no whole tens (48,00, 1 217,00).
+  bool WholeUnits(int64_t Amount) const {
+    int64_t unit = 1;
+    for (int k = 0; k < FValues.Scale; ++k) unit *= 10;
+    return Amount % unit == 0 && !Round(Amount);
+  }
+  // Whole units with fewer than four significant digits (48,00, 218,00):
+  // in an account of prices in whole units, few enough values that an
+  // invoice and an unrelated payment meet on one by chance.
+  bool Coarse(int64_t Amount) const {
+    if (!WholeUnits(Amount)) return false;
+    int64_t m = Amount < 0 ? -Amount : Amount;
+    while (m != 0 && m % 10 == 0) m /= 10;
+    return m < 1000;
+  }
+
   // A pair of equal amounts whose lines have no other line of their amount
   // anywhere in the account, within Days of each other, that are not Round
   // and that no reference set binds: the partner of each such line, NoSet
@@ -565,7 +587,8 @@ class TSolver {
       // never as one line of a pair.
       if (!FOpen[i] || a == 0 || FLinkSet[i] != NoSet) continue;
       const auto c = FAmountCount.find(a);
-      if (c != FAmountCount.end() && c->second == 1 && !Round(a)) lineOf[a] = i;
+      if (c != FAmountCount.end() && c->second == 1 && !Round(a) && !(FUnitsCrowded && Coarse(a)))
+        lineOf[a] = i;
     }
     // The pairs within Days, and how many of them have their positive line
     // dated first, or their negative line.
@@ -1480,6 +1503,10 @@ class TSolver {
   bool FOrderRead = false;
   // The account holds RoundCrowd open lines of whole tens on each side.
   bool FRoundCrowded = false;
+  // The account holds RoundCrowd lines of whole units (no whole tens) on
+  // each side, open or lettered: its prices are in whole units, and a pair
+  // of a Coarse amount is no evidence there.
+  bool FUnitsCrowded = false;
   uint64_t FRunLeft;
   uint64_t FStoreLeft;
   bool FBudgetOut = false;
@@ -1499,6 +1526,13 @@ bool WholeTens(const std::string& Amount) {
   const std::size_t point = Amount.find('.');
   const std::size_t units = point == std::string::npos ? Amount.size() : point;
   if (units == 0 || Amount[units - 1] != '0') return false;
+  return point == std::string::npos ||
+         Amount.find_first_not_of('0', point + 1) == std::string::npos;
+}
+
+// A canonical amount in whole units of the currency ("48.00", "-1217").
+bool WholeUnits(const std::string& Amount) {
+  const std::size_t point = Amount.find('.');
   return point == std::string::npos ||
          Amount.find_first_not_of('0', point + 1) == std::string::npos;
 }
@@ -1531,6 +1565,8 @@ TAutoHistory AutoHistoryOf(const TFecFile& File, std::size_t Account,
     const std::string& amount = entries[i].Amount;
     if (amount != "0" && WholeTens(amount))
       ++(amount[0] == '-' ? history.RoundNegative : history.RoundPositive);
+    else if (amount != "0" && WholeUnits(amount))
+      ++(amount[0] == '-' ? history.UnitsNegative : history.UnitsPositive);
     byCode[codes[i]].push_back(i);
   }
   for (const auto& [code, members] : byCode) {

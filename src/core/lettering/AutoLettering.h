@@ -56,7 +56,13 @@
 //    A unique pair, two lines of opposite amounts within Days of each other
 //    whose amounts no other open line of the account has, that are not
 //    whole tens (50,00, 1 200,00: a price many documents share, so two lines
-//    agreeing on it are no evidence) and that no reference set binds (a line
+//    agreeing on it are no evidence), nor, in an account whose prices are
+//    whole units (ten lines or more on each side of whole units that are no
+//    whole tens, open or lettered: History), whole units of fewer than four
+//    digits (48,00, 218,00: so few values that an invoice and an unrelated
+//    payment meet on one; measured on busy accounts of whole euros, where
+//    such pairs were 6 of the 7 wrong sure groups of 60 seeds), and that no
+//    reference set binds (a line
 //    its documents tie to others is read with them), is the simplest
 //    reading: it is sure when b) and d) hold and no other reading that takes
 //    one of its lines with a line outside it (the counted groups, the larger
@@ -239,6 +245,7 @@ struct TAutoResult {
 // again finds nothing more.
 struct TAutoHistory {
   std::size_t RoundPositive = 0, RoundNegative = 0;  // lettered lines of whole tens, each sign
+  std::size_t UnitsPositive = 0, UnitsNegative = 0;  // of whole units, no whole tens
   // Per lettered group of two lines of opposite amounts, the days from its
   // negative line's date to its positive line's (negative: the positive
   // line first), ascending.

@@ -98,5 +98,47 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// Ten lettered pairs of whole euros show an account whose prices are whole
+// euros: there, open pairs of two digits (48,00 and 31,00, beside invoices
+// of 17,00 and 31,00 that also make 48,00) are no evidence, on the lettered
+// copy as on the first run.
+TEST(AutoHistoryUnits, LetteredWholeEurosKeepPairsOfFewDigitsToReview) {
+  test::TRows rows = {test::HeaderDebitCredit};
+  int number = 0;
+  const auto add = [&](int Day, const std::string& Amount, const std::string& Code) {
+    const std::string num = std::to_string(++number);
+    test::AddEntry(rows, Amount[0] == '-' ? "BQ" : "VE", num, Date(Day), "411000", "C001",
+                   "P" + num, "Ligne", Amount, Amount[0] == '-' ? "512000" : "706000");
+    rows[rows.size() - 2][13] = Code;
+  };
+  for (int k = 0; k < 10; ++k) {
+    const std::string amount = std::to_string(1201 + 17 * k) + ",00";
+    const std::string code = std::string("AA") + static_cast<char>('A' + k);
+    add(30 + 12 * k, amount, code);
+    add(50 + 12 * k, "-" + amount, code);
+  }
+  add(200, "48,00", "");
+  add(203, "17,00", "");
+  add(205, "31,00", "");
+  add(220, "-31,00", "");
+  add(228, "-48,00", "");
+  const TFecFile file = TFecFile::Parse(test::Render(rows, {}));
+  const std::size_t account = *file.FindAccount(u"C001");
+  const std::vector<TAutoLine> lines = AutoLinesOf(file, account);
+  ASSERT_EQ(lines.size(), 5u);
+  const auto sureGroups = [](const TAutoResult& Result) {
+    std::size_t sure = 0;
+    for (const auto& g : Result.Groups) sure += g.Sure;
+    return sure;
+  };
+  // The open lines alone: too few to show the account's prices.
+  EXPECT_EQ(sureGroups(LettrerAutomatiquement(lines, TAutoOptions{})), 2u);
+  EXPECT_EQ(sureGroups(LettrerAutomatiquement(lines, TAutoOptions{}, nullptr,
+                                              AutoHistoryOf(file, account))),
+            0u);
+  const std::vector<TAutoResult> all = LettrerComptes(file, {account}, TAutoOptions{}, nullptr, 1);
+  EXPECT_EQ(sureGroups(all[0]), 0u);
+}
+
 }  // namespace
 }  // namespace tallivo

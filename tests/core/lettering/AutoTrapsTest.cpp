@@ -70,6 +70,48 @@ std::vector<TRow> InUsualOrder(std::vector<TRow> Rows) {
   return Rows;
 }
 
+// Ten invoices of whole euros, each paid by a transfer that quotes it: an
+// account whose prices are whole euros, the pairs sure by their references.
+std::vector<TRow> InWholeEuros(std::vector<TRow> Rows) {
+  static const TRow pairs[] = {
+      {"VE", "FA9951", "20261101", "Facture FA9951", "125,00"},
+      {"BQ", "VIR9951", "20261201", "Règlement FA9951", "-125,00"},
+      {"VE", "FA9952", "20261102", "Facture FA9952", "233,00"},
+      {"BQ", "VIR9952", "20261202", "Règlement FA9952", "-233,00"},
+      {"VE", "FA9953", "20261103", "Facture FA9953", "341,00"},
+      {"BQ", "VIR9953", "20261203", "Règlement FA9953", "-341,00"},
+      {"VE", "FA9954", "20261104", "Facture FA9954", "457,00"},
+      {"BQ", "VIR9954", "20261204", "Règlement FA9954", "-457,00"},
+      {"VE", "FA9955", "20261105", "Facture FA9955", "562,00"},
+      {"BQ", "VIR9955", "20261205", "Règlement FA9955", "-562,00"},
+      {"VE", "FA9956", "20261106", "Facture FA9956", "671,00"},
+      {"BQ", "VIR9956", "20261206", "Règlement FA9956", "-671,00"},
+      {"VE", "FA9957", "20261107", "Facture FA9957", "789,00"},
+      {"BQ", "VIR9957", "20261207", "Règlement FA9957", "-789,00"},
+      {"VE", "FA9958", "20261108", "Facture FA9958", "893,00"},
+      {"BQ", "VIR9958", "20261208", "Règlement FA9958", "-893,00"},
+      {"VE", "FA9959", "20261109", "Facture FA9959", "1 217,00"},
+      {"BQ", "VIR9959", "20261209", "Règlement FA9959", "-1 217,00"},
+      {"VE", "FA9960", "20261110", "Facture FA9960", "1 349,00"},
+      {"BQ", "VIR9960", "20261210", "Règlement FA9960", "-1 349,00"},
+  };
+  Rows.insert(Rows.end(), std::begin(pairs), std::end(pairs));
+  return Rows;
+}
+
+// The groups of rows [First, First + 20) that InWholeEuros appends.
+std::vector<std::vector<std::size_t>> WholeEurosPairs(std::size_t First) {
+  std::vector<std::vector<std::size_t>> out;
+  for (std::size_t k = First; k < First + 20; k += 2) out.push_back({k, k + 1});
+  return out;
+}
+
+std::vector<std::vector<std::size_t>> With(std::vector<std::vector<std::size_t>> Groups,
+                                           const std::vector<std::vector<std::size_t>>& More) {
+  Groups.insert(Groups.end(), More.begin(), More.end());
+  return Groups;
+}
+
 class AutoTraps : public testing::TestWithParam<TTrap> {};
 
 TEST_P(AutoTraps, NothingUnprovableIsSure) {
@@ -493,6 +535,40 @@ const TTrap Traps[] = {
       {"BQ", "VIR5202", "20260818", "Virement Dupont", "-16 354,55"}},
      {0, 1, 2, 3, 4, 5, 6},
      {}},
+    // In an account whose prices are whole euros, an invoice of 48,00 and a
+    // transfer of 48,00; two invoices of 17,00 and 31,00 also make the
+    // transfer, and the second has a transfer of 31,00 of its own. In cents
+    // the two pairs would be the reading (the chance sum breaks one); a pair
+    // of two digits is no evidence where prices have so few values, and the
+    // transfer of 48,00 may pay either. Nothing of it is sure.
+    {"pairs of few digits in an account of whole euros",
+     InWholeEuros({{"VE", "FA5301", "20260305", "Facture", "48,00"},
+                   {"VE", "FA5302", "20260308", "Facture", "17,00"},
+                   {"VE", "FA5303", "20260310", "Facture", "31,00"},
+                   {"BQ", "VIR5302", "20260325", "Virement Dupont", "-31,00"},
+                   {"BQ", "VIR5301", "20260402", "Virement Dupont", "-48,00"}}),
+     {0, 1, 2, 3, 4},
+     WholeEurosPairs(5)},
+    // The same lines alone: too few to show prices in whole euros, the
+    // pairs are the reading as they would be in cents.
+    {"pairs of few digits, prices in cents",
+     {{"VE", "FA5321", "20260305", "Facture", "48,00"},
+      {"VE", "FA5322", "20260308", "Facture", "17,00"},
+      {"VE", "FA5323", "20260310", "Facture", "31,00"},
+      {"BQ", "VIR5322", "20260325", "Virement Dupont", "-31,00"},
+      {"BQ", "VIR5321", "20260402", "Virement Dupont", "-48,00"}},
+     {1},
+     {{0, 4}, {2, 3}}},
+    // The same with four digits (4 823,00 = 1 712,00 + 3 111,00): pairs as
+    // rare a meeting as in cents, and the reading.
+    {"pairs of four digits in an account of whole euros",
+     InWholeEuros({{"VE", "FA5311", "20260305", "Facture", "4 823,00"},
+                   {"VE", "FA5312", "20260308", "Facture", "1 712,00"},
+                   {"VE", "FA5313", "20260310", "Facture", "3 111,00"},
+                   {"BQ", "VIR5312", "20260325", "Virement Dupont", "-3 111,00"},
+                   {"BQ", "VIR5311", "20260402", "Virement Dupont", "-4 823,00"}}),
+     {1},
+     With({{0, 4}, {2, 3}}, WholeEurosPairs(5))},
     // Two invoices against three payments (700,00) take the invoice of the
     // pair: no simpler reading than the pair either.
     {"two lines against three beside a unique pair",
