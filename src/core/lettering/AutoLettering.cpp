@@ -97,18 +97,16 @@ class TSolver {
     };
     std::sort(FPositive.begin(), FPositive.end(), byDate);
     std::sort(FNegative.begin(), FNegative.end(), byDate);
-    std::size_t roundPositive = 0, roundNegative = 0;
-    for (std::size_t i = 0; i < n; ++i)
-      if (Values.Amounts[i] != 0 && Round(Values.Amounts[i]))
-        ++(Values.Amounts[i] > 0 ? roundPositive : roundNegative);
+    std::size_t roundPositive = 0, roundNegative = 0, unitsPositive = 0, unitsNegative = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const int64_t a = Values.Amounts[i];
+      if (a != 0 && Round(a)) ++(a > 0 ? roundPositive : roundNegative);
+      if (a != 0 && WholeUnits(a)) ++(a > 0 ? unitsPositive : unitsNegative);
+    }
     // The account's lines lettered already count too: lettering it changes
     // nothing to how crowded it is.
     FRoundCrowded = std::min(roundPositive + History.RoundPositive,
                              roundNegative + History.RoundNegative) >= RoundCrowd;
-    std::size_t unitsPositive = 0, unitsNegative = 0;
-    for (std::size_t i = 0; i < n; ++i)
-      if (Values.Amounts[i] != 0 && WholeUnits(Values.Amounts[i]))
-        ++(Values.Amounts[i] > 0 ? unitsPositive : unitsNegative);
     FUnitsCrowded = std::min(unitsPositive + History.UnitsPositive,
                              unitsNegative + History.UnitsNegative) >= RoundCrowd;
     FPivots.resize(n);

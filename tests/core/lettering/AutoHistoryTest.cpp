@@ -39,17 +39,22 @@ std::string Date(int Day) {
          (day < 10 ? "0" : "") + std::to_string(day);
 }
 
+// An entry of customer C001 dated Day (a sale, or a bank receipt when
+// Amount is negative), lettered Code ("" for an open line).
+void AddLine(test::TRows& Rows, int Day, const std::string& Amount, const std::string& Code) {
+  const std::string num = std::to_string(Rows.size());
+  test::AddEntry(Rows, Amount[0] == '-' ? "BQ" : "VE", num, Date(Day), "411000", "C001", "P" + num,
+                 "Ligne", Amount, Amount[0] == '-' ? "512000" : "706000");
+  Rows[Rows.size() - 2][13] = Code;
+}
+
 class AutoHistory : public testing::TestWithParam<THistoryCase> {};
 
 TEST_P(AutoHistory, LetteredLinesJudgeTheAccount) {
   const THistoryCase& c = GetParam();
   test::TRows rows = {test::HeaderDebitCredit};
-  int number = 0;
   const auto add = [&](int Day, const std::string& Amount, const std::string& Code) {
-    const std::string num = std::to_string(++number);
-    test::AddEntry(rows, Amount[0] == '-' ? "BQ" : "VE", num, Date(Day), "411000", "C001",
-                   "P" + num, "Ligne", Amount, Amount[0] == '-' ? "512000" : "706000");
-    rows[rows.size() - 2][13] = Code;
+    AddLine(rows, Day, Amount, Code);
   };
   for (int k = 0; k < c.Pairs; ++k) {
     const std::string amount = c.Round ? std::to_string(1200 + 10 * k) + ",00"
@@ -104,12 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
 // copy as on the first run.
 TEST(AutoHistoryUnits, LetteredWholeEurosKeepPairsOfFewDigitsToReview) {
   test::TRows rows = {test::HeaderDebitCredit};
-  int number = 0;
   const auto add = [&](int Day, const std::string& Amount, const std::string& Code) {
-    const std::string num = std::to_string(++number);
-    test::AddEntry(rows, Amount[0] == '-' ? "BQ" : "VE", num, Date(Day), "411000", "C001",
-                   "P" + num, "Ligne", Amount, Amount[0] == '-' ? "512000" : "706000");
-    rows[rows.size() - 2][13] = Code;
+    AddLine(rows, Day, Amount, Code);
   };
   for (int k = 0; k < 10; ++k) {
     const std::string amount = std::to_string(1201 + 17 * k) + ",00";
