@@ -135,11 +135,18 @@ struct TAccountRun {
   std::string CodeFailure;  // "" unless the account ran out of codes
 };
 
-// "401,411,467" as its prefixes; each letters or digits.
 // The groups that --accept-gaps letters: the sure ones and the acceptable
 // near ones.
 bool Lettered(const TAutoGroup& Group, bool AcceptGaps) {
   return Group.Sure || (AcceptGaps && !IsZero(Group.Gap) && Group.Acceptable);
+}
+
+// Where a group comes in date order: its first date, then its first line.
+std::pair<std::string, std::size_t> DateKey(const TAutoGroup& Group,
+                                            const std::vector<TAutoLine>& Lines) {
+  std::string first = "99999999";
+  for (std::size_t m : Group.Members) first = std::min(first, Lines[m].Date);
+  return {first, Group.Members.front()};
 }
 
 // Near groups lettered with their gap take lines that exact groups left to
@@ -186,18 +193,14 @@ void LetterWhatGapsFreed(const TFecFile& File, std::size_t Account,
     Result.Stopped = again.Stopped;
     if (!more) break;
   }
-  const auto first = [&](const TAutoGroup& G) {
-    std::string date = "99999999";
-    for (std::size_t m : G.Members) date = std::min(date, Lines[m].Date);
-    return std::pair(date, G.Members.front());
-  };
   std::stable_sort(Result.Groups.begin(), Result.Groups.end(),
                    [&](const TAutoGroup& A, const TAutoGroup& B) {
                      if (A.Sure != B.Sure) return A.Sure;
-                     return A.Sure && first(A) < first(B);
+                     return A.Sure && DateKey(A, Lines) < DateKey(B, Lines);
                    });
 }
 
+// "401,411,467" as its prefixes; each letters or digits.
 std::vector<std::string> Prefixes(const std::string& Text) {
   std::vector<std::string> out;
   std::string::size_type start = 0;
@@ -317,13 +320,9 @@ int Run(const TAutoArgs& Args) {
     for (std::size_t g = 0; g < groups.size(); ++g) {
       if (Lettered(groups[g], Args.AcceptGaps)) lettered.push_back(g);
     }
-    const auto firstDate = [&](std::size_t G) {
-      std::string first = "99999999";
-      for (std::size_t m : groups[G].Members) first = std::min(first, run.Lines[m].Date);
-      return std::pair(first, groups[G].Members.front());
-    };
-    std::stable_sort(lettered.begin(), lettered.end(),
-                     [&](std::size_t A, std::size_t B) { return firstDate(A) < firstDate(B); });
+    std::stable_sort(lettered.begin(), lettered.end(), [&](std::size_t A, std::size_t B) {
+      return DateKey(groups[A], run.Lines) < DateKey(groups[B], run.Lines);
+    });
     // An account out of codes is reported and keeps its groups unlettered;
     // the other accounts are lettered all the same.
     TFreshCodes codes(fec.Accounts()[accounts[k]].HighestCode, codesInFile);

@@ -460,7 +460,7 @@ class TSolver {
       if (!Cover()) return;
       FindUniquePairs();
       const TLinesOf openOf = OpenLinesOf();
-      const std::vector<std::vector<std::size_t>> clusters = EqualAmountClusters(openOf);
+      const std::vector<std::vector<std::size_t>>& clusters = EqualAmountClusters(openOf);
       std::vector<std::size_t> lettered;
       const auto letter = [&](const std::vector<std::size_t>& Group) {
         lettered.insert(lettered.end(), Group.begin(), Group.end());
@@ -548,18 +548,16 @@ class TSolver {
 
   // Whole tens of the currency (50,00, 1 200,00): the prices that many
   // documents share, so that two lines agreeing on one are no evidence.
-  bool Round(int64_t Amount) const {
-    int64_t ten = 10;
-    for (int k = 0; k < FValues.Scale; ++k) ten *= 10;
-    return Amount % ten == 0;
+  bool Round(int64_t Amount) const { return Amount % (10 * Unit()) == 0; }
+  // One unit of the currency (1,00) in its smallest parts.
+  int64_t Unit() const {
+    int64_t unit = 1;
+    for (int k = 0; k < FValues.Scale; ++k) unit *= 10;
+    return unit;
   }
 
   // Whole units of the currency that are no whole tens (48,00, 1 217,00).
-  bool WholeUnits(int64_t Amount) const {
-    int64_t unit = 1;
-    for (int k = 0; k < FValues.Scale; ++k) unit *= 10;
-    return Amount % unit == 0 && !Round(Amount);
-  }
+  bool WholeUnits(int64_t Amount) const { return Amount % Unit() == 0 && !Round(Amount); }
   // Whole units with fewer than four significant digits (48,00, 218,00):
   // in an account of prices in whole units, few enough values that an
   // invoice and an unrelated payment meet on one by chance.
@@ -584,9 +582,7 @@ class TSolver {
       // A line its documents bind to others (rule 2 d) is read with them,
       // never as one line of a pair.
       if (!FOpen[i] || a == 0 || FLinkSet[i] != NoSet) continue;
-      const auto c = FAmountCount.find(a);
-      if (c != FAmountCount.end() && c->second == 1 && !Round(a) && !(FUnitsCrowded && Coarse(a)))
-        lineOf[a] = i;
+      if (OpenCount(a) == 1 && !Round(a) && !(FUnitsCrowded && Coarse(a))) lineOf[a] = i;
     }
     // The pairs within Days, and how many of them have their positive line
     // dated first, or their negative line.
@@ -666,8 +662,7 @@ class TSolver {
       if (!whole[k] || sum == 0 || Round(sum) || lacking[sum] != 1) continue;
       const auto payer = LineOf.find(-sum);
       if (payer == LineOf.end() || FAnchorOf[payer->second] != NoSet) continue;
-      if (const auto same = FAmountCount.find(sum); same != FAmountCount.end() && same->second != 0)
-        continue;
+      if (OpenCount(sum) != 0) continue;
       std::vector<std::size_t> members(FLinkMembers[k]);
       members.push_back(payer->second);
       std::sort(members.begin(), members.end());
@@ -693,14 +688,12 @@ class TSolver {
   // many of each, one to ClusterSide, none bound by a reference set, and
   // the two sides taken in date order pair off within Days (PairOff: whole
   // tens only in the account's usual order, and so one line of each sign):
-  // each line of one sign may be
-  // the partner of any of the other, but the whole is a union of pairs
-  // whichever they are. Those of two lines of each sign or more are read as
-  // a whole; all of them, one line of each sign too, are broken by a
-  // reading that takes some of their lines and not a union of pairs
-  // (FEqualOf, Breaks). Ascending, each.
-  std::vector<std::vector<std::size_t>> EqualAmountClusters(const TLinesOf& OpenOf) {
-    std::vector<std::vector<std::size_t>> out;
+  // each line of one sign may be the partner of any of the other, but the
+  // whole is a union of pairs whichever they are. Those of two lines of each sign or more are read
+  // as a whole; all of them, one line of each sign too, are broken by a reading that takes some of
+  // their lines and not a union of pairs (FEqualOf, Breaks). Ascending, each.
+  const std::vector<std::vector<std::size_t>>& EqualAmountClusters(const TLinesOf& OpenOf) {
+    FEquals.clear();
     for (const auto& [amount, positive] : OpenOf) {
       if (amount < 0 || positive.size() > ClusterSide) continue;
       const auto other = OpenOf.find(-amount);
@@ -710,14 +703,13 @@ class TSolver {
       std::vector<std::size_t> cluster(positive);
       cluster.insert(cluster.end(), other->second.begin(), other->second.end());
       std::sort(cluster.begin(), cluster.end());
-      out.push_back(std::move(cluster));
+      FEquals.push_back(std::move(cluster));
     }
-    std::sort(out.begin(), out.end());
-    FEquals = out;
+    std::sort(FEquals.begin(), FEquals.end());
     FEqualOf.assign(FValues.Amounts.size(), NoSet);
     for (std::size_t k = 0; k < FEquals.size(); ++k)
       for (std::size_t m : FEquals[k]) FEqualOf[m] = k;
-    return out;
+    return FEquals;
   }
 
   // Lines of one amount (Positive) and of its opposite (Negative), as many
@@ -940,8 +932,7 @@ class TSolver {
       const int64_t a = FValues.Amounts[m];
       const auto inside = std::count_if(Members.begin(), Members.end(),
                                         [&](std::size_t O) { return FValues.Amounts[O] == a; });
-      const auto it = FAmountCount.find(a);
-      if (it != FAmountCount.end() && it->second > static_cast<std::size_t>(inside)) return false;
+      if (OpenCount(a) > static_cast<std::size_t>(inside)) return false;
     }
     return true;
   }
@@ -1519,20 +1510,17 @@ TAutoResult Solve(const std::vector<TAutoLine>& Lines, const TAutoOptions& Optio
   return TSolver(values, Options, Control, OuterStop, History).Run();
 }
 
-// A canonical amount in whole tens of the currency ("1950.00", "-260").
-bool WholeTens(const std::string& Amount) {
-  const std::size_t point = Amount.find('.');
-  const std::size_t units = point == std::string::npos ? Amount.size() : point;
-  if (units == 0 || Amount[units - 1] != '0') return false;
-  return point == std::string::npos ||
-         Amount.find_first_not_of('0', point + 1) == std::string::npos;
-}
-
 // A canonical amount in whole units of the currency ("48.00", "-1217").
 bool WholeUnits(const std::string& Amount) {
   const std::size_t point = Amount.find('.');
   return point == std::string::npos ||
          Amount.find_first_not_of('0', point + 1) == std::string::npos;
+}
+
+// A canonical amount in whole tens of the currency ("1950.00", "-260").
+bool WholeTens(const std::string& Amount) {
+  const std::size_t units = std::min(Amount.find('.'), Amount.size());
+  return units != 0 && Amount[units - 1] == '0' && WholeUnits(Amount);
 }
 
 }  // namespace

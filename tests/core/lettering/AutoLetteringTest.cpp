@@ -364,6 +364,14 @@ bool HasManyToMany(const std::vector<TBruteLine>& Lines, const std::vector<char>
   return false;
 }
 
+// P is in G, and G's one line of its sign.
+bool PivotOf(const std::vector<TBruteLine>& Lines, const TSet& G, std::size_t P) {
+  const auto sameSign = std::count_if(G.begin(), G.end(), [&](std::size_t M) {
+    return (Lines[M].Cents > 0) == (Lines[P].Cents > 0);
+  });
+  return std::count(G.begin(), G.end(), P) && sameSign == 1;
+}
+
 // The sure groups as the rules define them, round after round, in the
 // order of the pivots.
 std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std::size_t MaxLines,
@@ -523,14 +531,10 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
       // A larger counted group competes too when its pivot (its one line of
       // that sign) lies outside G and makes no other group.
       const auto loneCount = [&](const TSet& H) {
-        for (std::size_t q : H) {
-          const auto sameSign = std::count_if(H.begin(), H.end(), [&](std::size_t M) {
-            return (Lines[M].Cents > 0) == (Lines[q].Cents > 0);
-          });
-          if (sameSign == 1)
+        for (std::size_t q : H)
+          if (PivotOf(Lines, H, q))
             return !std::count(G.begin(), G.end(), q) &&
                    PivotGroups(Lines, open, q, competeDays, competeLines, true).size() == 1;
-        }
         return false;
       };
       const auto plausible = [&](const TSet& H) {
@@ -557,17 +561,11 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
         take({std::min(p, b), std::max(p, b)});
         continue;
       }
-      const auto ownGroup = [&](const TSet& G) {
-        const auto sameSign = std::count_if(G.begin(), G.end(), [&](std::size_t M) {
-          return (Lines[M].Cents > 0) == (Lines[p].Cents > 0);
-        });
-        return std::count(G.begin(), G.end(), p) && sameSign == 1;
-      };
       // A group of three lines or more, of hand size (MaxLines, at least
       // five), that the unique pairs and equal amounts anchor.
       bool tookAnchored = false;
       for (const auto& g : groups)
-        if (ownGroup(g) && g.size() >= 3 && g.size() <= MaxLines + ExtraLines &&
+        if (PivotOf(Lines, g, p) && g.size() >= 3 && g.size() <= MaxLines + ExtraLines &&
             g.size() <= std::max<std::size_t>(MaxLines, 5) && spread(g) <= Days &&
             std::all_of(g.begin(), g.end(), [&](std::size_t M) { return open[M] != 0; }) &&
             apart(g) && noTwin(g) && !roundByChance(g) && !breaksPair(g, {}) &&
@@ -579,12 +577,7 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
       if (tookAnchored) continue;
       for (const auto& g : groups) {
         // p's own group: p alone of its sign (a pair on its positive line).
-        const auto sameSign = std::count_if(g.begin(), g.end(), [&](std::size_t M) {
-          return (Lines[M].Cents > 0) == (Lines[p].Cents > 0);
-        });
-        if (!std::count(g.begin(), g.end(), p) || sameSign != 1 ||
-            (g.size() == 2 && Lines[p].Cents < 0))
-          continue;
+        if (!PivotOf(Lines, g, p) || (g.size() == 2 && Lines[p].Cents < 0)) continue;
         if (!std::all_of(g.begin(), g.end(), [&](std::size_t M) { return cover[M] == 1; }))
           continue;
         // Past MaxLines by ExtraLines at most, never past the window, its
@@ -615,12 +608,8 @@ std::set<TSet> ExpectedSure(const std::vector<TBruteLine>& Lines, int Days, std:
       if (!open[p] || Lines[p].Cents == 0) continue;
       std::set<TSet> wholes;
       for (const auto& g : groups) {
-        const auto sameSign = std::count_if(g.begin(), g.end(), [&](std::size_t M) {
-          return (Lines[M].Cents > 0) == (Lines[p].Cents > 0);
-        });
-        if (!std::count(g.begin(), g.end(), p) || sameSign != 1 || g.size() < 3 ||
-            g.size() > MaxLines + ExtraLines || spread(g) > Days || !allOpen(g) || noTwin(g) ||
-            !apart(g) || roundByChance(g))
+        if (!PivotOf(Lines, g, p) || g.size() < 3 || g.size() > MaxLines + ExtraLines ||
+            spread(g) > Days || !allOpen(g) || noTwin(g) || !apart(g) || roundByChance(g))
           continue;
         TSet whole = g;
         bool ok = true;

@@ -45,10 +45,18 @@ std::string Fec(const std::vector<TRow>& Rows) {
   return test::Render(rows, {});
 }
 
+// First, then More: a trap's own rows before those that shape its account,
+// or groups after others.
+template <typename T>
+std::vector<T> Joined(std::vector<T> First, const std::vector<T>& More) {
+  First.insert(First.end(), More.begin(), More.end());
+  return First;
+}
+
 // Rows, then eight invoices each paid alone a month later: the account's
 // usual order, invoices then payments.
 std::vector<TRow> InUsualOrder(std::vector<TRow> Rows) {
-  static const TRow pairs[] = {
+  static const std::vector<TRow> pairs = {
       {"VE", "FA9901", "20261101", "Facture", "101,11"},
       {"BQ", "VIR9901", "20261201", "Virement Dupont", "-101,11"},
       {"VE", "FA9902", "20261102", "Facture", "202,22"},
@@ -66,14 +74,13 @@ std::vector<TRow> InUsualOrder(std::vector<TRow> Rows) {
       {"VE", "FA9908", "20261108", "Facture", "808,88"},
       {"BQ", "VIR9908", "20261208", "Virement Dupont", "-808,88"},
   };
-  Rows.insert(Rows.end(), std::begin(pairs), std::end(pairs));
-  return Rows;
+  return Joined(std::move(Rows), pairs);
 }
 
 // Ten invoices of whole euros, each paid by a transfer that quotes it: an
 // account whose prices are whole euros, the pairs sure by their references.
 std::vector<TRow> InWholeEuros(std::vector<TRow> Rows) {
-  static const TRow pairs[] = {
+  static const std::vector<TRow> pairs = {
       {"VE", "FA9951", "20261101", "Facture FA9951", "125,00"},
       {"BQ", "VIR9951", "20261201", "Règlement FA9951", "-125,00"},
       {"VE", "FA9952", "20261102", "Facture FA9952", "233,00"},
@@ -95,8 +102,7 @@ std::vector<TRow> InWholeEuros(std::vector<TRow> Rows) {
       {"VE", "FA9960", "20261110", "Facture FA9960", "1 349,00"},
       {"BQ", "VIR9960", "20261210", "Règlement FA9960", "-1 349,00"},
   };
-  Rows.insert(Rows.end(), std::begin(pairs), std::end(pairs));
-  return Rows;
+  return Joined(std::move(Rows), pairs);
 }
 
 // The groups of rows [First, First + 20) that InWholeEuros appends.
@@ -104,12 +110,6 @@ std::vector<std::vector<std::size_t>> WholeEurosPairs(std::size_t First) {
   std::vector<std::vector<std::size_t>> out;
   for (std::size_t k = First; k < First + 20; k += 2) out.push_back({k, k + 1});
   return out;
-}
-
-std::vector<std::vector<std::size_t>> With(std::vector<std::vector<std::size_t>> Groups,
-                                           const std::vector<std::vector<std::size_t>>& More) {
-  Groups.insert(Groups.end(), More.begin(), More.end());
-  return Groups;
 }
 
 class AutoTraps : public testing::TestWithParam<TTrap> {};
@@ -568,7 +568,7 @@ const TTrap Traps[] = {
                    {"BQ", "VIR5312", "20260325", "Virement Dupont", "-3 111,00"},
                    {"BQ", "VIR5311", "20260402", "Virement Dupont", "-4 823,00"}}),
      {1},
-     With({{0, 4}, {2, 3}}, WholeEurosPairs(5))},
+     Joined<std::vector<std::size_t>>({{0, 4}, {2, 3}}, WholeEurosPairs(5))},
     // Two invoices against three payments (700,00) take the invoice of the
     // pair: no simpler reading than the pair either.
     {"two lines against three beside a unique pair",
